@@ -1,0 +1,15 @@
+# tolvani_add_qtest(<name> SOURCES <files…> LIBRARIES <targets…> [ENVIRONMENT <VAR=value…>])
+# Builds one Qt Test program and registers it with CTest. Every test runs on the offscreen
+# platform with SDL's dummy audio driver unless it asks for another environment.
+function(tolvani_add_qtest name)
+    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBRARIES})
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 120)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${T_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;${T_ENVIRONMENT}")
+endfunction()

@@ -1,0 +1,55 @@
+#pragma once
+#include <QDialog>
+#include <QStringList>
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QButtonGroup;
+
+// The card board: the main window with fifteen character cards a page.
+class Form1 : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int PageSize = 15;
+    static constexpr int MaxCharacters = 32753;
+
+    explicit Form1(QWidget *parent = nullptr);
+
+    // Reloads the list file and shows page 1 (page 0 for an empty list).
+    void Init_Me();
+
+    // Index (0 to 14) of the card clicked last.
+    qint16 IndIi1 = 0;
+
+    QLabel *Label1(int index) const { return m_cards.at(index); }
+    QPushButton *Command1(int index) const;
+    QPushButton *Command2() const { return m_pinyin; }
+    QLabel *Label2() const { return m_indicator; }
+
+    qint16 CharCount() const { return m_charCount; }
+    qint16 CurPage() const { return m_curPage; }
+    qint16 PageCount() const { return m_pageCount; }
+
+signals:
+    // The pinyin lessons and the maintenance window live in other parts of the program;
+    // whoever builds the board connects these to a modal show of those windows.
+    void pinyinRequested();
+    void maintenanceRequested();
+
+private:
+    void ShowPage();
+    void command1Clicked(int index);
+    void cardClicked(int index);
+
+    QStringList m_chars; // Chars(1) .. Chars(CharCount) are m_chars[0] .. m_chars[CharCount - 1]
+    qint16 m_charCount = 0;
+    qint16 m_curPage = 0;
+    qint16 m_pageCount = 0;
+
+    std::array<QLabel *, PageSize> m_cards{};
+    QButtonGroup *m_commands = nullptr;
+    QPushButton *m_pinyin = nullptr;
+    QLabel *m_indicator = nullptr;
+};

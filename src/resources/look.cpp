@@ -1,0 +1,32 @@
+#include "look.h"
+
+#include <QWidget>
+
+QFont Look::songFont(qreal pointSize, bool bold)
+{
+    static const bool substituted = [] {
+        QFont::insertSubstitutions(QStringLiteral("宋体"),
+                                   {QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
+                                    QStringLiteral("AR PL UMing CN")});
+        return true;
+    }();
+    Q_UNUSED(substituted);
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+QIcon Look::programIcon()
+{
+    return QIcon(QStringLiteral(":/tolvani/icon.ico"));
+}
+
+void Look::placeWindow(QWidget *window, int left, int top, int width, int height)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    const QRect client = twipsRect(left, top, width, height);
+    window->setFixedSize(client.size());
+    window->setGeometry(client);
+}

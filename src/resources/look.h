@@ -1,0 +1,34 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QRect>
+
+class QWidget;
+
+// The program's look, shared by every window: its unit of measure, its Song face,
+// its colours and its icon.
+namespace Look {
+
+// Places and sizes are designed in twips; 15 twips make one logical pixel.
+constexpr int twips(int t) { return (t + 7) / 15; }
+constexpr QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(twips(left), twips(top), twips(width), twips(height));
+}
+
+// "宋体" at the given size, falling back to the nearest installed Song (Ming) face.
+QFont songFont(qreal pointSize, bool bold = false);
+
+inline const QColor cardGreen{0, 128, 0};
+inline const QColor cardText{255, 255, 255};
+inline const QColor darkBlue{0, 0, 192};
+
+// The icon every window but the splash carries.
+QIcon programIcon();
+
+// A fixed single border with title and close box only, the client area placed at
+// (left, top) and sized width × height, all in twips.
+void placeWindow(QWidget *window, int left, int top, int width, int height);
+
+}
