@@ -1,0 +1,3 @@
+#include "form9.h"
+
+Form9::Form9(QWidget *parent) : PronunciationWindow(parent) {}

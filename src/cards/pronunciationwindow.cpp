@@ -1,0 +1,3 @@
+#include "pronunciationwindow.h"
+
+PronunciationWindow::PronunciationWindow(QWidget *parent) : QDialog(parent) {}
