@@ -1,8 +1,125 @@
 #include "listfile.h"
 #include "programdirectory.h"
 
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool endsNumber(char c) { return isBlank(c) || c == ','; }
+
+QString badLine(const QString &fileName, int line, const QString &what)
+{
+    return u"字表文件 %1 第 %2 行有误：%3"_s.arg(fileName).arg(line).arg(what);
+}
+
+// The record's number: a space or minus sign, the digits, one space.
+void appendRecord(QByteArray &bytes, qint16 code)
+{
+    bytes += code < 0 ? '-' : ' ';
+    bytes += QByteArray::number(code < 0 ? -int(code) : int(code));
+    bytes += " \r\n";
+}
+
+}
+
 QString ListFile::path() { return ProgramDirectory::path() + QStringLiteral("/Tolvani.dbf"); }
-ListFile::ReadResult ListFile::read(const QString &) { return {}; }
-ListFile::ReadResult ListFile::parse(const QByteArray &, const QString &) { return {}; }
-QString ListFile::format(const QStringList &, QByteArray *) { return {}; }
-QString ListFile::write(const QString &, const QStringList &) { return {}; }
+
+ListFile::ReadResult ListFile::read(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {{}, u"找不到字表文件：%1"_s.arg(path)};
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, u"无法读取字表文件 %1：%2"_s.arg(path, file.errorString())};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {{}, u"无法读取字表文件 %1：%2"_s.arg(path, file.errorString())};
+    return parse(bytes, path);
+}
+
+ListFile::ReadResult ListFile::parse(const QByteArray &bytes, const QString &fileName)
+{
+    ReadResult result;
+    int line = 1;
+    qsizetype i = 0;
+    const qsizetype size = bytes.size();
+    while (true) {
+        for (; i < size && isBlank(bytes[i]); ++i)
+            line += bytes[i] == '\n';
+        if (i == size)
+            return result;
+
+        const qsizetype start = i;
+        while (i < size && !endsNumber(bytes[i]))
+            ++i;
+        const QByteArray token = bytes.mid(start, i - start);
+        if (token.isEmpty())
+            return {{}, badLine(fileName, line, u"缺少数字"_s)};
+
+        bool isNumber = false;
+        const qlonglong value = token.toLongLong(&isNumber);
+        const bool digitsOnly = token.size() <= 19
+                && std::all_of(token.begin() + (token[0] == '-' || token[0] == '+'), token.end(),
+                               [](char c) { return c >= '0' && c <= '9'; });
+        if (!digitsOnly || !isNumber)
+            return {{}, badLine(fileName, line, u"“%1”不是数字"_s.arg(QString::fromLatin1(token)))};
+        if (value < -32768 || value > 32767)
+            return {{}, badLine(fileName, line,
+                                u"%1 超出 -32768 到 32767 的范围"_s.arg(QString::fromLatin1(token)))};
+
+        const QChar unit(char16_t(value < 0 ? value + 65536 : value));
+        if (unit.isSurrogate())
+            return {{}, badLine(fileName, line, u"%1 是半个代理对，不是一个字"_s.arg(value))};
+        result.characters.append(QString(unit));
+
+        // The spaces and the one comma behind the number belong to it.
+        while (i < size && (bytes[i] == ' ' || bytes[i] == '\t'))
+            ++i;
+        if (i < size && bytes[i] == ',')
+            ++i;
+    }
+}
+
+QString ListFile::format(const QStringList &characters, QByteArray *bytes)
+{
+    QByteArray out;
+    out.reserve(characters.size() * 9);
+    for (qsizetype n = 0; n < characters.size(); ++n) {
+        const QString &entry = characters.at(n);
+        if (entry.isEmpty())
+            return u"第 %1 项是空的，字表里不能保存没有字的项"_s.arg(n + 1);
+        const QChar unit = entry.at(0);
+        if (unit.isSurrogate())
+            return u"第 %1 项“%2”不在基本多文种平面内，字表只能保存 U+0000 到 U+FFFF 的字"_s
+                    .arg(n + 1)
+                    .arg(entry.left(unit.isHighSurrogate() ? 2 : 1));
+        appendRecord(out, qint16(unit.unicode()));
+    }
+    *bytes = std::move(out);
+    return {};
+}
+
+QString ListFile::write(const QString &path, const QStringList &characters)
+{
+    QByteArray bytes;
+    if (const QString refused = format(characters, &bytes); !refused.isEmpty())
+        return u"字表文件 %1 未保存：%2"_s.arg(path, refused);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return u"无法写入字表文件 %1：%2"_s.arg(path, file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return u"无法写入字表文件 %1：%2"_s.arg(path, why);
+    }
+    if (!file.commit())
+        return u"无法写入字表文件 %1：%2"_s.arg(path, file.errorString());
+    return {};
+}
