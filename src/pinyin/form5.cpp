@@ -1,3 +1,78 @@
 #include "form5.h"
 
-Form5::Form5(QWidget *parent) : QDialog(parent) {}
+#include "form6.h"
+#include "form7.h"
+#include "look.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ChooserButton
+{
+    int index;
+    const char16_t *caption;
+    int left, top; // twips, inside Frame1
+};
+
+const ChooserButton buttons[] = {
+    {0, u"声母", 105, 315},
+    {1, u"韵母", 105, 840},
+    {3, u"退出学拼音", 105, 1365},
+};
+
+}
+
+Form5::Form5(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(u"学拼音"_s);
+    setWindowIcon(Look::programIcon());
+    Look::placeWindow(this, 4620, 3180, 2235, 2085);
+
+    Frame1 = new QGroupBox(u"请选择要学习的拼音"_qs, this);
+    Frame1->setGeometry(Look::twipsRect(105, 105, 2010, 1905));
+
+    Command1 = new QButtonGroup(this);
+    for (const ChooserButton &b : buttons) {
+        auto *button = new QPushButton(QString::fromUtf16(b.caption), Frame1);
+        button->setGeometry(Look::twipsRect(b.left, b.top, 1800, 435));
+        Command1->addButton(button, b.index);
+    }
+    Command1->button(0)->setFocus();
+
+    connect(Command1, &QButtonGroup::idClicked, this, &Form5::Command1_Click);
+}
+
+void Form5::Command1_Click(int index)
+{
+    switch (index) {
+    case 0: {
+        Form6 w(this);
+        w.exec();
+        break;
+    }
+    case 1: {
+        Form7 w(this);
+        w.exec();
+        break;
+    }
+    case 3:
+        close();
+        break;
+    }
+}
+
+void Form5::keyPressEvent(QKeyEvent *event)
+{
+    // The chooser has no cancel button: Esc does nothing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,10 +1,23 @@
 #pragma once
 #include <QDialog>
 
+class QButtonGroup;
+class QGroupBox;
+
 // The pinyin chooser: initials, finals, or back to the card board.
 class Form5 : public QDialog
 {
     Q_OBJECT
 public:
     explicit Form5(QWidget *parent = nullptr);
+
+    QGroupBox *Frame1 = nullptr;
+    // Command1(0) "声母", Command1(1) "韵母", Command1(3) "退出学拼音"; there is no Command1(2).
+    QButtonGroup *Command1 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void Command1_Click(int index);
 };

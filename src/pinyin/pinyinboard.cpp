@@ -1,0 +1,53 @@
+#include "pinyinboard.h"
+
+#include "form9.h"
+#include "look.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+PinyinBoard::PinyinBoard(const Table &table, QWidget *parent) : QDialog(parent), table(table)
+{
+    setWindowTitle(QString::fromUtf16(table.caption));
+    setWindowIcon(Look::programIcon());
+    Look::placeWindow(this, table.left, table.top, table.width, table.height);
+
+    Command1 = new QButtonGroup(this);
+    const QFont font = Look::songFont(table.fontSize);
+    for (qsizetype i = 0; i < table.buttons.size(); ++i) {
+        const Button &b = table.buttons[i];
+        auto *button = new QPushButton(QString::fromUtf16(b.caption), this);
+        button->setFont(font);
+        button->setGeometry(Look::twipsRect(table.columnLefts[b.column - 1], table.rowTops[b.row - 1],
+                                            table.buttonWidth, table.buttonHeight));
+        Command1->addButton(button, int(i));
+    }
+    for (qsizetype i = 1; i < table.tabOrder.size(); ++i)
+        setTabOrder(Command1->button(table.tabOrder[i - 1]), Command1->button(table.tabOrder[i]));
+    Command1->button(table.tabOrder.first())->setFocus();
+
+    connect(Command1, &QButtonGroup::idClicked, this, &PinyinBoard::Command1_Click);
+}
+
+void PinyinBoard::Command1_Click(int index)
+{
+    const QString text = Command1->button(index)->text().trimmed();
+    Form9 w(this);
+    w.Label1->setText(text);
+    w.Filename = table.soundFile(text);
+    w.exec();
+}
+
+void PinyinBoard::keyPressEvent(QKeyEvent *event)
+{
+    // Esc clicks the board's cancel button if it has one; it never closes the board by itself.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (table.cancelIndex >= 0)
+            Command1->button(table.cancelIndex)->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

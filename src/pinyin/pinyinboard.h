@@ -1,0 +1,47 @@
+#pragma once
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QButtonGroup;
+
+// One board of pinyin buttons. A click shows the caption large in Form9, which plays the
+// prepared recording of that initial or final three times. The initials and the finals
+// board differ only by the table they are built from.
+class PinyinBoard : public QDialog
+{
+    Q_OBJECT
+public:
+    struct Button
+    {
+        const char16_t *caption;
+        int column; // 1-based, as the board is drawn
+        int row;    // 1-based
+    };
+
+    struct Table
+    {
+        const char16_t *caption;
+        int left, top, width, height;   // client area, twips
+        QList<int> columnLefts;         // twips
+        QList<int> rowTops;             // twips
+        int buttonWidth, buttonHeight;  // twips
+        qreal fontSize;                 // points, "宋体"
+        QList<Button> buttons;          // in index order
+        QList<int> tabOrder;            // indexes; the first takes the focus on opening
+        int cancelIndex;                // the button Esc clicks, or -1: Esc does nothing
+        QString (*soundFile)(const QString &text); // the prepared recording of a caption
+    };
+
+    // The board's buttons, Command1(i) as button(i).
+    QButtonGroup *Command1 = nullptr;
+
+protected:
+    PinyinBoard(const Table &table, QWidget *parent);
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void Command1_Click(int index);
+
+    const Table &table;
+};
