@@ -1,3 +1,268 @@
 #include "form3.h"
+#include "levelmeter.h"
 
-Form3::Form3(Form1 *board, QWidget *parent) : QDialog(parent), m_board(board) {}
+#include "fatal.h"
+#include "form1.h"
+#include "listfile.h"
+#include "look.h"
+#include "mmcontrol.h"
+#include "recordingfiles.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QValidator>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString caption = u"Tolvani——系统维护"_s;
+
+// Places inside Frame1, in twips.
+struct Place
+{
+    int left, top, width, height;
+};
+
+struct CommandButton
+{
+    QString text;
+    Place place;
+};
+
+const std::array<CommandButton, 4> commandButtons{{
+    {u"新增生字"_s, {1785, 840, 1800, 540}},
+    {u"删除老字"_s, {1785, 1890, 1800, 540}},
+    {u"帮助"_s, {1785, 2415, 1800, 540}},
+    {u"保存并返回"_s, {1785, 2940, 1800, 540}},
+}};
+
+const QStringList helpLines{
+    u"1. 如何添加新字："_s,
+    u"    在“待增加字符”框中写如新字后，按“添加新字”按钮既可进行录音操作，录音完成后，按“录音停止”按钮，新字添加完成！"_s,
+    u"2. 如何删除老字："_s,
+    u"    在“已存字符”框中双击待删除字符，按“删除老字”按钮即可删除老字！"_s,
+};
+
+void place(QWidget *control, const Place &p)
+{
+    control->setGeometry(Look::twipsRect(p.left, p.top, p.width, p.height));
+}
+
+void paintDarkBlue(QLabel *label)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Look::darkBlue);
+    label->setPalette(palette);
+}
+
+// Text1 holds at most one character. A character outside the Basic Multilingual Plane
+// (two UTF-16 code units) gets in as a whole, so that the window can refuse it with a message
+// instead of keeping half of it.
+class OneCharacter : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        const bool surrogatePair = input.size() == 2 && input.at(0).isHighSurrogate()
+                && input.at(1).isLowSurrogate();
+        return input.size() <= 1 || surrogatePair ? Acceptable : Invalid;
+    }
+};
+
+}
+
+Form3::Form3(Form1 *board, QWidget *parent) : QDialog(parent), m_board(board)
+{
+    setWindowTitle(caption);
+    setWindowIcon(Look::programIcon());
+    Look::placeWindow(this, 3975, 2745, 4065, 3915);
+    setFont(Look::songFont(12));
+    buildControls();
+    connectRecording();
+    load();
+}
+
+QString Form3::helpText() { return helpLines.join(u'\n'); }
+
+void Form3::buildControls()
+{
+    m_frame = new QGroupBox(caption, this);
+    place(m_frame, {105, 105, 3795, 3690});
+
+    m_label1 = new QLabel(u"已存字符"_s, m_frame);
+    place(m_label1, {210, 315, 1170, 330});
+    paintDarkBlue(m_label1);
+
+    m_list = new QListWidget(m_frame);
+    place(m_list, {105, 735, 1485, 2700});
+    m_list->setToolTip(u"双击鼠标可进行删除操作"_s);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+
+    m_label2 = new QLabel(u"待增加字符："_s, m_frame);
+    place(m_label2, {1785, 420, 1485, 330});
+    paintDarkBlue(m_label2);
+
+    m_text = new QLineEdit(m_frame);
+    place(m_text, {3150, 315, 435, 360});
+    m_text->setValidator(new OneCharacter(m_text));
+    m_text->setAlignment(Qt::AlignCenter);
+    connect(m_text, &QLineEdit::textChanged, this, &Form3::text1Changed);
+
+    m_commandGroup = new QButtonGroup(this);
+    for (int i = 0; i < int(commandButtons.size()); ++i) {
+        m_commands[i] = new QPushButton(commandButtons[i].text, m_frame);
+        place(m_commands[i], commandButtons[i].place);
+        m_commandGroup->addButton(m_commands[i], i);
+    }
+    connect(m_commandGroup, &QButtonGroup::idClicked, this, &Form3::command1Clicked);
+
+    m_mmControl = new MMControl(m_frame);
+    place(m_mmControl, {1785, 1365, 1815, 540});
+    m_mmControl->setToolTip(u"录音停止"_s);
+
+    // The live input level stands upright in the narrow strip right of the transport.
+    m_level = new LevelMeter(m_frame);
+    place(m_level, {3630, 1380, 120, 510});
+    m_level->setToolTip(u"录音音量"_s);
+
+    // Every control in the window's Song face.
+    for (QWidget *control : m_frame->findChildren<QWidget *>())
+        control->setFont(font());
+    m_frame->setFont(font());
+
+    setTabOrder(m_list, m_text);
+    setTabOrder(m_text, m_commands[Add]);
+    for (int i = Add; i < SaveAndReturn; ++i)
+        setTabOrder(m_commands[i], m_commands[i + 1]);
+    setTabOrder(m_commands[SaveAndReturn], m_mmControl);
+    m_list->setFocus();
+}
+
+void Form3::load()
+{
+    const ListFile::ReadResult list = ListFile::read(ListFile::path());
+    if (!list.ok())
+        Fatal::fail(this, list.error);
+    for (int i = 0; i < list.characters.size(); ++i)
+        m_list->insertItem(i, list.characters.at(i));
+    m_commands[Add]->setEnabled(false);
+    m_commands[Delete]->setEnabled(false);
+}
+
+void Form3::command1Clicked(int index)
+{
+    switch (index) {
+    case Add:
+        addCharacter();
+        break;
+    case Delete:
+        deleteSelected();
+        break;
+    case Help:
+        showHelp();
+        break;
+    case SaveAndReturn:
+        saveAndReturn();
+        break;
+    }
+}
+
+void Form3::text1Changed(const QString &text)
+{
+    if (!text.isEmpty() && text.at(0).isSurrogate()) {
+        m_text->clear(); // the list file keeps one UTF-16 code unit a character
+        QMetaObject::invokeMethod(this, [this, text] { refuseCharacter(text); }, Qt::QueuedConnection);
+        return;
+    }
+    m_commands[Add]->setEnabled(!text.trimmed().isEmpty());
+}
+
+// A click or a key in the list disables delete; only a double-click arms it.
+bool Form3::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        m_commands[Delete]->setEnabled(false);
+    } else if (watched == m_list->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            m_doubleClickPending = true;
+            m_commands[Delete]->setEnabled(true);
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_doubleClickPending)
+                m_doubleClickPending = false;
+            else
+                m_commands[Delete]->setEnabled(false);
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// No button is a cancel or default button: Esc and Enter do not close or act for the window.
+// A focused button still takes Enter and Space itself.
+void Form3::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void Form3::deleteSelected()
+{
+    m_commands[Delete]->setEnabled(false);
+    const QList<QListWidgetItem *> selected = m_list->selectedItems();
+    if (selected.isEmpty())
+        return; // a double-click on an empty part of the list selects nothing
+
+    QListWidgetItem *entry = selected.first();
+    const QString path = RecordingFiles::characterPath(entry->text());
+    if (!path.isEmpty() && RecordingFiles::exists(path)) {
+        if (const QString error = RecordingFiles::remove(path); !error.isEmpty()) {
+            QMessageBox box(QMessageBox::Warning, caption, error, QMessageBox::Ok, this);
+            box.exec();
+            return; // the entry stays with the recording it still has
+        }
+    }
+    delete m_list->takeItem(m_list->row(entry));
+}
+
+void Form3::showHelp()
+{
+    QMessageBox box(QMessageBox::Information, caption, helpText(), QMessageBox::Ok, this);
+    box.exec();
+}
+
+void Form3::saveAndReturn()
+{
+    QStringList entries;
+    for (int i = 0; i < m_list->count(); ++i)
+        entries.append(m_list->item(i)->text());
+    if (const QString error = ListFile::write(ListFile::path(), entries); !error.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, caption, error, QMessageBox::Ok, this);
+        box.exec();
+        return; // the old file stands and the entries stay here to be saved again
+    }
+    if (m_board)
+        m_board->Init_Me();
+    accept();
+}

@@ -1,16 +1,71 @@
 #pragma once
 #include <QDialog>
+#include <array>
 
 class Form1;
+class LevelMeter;
+class MMControl;
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
 
 // The maintenance window: the stored characters, adding one by recording it, deleting one
 // with its recording, and saving the list, after which the card board reloads it.
+// The list box is the working list; the list file changes only on save.
 class Form3 : public QDialog
 {
     Q_OBJECT
 public:
+    enum Command { Add = 0, Delete = 1, Help = 2, SaveAndReturn = 3 };
+
     explicit Form3(Form1 *board, QWidget *parent = nullptr);
 
+    QGroupBox *Frame1() const { return m_frame; }
+    QLabel *Label1() const { return m_label1; }
+    QListWidget *List1() const { return m_list; }
+    QLabel *Label2() const { return m_label2; }
+    QLineEdit *Text1() const { return m_text; }
+    QPushButton *Command1(int index) const { return m_commands.at(index); }
+    MMControl *MMControl1() const { return m_mmControl; }
+    LevelMeter *inputLevel() const { return m_level; }
+
+    // The help box's text, lines joined by a line feed.
+    static QString helpText();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    void buildControls();
+    void load();
+    void command1Clicked(int index);
+    void text1Changed(const QString &text);
+    void deleteSelected();
+    void showHelp();
+    void saveAndReturn();
+
+    // Recording a new character (form3recording.cpp).
+    void connectRecording();
+    void addCharacter();
+    void recordingDone(int notifyCode);
+    void refuseCharacter(const QString &character);
+    void reportNoMicrophone(const QString &detail);
+
     Form1 *m_board;
+    QGroupBox *m_frame = nullptr;
+    QLabel *m_label1 = nullptr;
+    QListWidget *m_list = nullptr;
+    QLabel *m_label2 = nullptr;
+    QLineEdit *m_text = nullptr;
+    std::array<QPushButton *, 4> m_commands{};
+    QButtonGroup *m_commandGroup = nullptr;
+    MMControl *m_mmControl = nullptr;
+    LevelMeter *m_level = nullptr;
+
+    bool m_doubleClickPending = false; // the release that ends a double-click is no click
+    bool m_finishing = false;          // inside the save and close of a finished recording
 };
