@@ -1,3 +1,99 @@
 #include "pronunciationwindow.h"
+#include "look.h"
+#include "mmcontrol.h"
 
-PronunciationWindow::PronunciationWindow(QWidget *parent) : QDialog(parent) {}
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+
+PronunciationWindow::PronunciationWindow(const Design &design, QWidget *parent)
+    : QDialog(parent)
+    , Label1(new QLabel(this))
+    , MMControl1(new MMControl(this))
+    , Timer1(new QTimer(this))
+    , Timer2(new QTimer(this))
+    , Timer3(new QTimer(this))
+{
+    setWindowTitle(QString::fromUtf16(design.caption));
+    setWindowIcon(Look::programIcon());
+    Look::placeWindow(this, design.window.x(), design.window.y(), design.window.width(), design.window.height());
+
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(Look::twipsRect(design.label.x(), design.label.y(), design.label.width(), design.label.height()));
+    Label1->setFont(Look::songFont(design.fontPoints));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setAutoFillBackground(true);
+    QPalette palette = Label1->palette();
+    palette.setColor(QPalette::Window, Look::cardGreen);
+    palette.setColor(QPalette::WindowText, Look::cardText);
+    Label1->setPalette(palette);
+
+    MMControl1->setObjectName(QStringLiteral("MMControl1"));
+    MMControl1->setVisible(false);
+
+    for (QTimer *timer : {Timer1, Timer2, Timer3})
+        timer->setSingleShot(false);
+    connect(Timer1, &QTimer::timeout, this, &PronunciationWindow::Timer1_Timer);
+    connect(Timer2, &QTimer::timeout, this, &PronunciationWindow::Timer2_Timer);
+    connect(Timer3, &QTimer::timeout, this, &PronunciationWindow::Timer3_Timer);
+
+    // Load.
+    MMControl1->setDeviceType(QStringLiteral("Waveaudio"));
+    m_playCount = 0;
+    Timer1->start(500);
+}
+
+void PronunciationWindow::PlayOnce()
+{
+    MMControl1->setFileName(soundFile());
+    MMControl1->setCommand(QStringLiteral("open"));
+    MMControl1->setWait(true);
+    MMControl1->setCommand(QStringLiteral("play"));
+    MMControl1->setCommand(QStringLiteral("close"));
+}
+
+void PronunciationWindow::Timer1_Timer()
+{
+    Timer1->stop();
+    m_playCount += 1;
+    if (m_playCount != 3) {
+        PlayOnce();
+        Timer1->start(1000);
+    } else {
+        Timer2->start(3000);
+    }
+}
+
+void PronunciationWindow::Timer2_Timer()
+{
+    Timer2->stop();
+    PlayOnce();
+    Timer3->start(500);
+}
+
+void PronunciationWindow::Timer3_Timer()
+{
+    close();
+}
+
+void PronunciationWindow::stopSchedule()
+{
+    Timer1->stop();
+    Timer2->stop();
+    Timer3->stop();
+}
+
+void PronunciationWindow::done(int result)
+{
+    stopSchedule();
+    QDialog::done(result);
+}
+
+void PronunciationWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept(); // no cancel button: Esc does nothing
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,13 +1,347 @@
 #include "mmcontrol.h"
+#include "sdlaudioengine.h"
+#include "wavefile.h"
 
-MMControl::MMControl(QWidget *parent) : QWidget(parent) {}
-MMControl::~MMControl() = default;
-void MMControl::setDeviceType(const QString &) {}
-QString MMControl::deviceType() const { return {}; }
-void MMControl::setFileName(const QString &) {}
-QString MMControl::fileName() const { return {}; }
-void MMControl::setWait(bool) {}
-bool MMControl::wait() const { return false; }
-void MMControl::setNotify(bool) {}
-bool MMControl::notify() const { return false; }
-void MMControl::setCommand(const QString &) {}
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+MMControl::EngineFactory &engineFactory()
+{
+    static MMControl::EngineFactory factory;
+    return factory;
+}
+
+MMControl::Log &testLog()
+{
+    static MMControl::Log log;
+    return log;
+}
+
+constexpr int PollMs = 30;
+
+enum class Shape { Circle, Triangle, Square };
+
+QIcon drawIcon(Shape shape, const QColor &colour)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    switch (shape) {
+    case Shape::Circle:
+        painter.drawEllipse(QRectF(2, 2, 12, 12));
+        break;
+    case Shape::Triangle:
+        painter.drawPolygon(QPolygonF({QPointF(3, 2), QPointF(14, 8), QPointF(3, 14)}));
+        break;
+    case Shape::Square:
+        painter.drawRect(QRectF(3, 3, 10, 10));
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+}
+
+MMControl::MMControl(QWidget *parent)
+    : QWidget(parent)
+    , m_engine(engineFactory() ? engineFactory()() : std::make_unique<SdlAudioEngine>())
+    , m_poll(new QTimer(this))
+{
+    m_poll->setInterval(PollMs);
+    connect(m_poll, &QTimer::timeout, this, &MMControl::poll);
+
+    struct ButtonSpec
+    {
+        QToolButton *MMControl::*button;
+        const char16_t *command;
+        const char16_t *tip;
+        Shape shape;
+        QColor colour;
+    };
+    static const ButtonSpec buttons[] = {
+        {&MMControl::m_record, u"record", u"录音", Shape::Circle, QColor(200, 0, 0)},
+        {&MMControl::m_play, u"play", u"播放", Shape::Triangle, QColor(0, 110, 0)},
+        {&MMControl::m_stop, u"stop", u"停止", Shape::Square, QColor(40, 40, 40)},
+    };
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    for (const ButtonSpec &spec : buttons) {
+        auto *button = new QToolButton(this);
+        const QString command = QString::fromUtf16(spec.command);
+        button->setObjectName(command);
+        button->setToolTip(QString::fromUtf16(spec.tip));
+        button->setIcon(drawIcon(spec.shape, spec.colour));
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        connect(button, &QToolButton::clicked, this, [this, command] { buttonCommand(command); });
+        layout->addWidget(button);
+        this->*spec.button = button;
+    }
+    // Recording shows at a glance: the record button stays down and turns red.
+    m_record->setCheckable(true);
+    m_record->setStyleSheet(QStringLiteral("QToolButton:checked { background-color: rgb(220, 40, 40); }"));
+    resize(sizeHint());
+    updateButtons();
+}
+
+MMControl::~MMControl()
+{
+    m_poll->stop();
+    m_engine.reset();
+}
+
+void MMControl::setEngineFactoryForTesting(EngineFactory factory) { engineFactory() = std::move(factory); }
+void MMControl::setLogForTesting(Log log) { testLog() = std::move(log); }
+
+void MMControl::log(const QString &entry) const
+{
+    if (testLog())
+        testLog()(entry);
+}
+
+void MMControl::setDeviceType(const QString &type)
+{
+    log(u"DeviceType="_qs + type);
+    m_deviceType = type;
+}
+
+QString MMControl::deviceType() const { return m_deviceType; }
+
+void MMControl::setFileName(const QString &path)
+{
+    log(u"FileName="_qs + path);
+    m_fileName = path;
+}
+
+QString MMControl::fileName() const { return m_fileName; }
+
+void MMControl::setWait(bool wait)
+{
+    log(wait ? u"Wait=true"_qs : u"Wait=false"_qs);
+    m_wait = wait;
+}
+
+bool MMControl::wait() const { return m_wait; }
+
+void MMControl::setNotify(bool notify)
+{
+    log(notify ? u"Notify=true"_qs : u"Notify=false"_qs);
+    m_notify = notify;
+}
+
+bool MMControl::notify() const { return m_notify; }
+
+void MMControl::setCommand(const QString &command)
+{
+    log(u"Command="_qs + command);
+    const bool wait = m_wait;
+    const bool notify = m_notify;
+    m_wait = false;
+    m_notify = false;
+    send(command, wait, notify);
+}
+
+void MMControl::buttonCommand(const QString &command)
+{
+    log(u"Button="_qs + command);
+    send(command, false, m_notify);
+}
+
+qint64 MMControl::length() const { return m_sound.isEmpty() ? 0 : m_sound.frames(); }
+
+void MMControl::send(const QString &command, bool wait, bool notify)
+{
+    struct Entry
+    {
+        QStringView name;
+        Result (MMControl::*run)(bool wait);
+    };
+    static const Entry commands[] = {
+        {u"open", &MMControl::open},   {u"play", &MMControl::play}, {u"record", &MMControl::record},
+        {u"stop", &MMControl::stop},   {u"save", &MMControl::save}, {u"close", &MMControl::close},
+    };
+    const QString name = command.trimmed().toLower();
+    const auto entry = std::find_if(std::begin(commands), std::end(commands),
+                                    [&](const Entry &e) { return e.name == name; });
+    QPointer<MMControl> alive(this);
+    const Result result = entry == std::end(commands) ? Result::Failed : (this->*entry->run)(wait);
+    if (!alive)
+        return;
+    if (result == Result::Pending)
+        m_pendingNotify = notify;
+    else if (notify)
+        emit done(result == Result::Done ? Successful : Failure);
+}
+
+MMControl::Result MMControl::open(bool)
+{
+    if (m_mode != Mode::NotOpen)
+        close(false);
+    m_openedFile = m_fileName;
+    m_sound = WaveFile::read(m_openedFile);
+    if (!m_sound.isEmpty())
+        openOutputFor(m_sound.format);
+    setMode(Mode::Stopped);
+    return Result::Done;
+}
+
+bool MMControl::openOutputFor(const SoundFormat &format)
+{
+    if (!m_outputOpen || !(m_outputFormat == format)) {
+        m_outputOpen = m_engine->openOutput(format);
+        m_outputFormat = format;
+    }
+    return m_outputOpen;
+}
+
+MMControl::Result MMControl::play(bool wait)
+{
+    if (m_mode == Mode::NotOpen || m_mode == Mode::Recording)
+        return Result::Failed;
+    if (m_mode == Mode::Playing) {
+        m_engine->stopPlayback();
+        m_poll->stop();
+        setMode(Mode::Stopped);
+        finishPending(Superseded);
+    }
+    if (m_sound.isEmpty() || !openOutputFor(m_sound.format) || !m_engine->startPlayback(m_sound))
+        return Result::Failed;
+    setMode(Mode::Playing);
+    if (!wait) {
+        m_poll->start();
+        return Result::Pending;
+    }
+    m_engine->waitForPlayback();
+    setMode(Mode::Stopped);
+    return Result::Done;
+}
+
+MMControl::Result MMControl::record(bool)
+{
+    if (m_mode == Mode::NotOpen || m_mode == Mode::Recording)
+        return Result::Failed;
+    if (m_mode == Mode::Playing) {
+        m_engine->stopPlayback();
+        m_poll->stop();
+        setMode(Mode::Stopped);
+        finishPending(Superseded);
+    }
+    QString reason;
+    if (!m_engine->openCapture(&reason)) {
+        emit captureUnavailable(reason);
+        return Result::Failed;
+    }
+    const int rate = m_engine->captureRate();
+    m_sound = Sound{{SampleKind::S16, rate, 1}, {}};
+    m_sound.data.reserve(qsizetype(rate) * 2 * 30);
+    setMode(Mode::Recording);
+    m_poll->start();
+    return Result::Pending;
+}
+
+MMControl::Result MMControl::stop(bool)
+{
+    if (m_mode == Mode::Recording) {
+        collectCaptured();
+        m_engine->closeCapture();
+        m_poll->stop();
+        setMode(Mode::Stopped);
+        emit levelChanged(0.0f);
+        finishPending(Aborted);
+    } else if (m_mode == Mode::Playing) {
+        m_engine->stopPlayback();
+        m_poll->stop();
+        setMode(Mode::Stopped);
+        finishPending(Aborted);
+    }
+    return Result::Done;
+}
+
+MMControl::Result MMControl::save(bool)
+{
+    if (m_mode == Mode::NotOpen || m_mode == Mode::Recording)
+        return Result::Failed;
+    return WaveFile::write(m_openedFile, m_sound) ? Result::Done : Result::Failed;
+}
+
+MMControl::Result MMControl::close(bool)
+{
+    const bool wasRecording = m_mode == Mode::Recording;
+    m_poll->stop();
+    m_pendingNotify = false;
+    m_engine->closeCapture();
+    m_engine->stopPlayback();
+    m_engine->closeOutput();
+    m_outputOpen = false;
+    m_sound = {};
+    m_openedFile.clear();
+    setMode(Mode::NotOpen);
+    if (wasRecording)
+        emit levelChanged(0.0f);
+    return Result::Done;
+}
+
+void MMControl::setMode(Mode mode)
+{
+    if (m_mode == mode)
+        return;
+    m_mode = mode;
+    updateButtons();
+    emit modeChanged(mode);
+}
+
+void MMControl::poll()
+{
+    if (m_mode == Mode::Recording) {
+        collectCaptured();
+    } else if (m_mode == Mode::Playing && !m_engine->isPlaying()) {
+        m_poll->stop();
+        setMode(Mode::Stopped);
+        finishPending(Successful);
+    } else if (m_mode != Mode::Playing) {
+        m_poll->stop();
+    }
+}
+
+void MMControl::collectCaptured()
+{
+    const QByteArray chunk = m_engine->takeCaptured();
+    if (chunk.isEmpty())
+        return;
+    const auto *samples = reinterpret_cast<const qint16 *>(chunk.constData());
+    const qsizetype count = chunk.size() / 2;
+    int peak = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        peak = std::max(peak, std::abs(int(samples[i])));
+    m_sound.data.append(chunk.constData(), count * 2);
+    emit levelChanged(std::min(1.0f, float(peak) / 32768.0f));
+}
+
+void MMControl::finishPending(int code)
+{
+    if (!m_pendingNotify)
+        return;
+    m_pendingNotify = false;
+    emit done(code);
+}
+
+void MMControl::updateButtons()
+{
+    const bool open = m_mode != Mode::NotOpen;
+    const bool recording = m_mode == Mode::Recording;
+    m_record->setChecked(recording);
+    m_record->setEnabled(open && !recording);
+    m_play->setEnabled(open && !recording && m_mode != Mode::Playing);
+    m_stop->setEnabled(recording || m_mode == Mode::Playing);
+}

@@ -1,17 +1,39 @@
 #pragma once
+#include "audioengine.h"
+
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <memory>
+
+class QTimer;
+class QToolButton;
 
 // The multimedia control: a wave-audio device driven by properties and commands.
-// Setting Command sends that command to the device at once. With Wait set, the command
-// returns only when it has finished ("play": when the last sample has left the device).
-// With Notify set, the command reports its completion through done().
-// On a window the control may be visible, with transport buttons for the user.
+//
+// Setting Command sends that command to the device at once: "open", "play", "record", "stop",
+// "save", "close" (any letter case; anything else is ignored). Wait and Notify apply to the next
+// command set through Command and are reset to false by it:
+//  - With Wait set, the command returns only when it has finished ("play": when the last sample
+//    has left the device). A "record" never waits (only stop ends it).
+//  - With Notify set, the command reports its completion through done(): Successful when it
+//    finished, Failure when it could not run, Aborted when a stop ended it (the user's stop of a
+//    recording or playback), Superseded when another command interrupted it.
+// "open" opens the file named by FileName (a missing or unreadable file opens empty, silently);
+// "record" replaces what is open by a new 16-bit mono recording; "save" writes it as a wave file
+// to the FileName given before "open" (whole or not at all; an empty recording writes no file);
+// "close" ends everything at once and drops a pending completion without reporting it.
+// No sound device at all: every command is silent and the program goes on.
+//
+// Visible on a window, the control offers record, play and stop buttons (121 × 36 pixels). The
+// buttons send their commands with the Notify currently set (they leave it set) and never wait.
 class MMControl : public QWidget
 {
     Q_OBJECT
 public:
     enum NotifyCode { Successful = 1, Superseded = 2, Aborted = 4, Failure = 8 };
+    enum class Mode { NotOpen, Stopped, Playing, Recording };
+    Q_ENUM(Mode)
 
     explicit MMControl(QWidget *parent = nullptr);
     ~MMControl() override;
@@ -28,7 +50,73 @@ public:
     // "open", "play", "record", "stop", "save", "close".
     void setCommand(const QString &command);
 
+    Mode mode() const { return m_mode; }
+    // Frames of the sound that is open (recorded so far while recording).
+    qint64 length() const;
+
+    QToolButton *recordButton() const { return m_record; }
+    QToolButton *playButton() const { return m_play; }
+    QToolButton *stopButton() const { return m_stop; }
+
+    QSize sizeHint() const override { return {121, 36}; }
+
+    // Test seams, for controls created afterwards (an empty function restores the default):
+    // the engine each new control drives (default: SDL2), and a log that receives every property
+    // set and command of every control as "DeviceType=Waveaudio", "FileName=<path>",
+    // "Wait=true", "Notify=false", "Command=open", in the order they happen.
+    using EngineFactory = std::function<std::unique_ptr<AudioEngine>()>;
+    using Log = std::function<void(const QString &entry)>;
+    static void setEngineFactoryForTesting(EngineFactory factory);
+    static void setLogForTesting(Log log);
+
 signals:
-    // The completion of a command sent with Notify set, or of a recording the user stopped.
+    // The completion of a command sent with Notify set, or of a recording or playback the
+    // user stopped (code Aborted).
     void done(int notifyCode);
+    // While recording, about every 30 ms: the peak of the input since the last report,
+    // 0 (silence) to 1 (full scale); 0 once more when the recording ends.
+    void levelChanged(float peak);
+    // The control changed between not open, stopped, playing and recording.
+    void modeChanged(MMControl::Mode mode);
+    // "record" found no capture device (no microphone, no sound server); nothing was recorded
+    // and nothing will be saved. Emitted at each failed attempt; the reason is the system's.
+    void captureUnavailable(const QString &reason);
+
+private:
+    enum class Result { Done, Failed, Pending };
+
+    void log(const QString &entry) const;
+    void send(const QString &command, bool wait, bool notify);
+    void buttonCommand(const QString &command);
+    Result open(bool wait);
+    Result play(bool wait);
+    Result record(bool wait);
+    Result stop(bool wait);
+    Result save(bool wait);
+    Result close(bool wait);
+    bool openOutputFor(const SoundFormat &format);
+
+    void setMode(Mode mode);
+    void poll();
+    void collectCaptured();
+    void finishPending(int code);
+    void updateButtons();
+
+    std::unique_ptr<AudioEngine> m_engine;
+    QString m_deviceType;
+    QString m_fileName;
+    QString m_openedFile;
+    bool m_wait = false;
+    bool m_notify = false;
+
+    Mode m_mode = Mode::NotOpen;
+    Sound m_sound;
+    bool m_outputOpen = false;
+    SoundFormat m_outputFormat;
+    bool m_pendingNotify = false; // the playback or recording under way reports its end
+    QTimer *m_poll = nullptr;
+
+    QToolButton *m_record = nullptr;
+    QToolButton *m_play = nullptr;
+    QToolButton *m_stop = nullptr;
 };

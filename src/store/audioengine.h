@@ -1,0 +1,63 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+
+// How the samples of a sound are laid out in memory: interleaved frames of one sample kind.
+enum class SampleKind { U8, S8, S16, S32, F32 };
+
+struct SoundFormat
+{
+    SampleKind kind = SampleKind::S16;
+    int rate = 44100;
+    int channels = 1;
+
+    int bytesPerSample() const;
+    int bytesPerFrame() const { return bytesPerSample() * channels; }
+    friend bool operator==(const SoundFormat &, const SoundFormat &) = default;
+};
+
+// A whole sound in memory, as read from a wave file or as recorded.
+struct Sound
+{
+    SoundFormat format;
+    QByteArray data;
+
+    bool isEmpty() const { return data.size() < format.bytesPerFrame(); }
+    qint64 frames() const { return data.size() / format.bytesPerFrame(); }
+};
+
+// The sound device under the multimedia control: one output and one capture stream.
+// Nothing here reads or writes files. Every call is made from the user-interface thread.
+class AudioEngine
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    virtual ~AudioEngine() = default;
+
+    // Opens the output device for sounds of this format (the device converts if it must).
+    virtual bool openOutput(const SoundFormat &format) = 0;
+    virtual void closeOutput() = 0;
+
+    // Starts playing the sound on the open output; the engine keeps its own (shared) copy.
+    virtual bool startPlayback(const Sound &sound) = 0;
+    // True until the last sample has left the device.
+    virtual bool isPlaying() const = 0;
+    // Blocks until isPlaying() is false.
+    virtual void waitForPlayback() = 0;
+    // Ends the playback at once; the rest of the sound is dropped.
+    virtual void stopPlayback() = 0;
+
+    // Opens the capture device for 16-bit mono at 44100 Hz (or the device's nearest rate) and
+    // starts capturing. On failure says why in *reason.
+    virtual bool openCapture(QString *reason) = 0;
+    // The rate the capture runs at (valid while open).
+    virtual int captureRate() const = 0;
+    // The 16-bit mono samples captured since the last call.
+    virtual QByteArray takeCaptured() = 0;
+    virtual void closeCapture() = 0;
+
+    // When the first sample of the latest playback was handed to the device (for measuring).
+    virtual Clock::time_point firstSampleHandedAt() const { return {}; }
+};

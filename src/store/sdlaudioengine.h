@@ -1,0 +1,49 @@
+#pragma once
+#include "audioengine.h"
+
+#include <atomic>
+#include <cstdint>
+
+// The sound device through SDL2's audio subsystem (no video). Output runs on a callback that
+// copies from the sound handed to startPlayback; capture is drained from the user-interface
+// thread. If no audio driver can start, every call fails silently and one line goes to
+// standard error, once per run.
+class SdlAudioEngine : public AudioEngine
+{
+public:
+    SdlAudioEngine();
+    ~SdlAudioEngine() override;
+
+    bool openOutput(const SoundFormat &format) override;
+    void closeOutput() override;
+    bool startPlayback(const Sound &sound) override;
+    bool isPlaying() const override;
+    void waitForPlayback() override;
+    void stopPlayback() override;
+
+    bool openCapture(QString *reason) override;
+    int captureRate() const override { return m_captureRate; }
+    QByteArray takeCaptured() override;
+    void closeCapture() override;
+
+    Clock::time_point firstSampleHandedAt() const override;
+
+    // Starts the audio subsystem once per run; false (after telling standard error) if it cannot.
+    static bool start();
+
+private:
+    static void feed(void *user, std::uint8_t *stream, int length);
+    std::int64_t nanosecondsNow() const;
+
+    std::uint32_t m_output = 0;
+    std::uint32_t m_capture = 0;
+    int m_captureRate = 44100;
+    std::uint8_t m_silence = 0;
+    std::int64_t m_bufferNs = 0; // one device buffer
+
+    // Shared with the audio thread; the sound bytes stay untouched while it plays.
+    QByteArray m_playing;
+    std::atomic<qsizetype> m_position{0};
+    std::atomic<std::int64_t> m_firstHandedNs{0};
+    std::atomic<std::int64_t> m_lastHandedNs{0};
+};

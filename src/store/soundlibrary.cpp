@@ -1,0 +1,77 @@
+#include "soundlibrary.h"
+#include "programdirectory.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString libraryPath(const QString &text, QStringView folder, QStringView suffix)
+{
+    const QString name = SoundLibrary::trimmed(text);
+    if (!SoundLibrary::isUsableName(name))
+        return {};
+    return ProgramDirectory::path() + folder + name + suffix;
+}
+
+}
+
+QString SoundLibrary::trimmed(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+bool SoundLibrary::isUsableName(const QString &text)
+{
+    const QString name = trimmed(text);
+    if (name == u"." || name == u"..")
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+            return false;
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate()) // half a character has no spelling in a file name
+            return false;
+    }
+    return true;
+}
+
+QString SoundLibrary::characterPath(const QString &character)
+{
+    return libraryPath(character, u"/sound/", u".wav");
+}
+
+QString SoundLibrary::initialPath(const QString &initial)
+{
+    return libraryPath(initial, u"/sound/shengmu/", u"1.wav");
+}
+
+QString SoundLibrary::finalPath(const QString &final)
+{
+    return libraryPath(final, u"/sound/yunmu/", u"1.wav");
+}
+
+bool SoundLibrary::exists(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return info.isFile() && !info.isHidden();
+}
+
+bool SoundLibrary::remove(const QString &path)
+{
+    if (!exists(path))
+        return false;
+    return QFile::remove(path);
+}

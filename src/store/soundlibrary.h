@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+
+// The sound library beside the program: one recording a character, prepared recordings of the
+// pinyin initials and finals. Every name is built from the text trimmed of leading and trailing
+// spaces. A text that cannot be part of a file name (a path separator, a control character, a
+// lone surrogate, "." or "..") has no path: the empty path names no file, exists() is false for
+// it, remove() removes nothing and playing it is silent.
+namespace SoundLibrary {
+
+// The text without leading and trailing spaces (spaces only, as typed or shown on a caption).
+QString trimmed(const QString &text);
+
+// Whether the trimmed text can be used inside a file name.
+bool isUsableName(const QString &text);
+
+// Program directory + "/sound/" + character + ".wav".
+QString characterPath(const QString &character);
+// Program directory + "/sound/shengmu/" + initial + "1.wav".
+QString initialPath(const QString &initial);
+// Program directory + "/sound/yunmu/" + final + "1.wav".
+QString finalPath(const QString &final);
+
+// The path, taken literally (* and ? are ordinary characters), names an existing regular file
+// that is not hidden.
+bool exists(const QString &path);
+
+// Removes exactly the one file the path names; false when nothing was removed.
+bool remove(const QString &path);
+
+}

@@ -1,0 +1,202 @@
+#include "wavefile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+int SoundFormat::bytesPerSample() const
+{
+    switch (kind) {
+    case SampleKind::U8:
+    case SampleKind::S8:
+        return 1;
+    case SampleKind::S16:
+        return 2;
+    case SampleKind::S32:
+    case SampleKind::F32:
+        return 4;
+    }
+    return 1;
+}
+
+namespace {
+
+constexpr qint64 MaxFileBytes = qint64(1) << 30;
+constexpr sf_count_t ChunkFrames = 16384;
+
+// A wave file held in memory, seen by libsndfile as a file.
+struct MemoryFile
+{
+    QByteArray bytes;
+    sf_count_t position = 0;
+};
+
+sf_count_t memLength(void *user) { return static_cast<MemoryFile *>(user)->bytes.size(); }
+
+sf_count_t memSeek(sf_count_t offset, int whence, void *user)
+{
+    auto *f = static_cast<MemoryFile *>(user);
+    const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f->position : f->bytes.size();
+    f->position = std::max<sf_count_t>(0, base + offset);
+    return f->position;
+}
+
+sf_count_t memRead(void *ptr, sf_count_t count, void *user)
+{
+    auto *f = static_cast<MemoryFile *>(user);
+    const sf_count_t n = std::clamp<sf_count_t>(f->bytes.size() - f->position, 0, count);
+    std::memcpy(ptr, f->bytes.constData() + f->position, size_t(n));
+    f->position += n;
+    return n;
+}
+
+sf_count_t memWrite(const void *ptr, sf_count_t count, void *user)
+{
+    auto *f = static_cast<MemoryFile *>(user);
+    const sf_count_t end = f->position + count;
+    if (end > f->bytes.size())
+        f->bytes.resize(qsizetype(end));
+    std::memcpy(f->bytes.data() + f->position, ptr, size_t(count));
+    f->position = end;
+    return count;
+}
+
+sf_count_t memTell(void *user) { return static_cast<MemoryFile *>(user)->position; }
+
+SF_VIRTUAL_IO memoryIo = {memLength, memSeek, memRead, memWrite, memTell};
+
+SampleKind kindFor(int subformat)
+{
+    switch (subformat) {
+    case SF_FORMAT_PCM_U8:
+        return SampleKind::U8;
+    case SF_FORMAT_PCM_S8:
+        return SampleKind::S8;
+    case SF_FORMAT_PCM_16:
+        return SampleKind::S16;
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+        return SampleKind::S32;
+    default:
+        return SampleKind::F32;
+    }
+}
+
+// Reads one chunk of frames in the sound's own kind; the number of frames read.
+sf_count_t readFrames(SNDFILE *file, const SoundFormat &format, char *out, sf_count_t frames)
+{
+    switch (format.kind) {
+    case SampleKind::U8:
+    case SampleKind::S8: // 8-bit data is read as it lies in the file
+        return sf_read_raw(file, out, frames * format.channels) / format.channels;
+    case SampleKind::S16:
+        return sf_readf_short(file, reinterpret_cast<short *>(out), frames);
+    case SampleKind::S32:
+        return sf_readf_int(file, reinterpret_cast<int *>(out), frames);
+    case SampleKind::F32:
+        return sf_readf_float(file, reinterpret_cast<float *>(out), frames);
+    }
+    return 0;
+}
+
+// The sound as 16-bit samples, as a recording is written.
+std::vector<short> toShorts(const Sound &sound)
+{
+    const qint64 count = sound.frames() * sound.format.channels;
+    std::vector<short> out(static_cast<size_t>(count));
+    const char *in = sound.data.constData();
+    for (qint64 i = 0; i < count; ++i) {
+        switch (sound.format.kind) {
+        case SampleKind::U8:
+            out[i] = short((int(quint8(in[i])) - 128) << 8);
+            break;
+        case SampleKind::S8:
+            out[i] = short(int(qint8(in[i])) << 8);
+            break;
+        case SampleKind::S16:
+            std::memcpy(&out[i], in + 2 * i, 2);
+            break;
+        case SampleKind::S32: {
+            qint32 v;
+            std::memcpy(&v, in + 4 * i, 4);
+            out[i] = short(v >> 16);
+            break;
+        }
+        case SampleKind::F32: {
+            float v;
+            std::memcpy(&v, in + 4 * i, 4);
+            out[i] = short(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+}
+
+Sound WaveFile::read(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
+        return {};
+    MemoryFile memory{file.readAll(), 0};
+    file.close();
+
+    SF_INFO info{};
+    SNDFILE *sf = sf_open_virtual(&memoryIo, SFM_READ, &info, &memory);
+    if (!sf)
+        return {};
+    Sound sound;
+    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV || (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAVEX
+        || (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64) {
+        if (info.channels >= 1 && info.channels <= 8 && info.samplerate >= 1000 && info.samplerate <= 384000) {
+            sound.format = {kindFor(info.format & SF_FORMAT_SUBMASK), info.samplerate, info.channels};
+            const qsizetype chunkBytes = qsizetype(ChunkFrames) * sound.format.bytesPerFrame();
+            for (;;) {
+                const qsizetype at = sound.data.size();
+                sound.data.resize(at + chunkBytes);
+                const sf_count_t got = readFrames(sf, sound.format, sound.data.data() + at, ChunkFrames);
+                sound.data.resize(at + qsizetype(std::max<sf_count_t>(got, 0)) * sound.format.bytesPerFrame());
+                if (got < ChunkFrames)
+                    break;
+            }
+        }
+    }
+    sf_close(sf);
+    if (sound.isEmpty())
+        return {};
+    return sound;
+}
+
+bool WaveFile::write(const QString &path, const Sound &sound)
+{
+    if (path.isEmpty() || sound.isEmpty())
+        return false;
+    MemoryFile memory;
+    SF_INFO info{};
+    info.samplerate = sound.format.rate;
+    info.channels = sound.format.channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE *sf = sf_open_virtual(&memoryIo, SFM_WRITE, &info, &memory);
+    if (!sf)
+        return false;
+    const std::vector<short> samples = toShorts(sound);
+    const sf_count_t frames = sound.frames();
+    const bool written = sf_writef_short(sf, samples.data(), frames) == frames;
+    if (sf_close(sf) != 0 || !written)
+        return false;
+
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(memory.bytes) != memory.bytes.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
