@@ -1,5 +1,226 @@
 #include "form1.h"
+#include "fatal.h"
+#include "form2.h"
+#include "listfile.h"
+#include "look.h"
 
-Form1::Form1(QWidget *parent) : QDialog(parent) {}
-void Form1::Init_Me() {}
-QPushButton *Form1::Command1(int) const { return nullptr; }
+#include <QButtonGroup>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A card: a bordered green label that reports a click while it is enabled (a disabled
+// widget gets no mouse events). The character is drawn from the card's top-left corner
+// with its em box at the top, as a Song face lays it out, whatever the substitute font's
+// line spacing.
+class Card : public QLabel
+{
+public:
+    Card(QWidget *parent, std::function<void()> onClick) : QLabel(parent), m_onClick(std::move(onClick)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onClick();
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        const QRect inside = contentsRect();
+        painter.setClipRect(inside);
+        // Ideographs fill the em box from 0.88 em above the baseline to 0.12 em below it.
+        const qreal em = QFontInfo(font()).pixelSize();
+        painter.drawText(QPointF(inside.left(), inside.top() + 0.88 * em), text());
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+struct Button
+{
+    int id; // Command1 index, or -1 for Command2
+    const char16_t *caption;
+    int left, width;
+};
+
+// In keyboard focus order.
+constexpr Button buttons[] = {
+    {0, u"首页", 105, 1065},   {1, u"末页", 1155, 1065},    {2, u"上一页", 2205, 1065},
+    {3, u"下一页", 3255, 1065}, {4, u"系统维护", 8820, 960}, {5, u"帮助", 9765, 645},
+    {6, u"退出", 10395, 645},   {-1, u"学拼音", 4305, 1020},
+};
+constexpr int buttonTop = 6825;
+constexpr int buttonHeight = 435;
+
+constexpr int cardSize = 2115;
+constexpr int columnLefts[] = {105, 2310, 4515, 6720, 8925};
+constexpr int rowTops[] = {105, 2310, 4515};
+
+}
+
+Form1::Form1(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(u"Tolvani"_s);
+    setWindowIcon(Look::programIcon());
+    setFont(Look::songFont(9));
+    Look::placeWindow(this, 480, 555, 11130, 7545);
+
+    QPalette cardColours = palette();
+    cardColours.setColor(QPalette::Window, Look::cardGreen);
+    cardColours.setColor(QPalette::WindowText, Look::cardText);
+    for (int k = 0; k < PageSize; ++k) {
+        auto *card = new Card(this, [this, k] { cardClicked(k); });
+        card->setGeometry(Look::twipsRect(columnLefts[k % 5], rowTops[k / 5], cardSize, cardSize));
+        card->setFrameStyle(QFrame::Box | QFrame::Plain);
+        card->setLineWidth(1);
+        card->setAutoFillBackground(true);
+        card->setPalette(cardColours);
+        card->setFont(Look::songFont(99.75));
+        card->setToolTip(u"鼠标按下后发音"_s);
+        m_cards[k] = card;
+    }
+
+    m_commands = new QButtonGroup(this);
+    QWidget *previous = nullptr;
+    for (const Button &b : buttons) {
+        auto *button = new QPushButton(QString::fromUtf16(b.caption), this);
+        button->setGeometry(Look::twipsRect(b.left, buttonTop, b.width, buttonHeight));
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        if (b.id >= 0)
+            m_commands->addButton(button, b.id);
+        else
+            m_pinyin = button;
+        if (previous)
+            setTabOrder(previous, button);
+        previous = button;
+    }
+    connect(m_commands, &QButtonGroup::idClicked, this, &Form1::command1Clicked);
+    connect(m_pinyin, &QPushButton::clicked, this, &Form1::pinyinRequested);
+
+    m_indicator = new QLabel(u"共一页|第一页"_s, this);
+    m_indicator->setGeometry(Look::twipsRect(5520, 6840, 2295, 435));
+    m_indicator->setFont(Look::songFont(14.25));
+    m_indicator->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Init_Me();
+}
+
+QPushButton *Form1::Command1(int index) const
+{
+    return qobject_cast<QPushButton *>(m_commands->button(index));
+}
+
+void Form1::Init_Me()
+{
+    const ListFile::ReadResult list = ListFile::read(ListFile::path());
+    if (!list.ok())
+        Fatal::fail(this, list.error);
+
+    // The counters are 16-bit: a longer file is shown up to the limit and left as it is.
+    m_chars = list.characters.mid(0, MaxCharacters);
+    m_charCount = qint16(m_chars.size());
+    m_curPage = m_charCount == 0 ? 0 : 1;
+    m_pageCount = qint16((m_charCount + PageSize - 1) / PageSize);
+    ShowPage();
+}
+
+void Form1::ShowPage()
+{
+    int n = PageSize;
+    if (m_curPage >= m_pageCount) {
+        n = m_charCount % PageSize;
+        if (n == 0 && m_charCount > 0)
+            n = PageSize;
+    }
+    const int first = (m_curPage - 1) * PageSize;
+    for (int i = 0; i < PageSize; ++i) {
+        const bool filled = i < n;
+        m_cards[i]->setText(filled ? m_chars.at(first + i) : QString());
+        m_cards[i]->setEnabled(filled);
+    }
+    Command1(3)->setEnabled(m_curPage < m_pageCount);
+    Command1(2)->setEnabled(m_curPage > 1);
+    // First and last lead somewhere exactly when there is a page.
+    Command1(0)->setEnabled(m_curPage > 0);
+    Command1(1)->setEnabled(m_curPage > 0);
+    m_indicator->setText(u"共%1页|第%2页"_s.arg(m_pageCount).arg(m_curPage));
+}
+
+void Form1::command1Clicked(int index)
+{
+    switch (index) {
+    case 0: m_curPage = 1; break;
+    case 1: m_curPage = m_pageCount; break;
+    case 2: m_curPage = qint16(m_curPage - 1); break;
+    case 3: m_curPage = qint16(m_curPage + 1); break;
+    case 4: emit maintenanceRequested(); return;
+    case 5: showHelp(); return;
+    case 6: close(); return;
+    }
+    ShowPage();
+}
+
+void Form1::cardClicked(int index)
+{
+    IndIi1 = qint16(index);
+    Form2 window(*this, this);
+    window.exec();
+}
+
+QString Form1::helpText()
+{
+    return u"1. 用鼠标在显示的字上按以下，将自动发音三次！\n"
+           u"2. 可用系统维护按钮进行生字的添加、删除等操作！\n"_s;
+}
+
+void Form1::showHelp()
+{
+    QMessageBox box(QMessageBox::Information, u"Tolvani——帮助"_s, helpText(), QMessageBox::Ok, this);
+    box.exec();
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    for (const Button &b : buttons) {
+        QPushButton *button = b.id >= 0 ? Command1(b.id) : m_pinyin;
+        if (button->isEnabled()) {
+            button->setFocus(Qt::ActiveWindowFocusReason);
+            break;
+        }
+    }
+}
+
+void Form1::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape: // no cancel button
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: // no default button: Enter works the button that has the focus
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget()); button && button->isEnabled())
+            button->click();
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}

@@ -32,16 +32,24 @@ public:
     qint16 CurPage() const { return m_curPage; }
     qint16 PageCount() const { return m_pageCount; }
 
+    // The text of the help box.
+    static QString helpText();
+
 signals:
     // The pinyin lessons and the maintenance window live in other parts of the program;
     // whoever builds the board connects these to a modal show of those windows.
     void pinyinRequested();
     void maintenanceRequested();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void ShowPage();
     void command1Clicked(int index);
     void cardClicked(int index);
+    void showHelp();
 
     QStringList m_chars; // Chars(1) .. Chars(CharCount) are m_chars[0] .. m_chars[CharCount - 1]
     qint16 m_charCount = 0;

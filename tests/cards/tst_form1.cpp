@@ -1,0 +1,490 @@
+#include "fatal.h"
+#include "form1.h"
+#include "form2.h"
+#include "listfile.h"
+#include "programdirectory.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct FatalError
+{
+    QString message;
+};
+
+// Distinct characters, alternately below and above U+8000, so both signs of codes are on the board.
+QStringList characters(int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << QString(QChar(char16_t((i % 2 ? 0x4e00 : 0x8bed) + i % 4000)));
+    return list;
+}
+
+// Watches for modal windows while a test clicks: hands each one to a handler, which must close it.
+class ModalWatcher
+{
+public:
+    explicit ModalWatcher(std::function<void(QWidget *)> handler) : m_handler(std::move(handler))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal != m_last) {
+                m_last = modal;
+                ++seen;
+                m_handler(modal);
+            }
+        });
+        m_timer.start(10);
+    }
+    int seen = 0;
+
+private:
+    std::function<void(QWidget *)> m_handler;
+    QTimer m_timer;
+    QWidget *m_last = nullptr;
+};
+
+}
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void paging_data();
+    void paging();
+    void geometryInPixels();
+    void looks();
+    void helpBox();
+    void tabOrderAndFirstFocus_data();
+    void tabOrderAndFirstFocus();
+    void escapeKeepsBoardOpenEnterWorksFocusedButton();
+    void exitButtonCloses();
+    void firstAndLastReturnWhenListFills();
+    void reloadReturnsToPageOne();
+    void longListShowsFirst32753AndLeavesFile();
+    void cardClickOpensPronunciation();
+    void disabledCardIgnoresClicks();
+    void buttonsLeadToOtherWindows();
+    void badListEndsProgram_data();
+    void badListEndsProgram();
+
+private:
+    void putList(const QStringList &list) const;
+    std::unique_ptr<Form1> openBoard(const QStringList &list) const;
+    QString listPath() const { return m_dir->filePath(u"Tolvani.dbf"_s); }
+    static void clickButton(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestForm1::initTestCase()
+{
+    Fatal::setHandlerForTesting([](const QString &message) { throw FatalError{message}; });
+}
+
+void TestForm1::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY2(m_dir->isValid(), "no temporary folder");
+    ProgramDirectory::setForTesting(m_dir->path());
+}
+
+void TestForm1::cleanup()
+{
+    ProgramDirectory::setForTesting({});
+    m_dir.reset();
+}
+
+void TestForm1::putList(const QStringList &list) const
+{
+    const QString error = ListFile::write(listPath(), list);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+std::unique_ptr<Form1> TestForm1::openBoard(const QStringList &list) const
+{
+    putList(list);
+    auto board = std::make_unique<Form1>();
+    board->show();
+    return board;
+}
+
+void TestForm1::paging_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("clicks"); // Command1 indexes clicked in turn
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("filled");
+    QTest::addColumn<QString>("enabled"); // first, last, previous, next
+    QTest::addColumn<QString>("indicator");
+
+    using L = QList<int>;
+    QTest::newRow("0") << 0 << L{} << 0 << 0 << u"0000"_s << u"共0页|第0页"_s;
+    QTest::newRow("0, clicks change nothing") << 0 << L{0, 1, 2, 3} << 0 << 0 << u"0000"_s << u"共0页|第0页"_s;
+    QTest::newRow("1") << 1 << L{} << 1 << 1 << u"1100"_s << u"共1页|第1页"_s;
+    QTest::newRow("15") << 15 << L{} << 1 << 15 << u"1100"_s << u"共1页|第1页"_s;
+    QTest::newRow("15, last") << 15 << L{1} << 1 << 15 << u"1100"_s << u"共1页|第1页"_s;
+    QTest::newRow("16") << 16 << L{} << 1 << 15 << u"1101"_s << u"共2页|第1页"_s;
+    QTest::newRow("16, next") << 16 << L{3} << 2 << 1 << u"1110"_s << u"共2页|第2页"_s;
+    QTest::newRow("16, last") << 16 << L{1} << 2 << 1 << u"1110"_s << u"共2页|第2页"_s;
+    QTest::newRow("16, last, previous") << 16 << L{1, 2} << 1 << 15 << u"1101"_s << u"共2页|第1页"_s;
+    QTest::newRow("16, last, first") << 16 << L{1, 0} << 1 << 15 << u"1101"_s << u"共2页|第1页"_s;
+    QTest::newRow("24") << 24 << L{} << 1 << 15 << u"1101"_s << u"共2页|第1页"_s;
+    QTest::newRow("24, last") << 24 << L{1} << 2 << 9 << u"1110"_s << u"共2页|第2页"_s;
+    QTest::newRow("30, last") << 30 << L{1} << 2 << 15 << u"1110"_s << u"共2页|第2页"_s;
+    QTest::newRow("31") << 31 << L{} << 1 << 15 << u"1101"_s << u"共3页|第1页"_s;
+    QTest::newRow("31, next") << 31 << L{3} << 2 << 15 << u"1111"_s << u"共3页|第2页"_s;
+    QTest::newRow("31, next, next") << 31 << L{3, 3} << 3 << 1 << u"1110"_s << u"共3页|第3页"_s;
+    QTest::newRow("31, last, previous") << 31 << L{1, 2} << 2 << 15 << u"1111"_s << u"共3页|第2页"_s;
+}
+
+void TestForm1::paging()
+{
+    QFETCH(int, count);
+    QFETCH(QList<int>, clicks);
+    QFETCH(int, page);
+    QFETCH(int, filled);
+    QFETCH(QString, enabled);
+    QFETCH(QString, indicator);
+
+    const QStringList list = characters(count);
+    const auto board = openBoard(list);
+    for (int index : clicks)
+        clickButton(board->Command1(index));
+
+    QCOMPARE(board->CharCount(), count);
+    QCOMPARE(board->CurPage(), page);
+    QCOMPARE(board->PageCount(), (count + 14) / 15);
+    for (int k = 0; k < Form1::PageSize; ++k) {
+        const QLabel *card = board->Label1(k);
+        const QString expected = k < filled ? list.at((page - 1) * 15 + k) : QString();
+        QVERIFY2(card->text() == expected, qPrintable(u"card %1 shows '%2'"_s.arg(k).arg(card->text())));
+        QVERIFY2(card->isEnabled() == (k < filled), qPrintable(u"card %1 enabled state"_s.arg(k)));
+    }
+    QString states;
+    for (int index : {0, 1, 2, 3})
+        states += board->Command1(index)->isEnabled() ? u'1' : u'0';
+    QCOMPARE(states, enabled);
+    QCOMPARE(board->Label2()->text(), indicator);
+}
+
+void TestForm1::geometryInPixels()
+{
+    const auto board = openBoard(characters(3));
+    QCOMPARE(board->geometry(), QRect(32, 37, 742, 503));
+    QCOMPARE(board->minimumSize(), board->maximumSize());
+    QCOMPARE(board->windowTitle(), u"Tolvani"_s);
+    QVERIFY2(!(board->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)),
+             "the board has a minimise or maximise button");
+
+    const int lefts[] = {7, 154, 301, 448, 595};
+    const int tops[] = {7, 154, 301};
+    for (int k = 0; k < 15; ++k)
+        QCOMPARE(board->Label1(k)->geometry(), QRect(lefts[k % 5], tops[k / 5], 141, 141));
+
+    const QRect buttons[] = {{7, 455, 71, 29},   {77, 455, 71, 29},  {147, 455, 71, 29}, {217, 455, 71, 29},
+                             {588, 455, 64, 29}, {651, 455, 43, 29}, {693, 455, 43, 29}};
+    const char16_t *captions[] = {u"首页", u"末页", u"上一页", u"下一页", u"系统维护", u"帮助", u"退出"};
+    for (int i = 0; i < 7; ++i) {
+        QCOMPARE(board->Command1(i)->geometry(), buttons[i]);
+        QCOMPARE(board->Command1(i)->text(), QString::fromUtf16(captions[i]));
+    }
+    QCOMPARE(board->Command2()->geometry(), QRect(287, 455, 68, 29));
+    QCOMPARE(board->Command2()->text(), u"学拼音"_s);
+    QCOMPARE(board->Label2()->geometry(), QRect(368, 456, 153, 29));
+}
+
+void TestForm1::looks()
+{
+    const auto board = openBoard(characters(1));
+    QVERIFY2(!board->windowIcon().isNull(), "the board carries no icon");
+    for (int k : {0, 14}) {
+        const QLabel *card = board->Label1(k);
+        QCOMPARE(card->palette().color(QPalette::Window), QColor(0, 128, 0));
+        QCOMPARE(card->palette().color(QPalette::Disabled, QPalette::Window), QColor(0, 128, 0));
+        QCOMPARE(card->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+        QVERIFY(card->autoFillBackground());
+        QCOMPARE(card->toolTip(), u"鼠标按下后发音"_s);
+        QCOMPARE(card->frameShape(), QFrame::Box);
+        QCOMPARE(card->font().pointSizeF(), 99.75);
+        QVERIFY(!card->font().bold());
+    }
+    // The substitute Song face is really used, not a sans fallback.
+    QCOMPARE(QFontInfo(board->Label1(0)->font()).family(), u"Noto Serif CJK SC"_s);
+    QCOMPARE(board->Label2()->font().pointSizeF(), 14.25);
+    QVERIFY(!board->Label2()->font().bold());
+    QVERIFY(board->Label2()->alignment() & Qt::AlignLeft);
+
+    // The character's strokes lie inside the card, starting near its top-left corner.
+    const QImage image = board->Label1(0)->grab().toImage();
+    QRect ink;
+    for (int y = 2; y < image.height() - 2; ++y)
+        for (int x = 2; x < image.width() - 2; ++x)
+            if (qGray(image.pixel(x, y)) > 200)
+                ink |= QRect(x, y, 1, 1);
+    QVERIFY2(!ink.isEmpty(), "no white strokes drawn on the card");
+    QVERIFY2(ink.top() < 40 && ink.left() < 40, qPrintable(u"strokes start at %1,%2"_s.arg(ink.left()).arg(ink.top())));
+    QVERIFY2(ink.bottom() < image.height() - 3, "strokes run off the bottom of the card");
+}
+
+void TestForm1::helpBox()
+{
+    const auto board = openBoard(characters(1));
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttonCount = 0;
+    ModalWatcher watcher([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttonCount = int(box->buttons().size());
+        box->button(QMessageBox::Ok)->click();
+    });
+    clickButton(board->Command1(5));
+
+    QCOMPARE(watcher.seen, 1);
+    QCOMPARE(title, u"Tolvani——帮助"_s);
+    QCOMPARE(text, u"1. 用鼠标在显示的字上按以下，将自动发音三次！\n2. 可用系统维护按钮进行生字的添加、删除等操作！\n"_s);
+    QCOMPARE(icon, QMessageBox::Information);
+    QCOMPARE(buttonCount, 1);
+    QVERIFY(board->isVisible());
+}
+
+void TestForm1::tabOrderAndFirstFocus_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<QStringList>("order"); // captions visited by Tab, starting with the first focus
+
+    QTest::newRow("all enabled") << 31 << QList<int>{3}
+                                 << QStringList{u"首页"_s, u"末页"_s, u"上一页"_s, u"下一页"_s, u"系统维护"_s,
+                                                u"帮助"_s, u"退出"_s, u"学拼音"_s, u"首页"_s};
+    QTest::newRow("empty list") << 0 << QList<int>{}
+                                << QStringList{u"系统维护"_s, u"帮助"_s, u"退出"_s, u"学拼音"_s, u"系统维护"_s};
+}
+
+void TestForm1::tabOrderAndFirstFocus()
+{
+    QFETCH(int, count);
+    QFETCH(QList<int>, clicks);
+    QFETCH(QStringList, order);
+
+    putList(characters(count));
+    Form1 board;
+    for (int index : clicks)
+        board.Command1(index)->click();
+    board.show();
+    QApplication::setActiveWindow(&board);
+    QVERIFY(QTest::qWaitForWindowActive(&board));
+
+    QStringList visited;
+    for (int i = 0; i < order.size(); ++i) {
+        auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        visited << (button ? button->text() : u"<not a button>"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited, order);
+}
+
+void TestForm1::escapeKeepsBoardOpenEnterWorksFocusedButton()
+{
+    putList(characters(31));
+    Form1 board;
+    board.show();
+    QApplication::setActiveWindow(&board);
+    QVERIFY(QTest::qWaitForWindowActive(&board));
+
+    QTest::keyClick(&board, Qt::Key_Escape);
+    QVERIFY2(board.isVisible(), "Esc closed the board");
+
+    // With the focus on "first", Enter works "first" (nothing to see on page 1) and no other button.
+    QCOMPARE(QApplication::focusWidget(), board.Command1(0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(board.CurPage(), 1);
+    QVERIFY(board.isVisible());
+
+    board.Command1(3)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(board.CurPage(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    QCOMPARE(board.CurPage(), 3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(board.isVisible());
+}
+
+void TestForm1::exitButtonCloses()
+{
+    const auto board = openBoard(characters(2));
+    int result = -1;
+    QTimer::singleShot(0, board.get(), [&] { clickButton(board->Command1(6)); });
+    result = board->exec();
+    QVERIFY2(!board->isVisible(), "the exit button left the board open");
+    QCOMPARE(result, int(QDialog::Rejected));
+}
+
+void TestForm1::firstAndLastReturnWhenListFills()
+{
+    const auto board = openBoard({});
+    QVERIFY(!board->Command1(0)->isEnabled());
+    QVERIFY(!board->Command1(1)->isEnabled());
+
+    putList(characters(16)); // as the maintenance window saves it
+    board->Init_Me();
+    QVERIFY2(board->Command1(0)->isEnabled(), "first stays disabled after the list filled");
+    QVERIFY2(board->Command1(1)->isEnabled(), "last stays disabled after the list filled");
+    clickButton(board->Command1(1));
+    QCOMPARE(board->CurPage(), 2);
+    clickButton(board->Command1(0));
+    QCOMPARE(board->CurPage(), 1);
+
+    putList({});
+    board->Init_Me();
+    QVERIFY(!board->Command1(0)->isEnabled());
+    QVERIFY(!board->Command1(1)->isEnabled());
+    QCOMPARE(board->Label2()->text(), u"共0页|第0页"_s);
+}
+
+void TestForm1::reloadReturnsToPageOne()
+{
+    const auto board = openBoard(characters(31));
+    clickButton(board->Command1(1));
+    QCOMPARE(board->CurPage(), 3);
+
+    const QStringList shorter = characters(20).mid(2);
+    putList(shorter);
+    board->Init_Me();
+    QCOMPARE(board->CharCount(), 18);
+    QCOMPARE(board->CurPage(), 1);
+    QCOMPARE(board->Label1(0)->text(), shorter.first());
+    QCOMPARE(board->Label2()->text(), u"共2页|第1页"_s);
+}
+
+void TestForm1::longListShowsFirst32753AndLeavesFile()
+{
+    const QStringList list = characters(32760);
+    putList(list);
+    QFile file(listPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    Form1 board;
+    QCOMPARE(board.CharCount(), 32753);
+    QCOMPARE(board.PageCount(), 2184);
+    board.Command1(1)->click();
+    QCOMPARE(board.Label2()->text(), u"共2184页|第2184页"_s);
+    QCOMPARE(board.Label1(7)->text(), list.at(32752));
+    QVERIFY(!board.Label1(8)->isEnabled());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll() == before, "the board changed the list file");
+}
+
+void TestForm1::cardClickOpensPronunciation()
+{
+    const QStringList list = characters(31);
+    const auto board = openBoard(list);
+    clickButton(board->Command1(3));
+
+    QWidget *parent = nullptr;
+    qint16 indexWhileOpen = -1;
+    ModalWatcher watcher([&](QWidget *modal) {
+        QVERIFY(qobject_cast<Form2 *>(modal));
+        parent = modal->parentWidget();
+        indexWhileOpen = board->IndIi1;
+        modal->close();
+    });
+    QTest::mouseClick(board->Label1(6), Qt::LeftButton);
+
+    QCOMPARE(watcher.seen, 1);
+    QCOMPARE(indexWhileOpen, 6);
+    QCOMPARE(board->IndIi1, 6);
+    QCOMPARE(parent, board.get());
+    QCOMPARE(board->Label1(6)->text(), list.at(21));
+}
+
+void TestForm1::disabledCardIgnoresClicks()
+{
+    const auto board = openBoard(characters(16));
+    clickButton(board->Command1(1));
+    board->IndIi1 = 3;
+    ModalWatcher watcher([](QWidget *modal) { modal->close(); });
+    QTest::mouseClick(board->Label1(5), Qt::LeftButton);
+    QCOMPARE(watcher.seen, 0);
+    QCOMPARE(board->IndIi1, 3);
+}
+
+void TestForm1::buttonsLeadToOtherWindows()
+{
+    const auto board = openBoard(characters(2));
+    int pinyin = 0, maintenance = 0;
+    connect(board.get(), &Form1::pinyinRequested, this, [&] { ++pinyin; });
+    connect(board.get(), &Form1::maintenanceRequested, this, [&] { ++maintenance; });
+    clickButton(board->Command2());
+    QCOMPARE(pinyin, 1);
+    QCOMPARE(maintenance, 0);
+    clickButton(board->Command1(4));
+    QCOMPARE(pinyin, 1);
+    QCOMPARE(maintenance, 1);
+}
+
+void TestForm1::badListEndsProgram_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: no file at all
+    QTest::addColumn<QString>("mention");
+
+    QTest::newRow("missing") << QByteArray() << u"找不到"_s;
+    QTest::newRow("not a number") << QByteArray(" 97 \r\n x \r\n") << u"第 2 行"_s;
+    QTest::newRow("out of range") << QByteArray(" 40000 \r\n") << u"第 1 行"_s;
+}
+
+void TestForm1::badListEndsProgram()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, mention);
+
+    if (!bytes.isEmpty()) {
+        QFile file(listPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QString message;
+    try {
+        Form1 board;
+        QFAIL("the board opened on a bad list");
+    } catch (const FatalError &error) {
+        message = error.message;
+    }
+    QVERIFY2(message.contains(listPath()), qPrintable(message));
+    QVERIFY2(message.contains(mention), qPrintable(message));
+    if (!bytes.isEmpty()) {
+        QFile file(listPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+    }
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
