@@ -119,6 +119,13 @@ QString ListFile::write(const QString &path, const QStringList &characters)
         file.cancelWriting();
         return u"无法写入字表文件 %1：%2"_s.arg(path, why);
     }
+    // QSaveFile buffers: a full disk shows only when the buffer reaches the file, and commit()
+    // does not look at that error (Qt 6.4), so the rename would put a cut-off list in place.
+    if (!file.flush()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return u"无法写入字表文件 %1：%2"_s.arg(path, why);
+    }
     if (!file.commit())
         return u"无法写入字表文件 %1：%2"_s.arg(path, file.errorString());
     return {};
