@@ -17,9 +17,26 @@ QFont Look::songFont(qreal pointSize, bool bold)
     return font;
 }
 
+// The pictures are compiled into this static library; make sure the linker keeps them.
+static void loadPictures()
+{
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(tolvani);
+        return true;
+    }();
+    Q_UNUSED(loaded);
+}
+
 QIcon Look::programIcon()
 {
+    loadPictures();
     return QIcon(QStringLiteral(":/tolvani/icon.ico"));
+}
+
+QPixmap Look::emblem()
+{
+    loadPictures();
+    return QPixmap(QStringLiteral(":/tolvani/emblem.bmp"));
 }
 
 void Look::placeWindow(QWidget *window, int left, int top, int width, int height)

@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QPixmap>
 #include <QRect>
 
 class QWidget;
@@ -26,6 +27,9 @@ inline const QColor darkBlue{0, 0, 192};
 
 // The icon every window but the splash carries.
 QIcon programIcon();
+
+// The maker's emblem shown on the splash window (50 x 100 pixels).
+QPixmap emblem();
 
 // A fixed single border with title and close box only, the client area placed at
 // (left, top) and sized width × height, all in twips.
