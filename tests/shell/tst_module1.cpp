@@ -1,0 +1,145 @@
+#include "fatal.h"
+#include "form1.h"
+#include "form3.h"
+#include "form5.h"
+#include "frmsplash.h"
+#include "listfile.h"
+#include "module1.h"
+#include "programdirectory.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct FatalError
+{
+    QString message;
+};
+
+}
+
+// Main end to end: the splash, then the board, from which the pinyin chooser and the
+// maintenance window open modally over the board; closing the board returns from Main.
+class TestModule1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void runsSplashThenBoard();
+    void missingListEndsBeforeBoard();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestModule1::initTestCase()
+{
+    Fatal::setHandlerForTesting([](const QString &message) { throw FatalError{message}; });
+}
+
+void TestModule1::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    ProgramDirectory::setForTesting(m_dir->path());
+}
+
+void TestModule1::cleanup()
+{
+    ProgramDirectory::setForTesting({});
+    m_dir.reset();
+}
+
+void TestModule1::runsSplashThenBoard()
+{
+    const QString error = ListFile::write(ListFile::path(), {u"中"_s, u"语"_s});
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    // Each step waits for the modal window it expects, then acts on it.
+    QStringList seen;
+    QStringList notices;
+    Form1 *board = nullptr;
+    QWidget *parentOfPinyin = nullptr;
+    QWidget *parentOfMaintenance = nullptr;
+    int step = 0;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) { // a notice from a window, e.g. no microphone
+            notices << box->text();
+            box->close();
+            return;
+        }
+        if (step == 0 && qobject_cast<frmSplash *>(modal)) {
+            seen << u"splash"_s;
+            QTest::keyClick(modal, Qt::Key_Space);
+            step = 1;
+        } else if (step == 1 && (board = qobject_cast<Form1 *>(modal))) {
+            seen << u"board %1"_s.arg(board->CharCount());
+            step = 2;
+            QTimer::singleShot(0, board, [board] { board->Command2()->click(); });
+        } else if (step == 2 && qobject_cast<Form5 *>(modal)) {
+            seen << u"pinyin"_s;
+            parentOfPinyin = modal->parentWidget();
+            modal->close();
+            step = 3;
+            QTimer::singleShot(0, board, [board] { board->Command1(4)->click(); });
+        } else if (step == 3 && qobject_cast<Form3 *>(modal)) {
+            seen << u"maintenance"_s;
+            parentOfMaintenance = modal->parentWidget();
+            modal->close();
+            step = 4;
+        } else if (step == 4 && modal == board) {
+            seen << u"exit"_s;
+            step = 5;
+            QTimer::singleShot(0, board, [board] { board->Command1(6)->click(); });
+        }
+    });
+    driver.start(10);
+
+    Main();
+
+    QCOMPARE(seen, (QStringList{u"splash"_s, u"board 2"_s, u"pinyin"_s, u"maintenance"_s, u"exit"_s}));
+    if (!notices.isEmpty())
+        qInfo() << "notices on the way:" << notices;
+    QCOMPARE(parentOfPinyin, static_cast<QWidget *>(board));
+    QCOMPARE(parentOfMaintenance, static_cast<QWidget *>(board));
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty()
+                     || std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
+                                     [](QWidget *w) { return w->isVisible(); }),
+             "a window is still open after Main returned");
+}
+
+void TestModule1::missingListEndsBeforeBoard()
+{
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, this, [] {
+        if (auto *splash = qobject_cast<frmSplash *>(QApplication::activeModalWidget()))
+            QTest::keyClick(splash, Qt::Key_A);
+    });
+    driver.start(10);
+
+    QString message;
+    try {
+        Main();
+        QFAIL("Main ran without a list file");
+    } catch (const FatalError &error) {
+        message = error.message;
+    }
+    QVERIFY2(message.contains(ListFile::path()), qPrintable(message));
+}
+
+QTEST_MAIN(TestModule1)
+#include "tst_module1.moc"
