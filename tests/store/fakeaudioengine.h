@@ -1,0 +1,74 @@
+#pragma once
+// A stand-in sound device for tests: it notes every call, plays instantly unless told to hold
+// the playback, and hands out whatever capture data the test feeds it.
+#include "audioengine.h"
+#include "mmcontrol.h"
+
+#include <QStringList>
+#include <memory>
+
+struct FakeDevice
+{
+    QStringList calls;
+    bool captureWorks = true;
+    bool holdPlayback = false; // a playback lasts until the test clears this
+    bool playing = false;
+    QByteArray captured;        // handed out at the next takeCaptured()
+    Sound lastPlayed;
+};
+
+class FakeAudioEngine : public AudioEngine
+{
+public:
+    explicit FakeAudioEngine(std::shared_ptr<FakeDevice> device) : m_device(std::move(device)) {}
+
+    bool openOutput(const SoundFormat &format) override
+    {
+        m_device->calls << QStringLiteral("openOutput %1/%2").arg(format.rate).arg(format.channels);
+        return true;
+    }
+    void closeOutput() override { m_device->calls << QStringLiteral("closeOutput"); }
+    bool startPlayback(const Sound &sound) override
+    {
+        m_device->calls << QStringLiteral("startPlayback %1").arg(sound.frames());
+        m_device->lastPlayed = sound;
+        m_device->playing = true;
+        return true;
+    }
+    bool isPlaying() const override { return m_device->playing && m_device->holdPlayback; }
+    void waitForPlayback() override
+    {
+        m_device->calls << QStringLiteral("waitForPlayback");
+        m_device->playing = false;
+    }
+    void stopPlayback() override
+    {
+        if (m_device->playing)
+            m_device->calls << QStringLiteral("stopPlayback");
+        m_device->playing = false;
+    }
+    bool openCapture(QString *reason) override
+    {
+        m_device->calls << QStringLiteral("openCapture");
+        if (!m_device->captureWorks)
+            *reason = QStringLiteral("no microphone here");
+        return m_device->captureWorks;
+    }
+    int captureRate() const override { return 44100; }
+    QByteArray takeCaptured() override { return std::exchange(m_device->captured, {}); }
+    void closeCapture() override {}
+
+private:
+    std::shared_ptr<FakeDevice> m_device;
+};
+
+// Makes every MMControl created while it lives use one fake device.
+struct FakeDeviceScope
+{
+    std::shared_ptr<FakeDevice> device = std::make_shared<FakeDevice>();
+    FakeDeviceScope()
+    {
+        MMControl::setEngineFactoryForTesting([d = device] { return std::make_unique<FakeAudioEngine>(d); });
+    }
+    ~FakeDeviceScope() { MMControl::setEngineFactoryForTesting({}); }
+};
