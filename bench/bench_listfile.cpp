@@ -1,0 +1,53 @@
+// Reading and writing the longest list the card board shows: 32753 records.
+#include "listfile.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int records = 32753;
+
+// A list as a parent builds it: Chinese characters on both sides of U+8000 and a few letters.
+QStringList longList()
+{
+    QStringList list;
+    list.reserve(records);
+    for (int i = 0; i < records; ++i)
+        list << QString(QChar(char16_t(i % 10 == 0 ? u'a' + i % 26 : 0x4e00 + (i * 7) % 20000)));
+    return list;
+}
+
+void readList(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tolvani.dbf"));
+    if (!ListFile::write(path, longList()).isEmpty())
+        state.SkipWithError("could not write the list");
+    for (auto _ : state) {
+        const ListFile::ReadResult result = ListFile::read(path);
+        if (result.characters.size() != records)
+            state.SkipWithError("the list came back short");
+        benchmark::DoNotOptimize(result.characters.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+}
+
+void writeList(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tolvani.dbf"));
+    const QStringList list = longList();
+    for (auto _ : state) {
+        if (!ListFile::write(path, list).isEmpty())
+            state.SkipWithError("the save failed");
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+}
+
+}
+
+BENCHMARK(readList)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeList)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
