@@ -6,7 +6,7 @@
 #include "listfile.h"
 #include "look.h"
 #include "mmcontrol.h"
-#include "recordingfiles.h"
+#include "soundlibrary.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -136,6 +136,15 @@ void Form3::buildControls()
     place(m_level, {3630, 1380, 120, 510});
     m_level->setToolTip(u"录音音量"_s);
 
+    const std::pair<QWidget *, QString> names[] = {
+        {m_frame, u"Frame1"_s},           {m_label1, u"Label1"_s},          {m_list, u"List1"_s},
+        {m_label2, u"Label2"_s},          {m_text, u"Text1"_s},             {m_mmControl, u"MMControl1"_s},
+        {m_commands[0], u"Command1(0)"_s}, {m_commands[1], u"Command1(1)"_s}, {m_commands[2], u"Command1(2)"_s},
+        {m_commands[3], u"Command1(3)"_s}, {m_level, u"inputLevel"_s},
+    };
+    for (const auto &[control, name] : names)
+        control->setObjectName(name);
+
     // Every control in the window's Song face.
     for (QWidget *control : m_frame->findChildren<QWidget *>())
         control->setFont(font());
@@ -185,7 +194,7 @@ void Form3::text1Changed(const QString &text)
         QMetaObject::invokeMethod(this, [this, text] { refuseCharacter(text); }, Qt::QueuedConnection);
         return;
     }
-    m_commands[Add]->setEnabled(!text.trimmed().isEmpty());
+    m_commands[Add]->setEnabled(!SoundLibrary::trimmed(text).isEmpty());
 }
 
 // A click or a key in the list disables delete; only a double-click arms it.
@@ -195,6 +204,9 @@ bool Form3::eventFilter(QObject *watched, QEvent *event)
         m_commands[Delete]->setEnabled(false);
     } else if (watched == m_list->viewport()) {
         switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            m_doubleClickPending = false;
+            break;
         case QEvent::MouseButtonDblClick:
             m_doubleClickPending = true;
             m_commands[Delete]->setEnabled(true);
@@ -235,13 +247,12 @@ void Form3::deleteSelected()
         return; // a double-click on an empty part of the list selects nothing
 
     QListWidgetItem *entry = selected.first();
-    const QString path = RecordingFiles::characterPath(entry->text());
-    if (!path.isEmpty() && RecordingFiles::exists(path)) {
-        if (const QString error = RecordingFiles::remove(path); !error.isEmpty()) {
-            QMessageBox box(QMessageBox::Warning, caption, error, QMessageBox::Ok, this);
-            box.exec();
-            return; // the entry stays with the recording it still has
-        }
+    const QString path = SoundLibrary::characterPath(entry->text());
+    if (SoundLibrary::exists(path) && !SoundLibrary::remove(path)) {
+        QMessageBox box(QMessageBox::Warning, caption, u"无法删除声音文件 %1，“%2”没有删除。"_s.arg(path, entry->text()),
+                        QMessageBox::Ok, this);
+        box.exec();
+        return; // the entry stays with the recording it still has
     }
     delete m_list->takeItem(m_list->row(entry));
 }

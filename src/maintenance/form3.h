@@ -52,8 +52,9 @@ private:
     void connectRecording();
     void addCharacter();
     void recordingDone(int notifyCode);
+    void mediaModeChanged();
     void refuseCharacter(const QString &character);
-    void reportNoMicrophone(const QString &detail);
+    void reportNoMicrophone(const QString &reason);
 
     Form1 *m_board;
     QGroupBox *m_frame = nullptr;
@@ -68,4 +69,6 @@ private:
 
     bool m_doubleClickPending = false; // the release that ends a double-click is no click
     bool m_finishing = false;          // inside the save and close of a finished recording
+    bool m_reviewing = false;          // the device holds a saved recording for listening
+    QString m_recordingPath;           // the name fixed when add was clicked
 };

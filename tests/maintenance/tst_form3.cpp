@@ -1,0 +1,538 @@
+// The maintenance window without recording: its look, the list, delete, help and save.
+#define QTEST_QPA_MOUSE_HANDLING
+#include "form3.h"
+#include "maintenancefixture.h"
+
+#include "form1.h"
+#include "look.h"
+#include "mmcontrol.h"
+
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include <sys/resource.h>
+#include <csignal>
+#include <memory>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ExpectedControl
+{
+    const char *name;
+    QString text;
+    QRect place; // inside Frame1, twips
+    bool darkBlue;
+    QString toolTip;
+};
+
+const ExpectedControl expectedControls[] = {
+    {"Label1", u"已存字符"_s, {210, 315, 1170, 330}, true, {}},
+    {"List1", {}, {105, 735, 1485, 2700}, false, u"双击鼠标可进行删除操作"_s},
+    {"Label2", u"待增加字符："_s, {1785, 420, 1485, 330}, true, {}},
+    {"Text1", {}, {3150, 315, 435, 360}, false, {}},
+    {"Command1(0)", u"新增生字"_s, {1785, 840, 1800, 540}, false, {}},
+    {"MMControl1", {}, {1785, 1365, 1815, 540}, false, u"录音停止"_s},
+    {"Command1(1)", u"删除老字"_s, {1785, 1890, 1800, 540}, false, {}},
+    {"Command1(2)", u"帮助"_s, {1785, 2415, 1800, 540}, false, {}},
+    {"Command1(3)", u"保存并返回"_s, {1785, 2940, 1800, 540}, false, {}},
+};
+
+QString textOf(QWidget *control)
+{
+    if (auto *label = qobject_cast<QLabel *>(control))
+        return label->text();
+    if (auto *button = qobject_cast<QPushButton *>(control))
+        return button->text();
+    return {};
+}
+
+QStringList entries(const Form3 &form)
+{
+    QStringList result;
+    for (int i = 0; i < form.List1()->count(); ++i)
+        result.append(form.List1()->item(i)->text());
+    return result;
+}
+
+QPoint entryCentre(const Form3 &form, int row)
+{
+    return form.List1()->visualItemRect(form.List1()->item(row)).center();
+}
+
+QPoint emptyPartOfList(const Form3 &form)
+{
+    return QPoint(form.List1()->viewport()->width() / 2, form.List1()->viewport()->height() - 5);
+}
+
+// Typed text arrives as an input method's commit, as Chinese characters do.
+void type(QWidget *control, const QString &text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(control, &commit);
+}
+
+void showAndWait(QWidget &window)
+{
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+}
+
+// Keeps writes of more than a few bytes from reaching the disk, as a full disk would.
+class DiskFull
+{
+public:
+    DiskFull()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = m_old;
+        tiny.rlim_cur = 4;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~DiskFull()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+}
+
+class TestForm3 : public QObject
+{
+    Q_OBJECT
+private slots:
+    void windowLook();
+    void controls_data();
+    void controls();
+    void tabOrderAndFocus();
+    void escapeAndEnterKeepTheWindowOpen();
+    void loadsTheListInFileOrder();
+    void missingListFileStopsTheProgram();
+    void addFollowsText1_data();
+    void addFollowsText1();
+    void text1RefusesACharacterOutsideTheBmp();
+    void deleteEnabling_data();
+    void deleteEnabling();
+    void deleteRemovesEntryAndOnlyItsRecording_data();
+    void deleteRemovesEntryAndOnlyItsRecording();
+    void deleteWithNothingSelectedDoesNothing();
+    void helpBox();
+    void saveWritesTheListAndShowsTheBoardOnPage1();
+    void saveOfAnEmptyList();
+    void closeBoxKeepsTheListFile();
+    void failedSaveKeepsTheOldListAndTheWindow_data();
+    void failedSaveKeepsTheOldListAndTheWindow();
+};
+
+void TestForm3::windowLook()
+{
+    ProgramFolder folder;
+    Form3 form(nullptr);
+    QCOMPARE(form.windowTitle(), u"Tolvani——系统维护"_s);
+    QCOMPARE(form.Frame1()->title(), u"Tolvani——系统维护"_s);
+    QCOMPARE(form.Frame1()->geometry(), Look::twipsRect(105, 105, 3795, 3690));
+    QCOMPARE(form.size(), Look::twipsRect(3975, 2745, 4065, 3915).size());
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QVERIFY2(!(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)),
+             "the window offers no minimise or maximise button");
+    showAndWait(form);
+    QCOMPARE(form.geometry(), Look::twipsRect(3975, 2745, 4065, 3915));
+
+    const QFont song = Look::songFont(12);
+    QCOMPARE(form.font().family(), u"宋体"_s);
+    for (QWidget *control : form.Frame1()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        QVERIFY2(control->font().family() == song.family() && control->font().pointSizeF() == 12.0,
+                 qPrintable(control->objectName() + u" has the font "_s + control->font().toString()));
+    }
+    QCOMPARE(form.Frame1()->font().pointSizeF(), 12.0);
+}
+
+void TestForm3::controls_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(expectedControls)); ++i)
+        QTest::newRow(expectedControls[i].name) << i;
+}
+
+void TestForm3::controls()
+{
+    QFETCH(int, index);
+    const ExpectedControl &expected = expectedControls[index];
+    ProgramFolder folder;
+    Form3 form(nullptr);
+    auto *control = form.Frame1()->findChild<QWidget *>(QString::fromLatin1(expected.name));
+    QVERIFY2(control, "the frame holds the control");
+    QCOMPARE(control->parentWidget(), form.Frame1());
+    QCOMPARE(textOf(control), expected.text);
+    const QRect &p = expected.place;
+    QCOMPARE(control->geometry(), Look::twipsRect(p.x(), p.y(), p.width(), p.height()));
+    QCOMPARE(control->toolTip(), expected.toolTip);
+    if (expected.darkBlue)
+        QCOMPARE(control->palette().color(QPalette::WindowText), QColor(0, 0, 192));
+}
+
+void TestForm3::tabOrderAndFocus()
+{
+    ProgramFolder folder({u"中"_s});
+    Form3 form(nullptr);
+    showAndWait(form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), form.List1());
+
+    QList<QWidget *> order{form.List1()};
+    for (QWidget *w = form.List1()->nextInFocusChain(); w != form.List1(); w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&form))
+            order.append(w);
+    }
+    const QList<QWidget *> fixed{form.List1(), form.Text1(), form.Command1(0), form.Command1(1),
+                                 form.Command1(2), form.Command1(3)};
+    QCOMPARE(order.mid(0, fixed.size()), fixed);
+    const QList<QWidget *> rest = order.mid(fixed.size());
+    QVERIFY2(!rest.isEmpty(), "the media control's buttons come last in the tab order");
+    for (QWidget *w : rest)
+        QVERIFY2(w == form.MMControl1() || form.MMControl1()->isAncestorOf(w),
+                 qPrintable(w->objectName() + u" is in the tab order after the media control"_s));
+}
+
+void TestForm3::escapeAndEnterKeepTheWindowOpen()
+{
+    ProgramFolder folder({u"中"_s});
+    Form3 form(nullptr);
+    showAndWait(form);
+    QTest::keyClick(form.List1(), Qt::Key_Escape);
+    QTest::keyClick(form.List1(), Qt::Key_Return);
+    form.Text1()->setText(u"a"_s);
+    QTest::keyClick(form.Text1(), Qt::Key_Return);
+    QTest::keyClick(form.Text1(), Qt::Key_Escape);
+    QVERIFY2(form.isVisible(), "the window has no cancel or default button");
+    QCOMPARE(form.result(), int(QDialog::Rejected));
+    QCOMPARE(form.MMControl1()->fileName(), QString());
+}
+
+void TestForm3::loadsTheListInFileOrder()
+{
+    const QStringList list{u"中"_s, u"a"_s, u"语"_s, u"国"_s, u"*"_s};
+    ProgramFolder folder(list);
+    Form3 form(nullptr);
+    QCOMPARE(entries(form), list);
+    QVERIFY(!form.Command1(Form3::Add)->isEnabled());
+    QVERIFY(!form.Command1(Form3::Delete)->isEnabled());
+    QVERIFY(form.Command1(Form3::Help)->isEnabled());
+    QVERIFY(form.Command1(Form3::SaveAndReturn)->isEnabled());
+}
+
+void TestForm3::missingListFileStopsTheProgram()
+{
+    ProgramFolder folder;
+    QFile::remove(ListFile::path());
+    try {
+        Form3 form(nullptr);
+        QFAIL("the window opened without a list file");
+    } catch (const std::runtime_error &error) {
+        QVERIFY2(QString::fromStdString(error.what()).contains(ListFile::path()), error.what());
+    }
+}
+
+void TestForm3::addFollowsText1_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("addEnabled");
+    QTest::newRow("a character") << u"中"_s << u"中"_s << true;
+    QTest::newRow("a letter") << u"a"_s << u"a"_s << true;
+    QTest::newRow("a space") << u" "_s << u" "_s << false;
+    QTest::newRow("two characters: only the first gets in") << u"中国"_s << u"中"_s << true;
+    QTest::newRow("typed and erased") << u"中\b"_s << QString() << false;
+}
+
+void TestForm3::addFollowsText1()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, addEnabled);
+    ProgramFolder folder;
+    Form3 form(nullptr);
+    showAndWait(form);
+    form.Text1()->setFocus();
+    for (const QChar c : typed) {
+        if (c == u'\b')
+            QTest::keyClick(form.Text1(), Qt::Key_Backspace);
+        else
+            type(form.Text1(), QString(c));
+    }
+    QCOMPARE(form.Text1()->text(), shown);
+    QCOMPARE(form.Command1(Form3::Add)->isEnabled(), addEnabled);
+}
+
+void TestForm3::text1RefusesACharacterOutsideTheBmp()
+{
+    ProgramFolder folder;
+    Form3 form(nullptr);
+    showAndWait(form);
+    MessageBoxes boxes;
+    const QString outside = u"𠀀"_s; // U+20000, two UTF-16 code units
+    form.Text1()->setFocus();
+    type(form.Text1(), outside);
+    QTRY_COMPARE(boxes.seen.size(), 1);
+    QVERIFY2(boxes.seen[0].text.contains(outside), qPrintable(boxes.seen[0].text));
+    QCOMPARE(boxes.seen[0].title, u"Tolvani"_s);
+    QCOMPARE(form.Text1()->text(), QString());
+    QVERIFY(!form.Command1(Form3::Add)->isEnabled());
+    QCOMPARE(form.MMControl1()->fileName(), QString());
+    QCOMPARE(folder.soundFiles(), QStringList());
+}
+
+// Events in the list, in order: click and dblclick on the first entry, dblempty on an empty
+// part of the list, key (an arrow key).
+void TestForm3::deleteEnabling_data()
+{
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<bool>("deleteEnabled");
+    QTest::newRow("nothing yet") << QStringList() << false;
+    QTest::newRow("click") << QStringList{u"click"_s} << false;
+    QTest::newRow("double-click") << QStringList{u"dblclick"_s} << true;
+    QTest::newRow("double-click, click") << QStringList{u"dblclick"_s, u"click"_s} << false;
+    QTest::newRow("double-click, key") << QStringList{u"dblclick"_s, u"key"_s} << false;
+    QTest::newRow("click, double-click") << QStringList{u"click"_s, u"dblclick"_s} << true;
+    QTest::newRow("key, double-click") << QStringList{u"key"_s, u"dblclick"_s} << true;
+    QTest::newRow("double-click twice") << QStringList{u"dblclick"_s, u"dblclick"_s} << true;
+    QTest::newRow("double-click on an empty part") << QStringList{u"dblempty"_s} << true;
+    QTest::newRow("double-click, click, double-click")
+            << QStringList{u"dblclick"_s, u"click"_s, u"dblclick"_s} << true;
+    QTest::newRow("double-click, click, click")
+            << QStringList{u"dblclick"_s, u"click"_s, u"click"_s} << false;
+}
+
+void TestForm3::deleteEnabling()
+{
+    QFETCH(QStringList, events);
+    QFETCH(bool, deleteEnabled);
+    ProgramFolder folder({u"中"_s, u"国"_s});
+    Form3 form(nullptr);
+    showAndWait(form);
+    QWidget *viewport = form.List1()->viewport();
+    for (const QString &event : events) {
+        if (event == u"click")
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, entryCentre(form, 0));
+        else if (event == u"dblclick")
+            QTest::mouseDClick(viewport, Qt::LeftButton, {}, entryCentre(form, 0));
+        else if (event == u"dblempty")
+            QTest::mouseDClick(viewport, Qt::LeftButton, {}, emptyPartOfList(form));
+        else if (event == u"key")
+            QTest::keyClick(form.List1(), Qt::Key_Down);
+    }
+    QCOMPARE(form.Command1(Form3::Delete)->isEnabled(), deleteEnabled);
+}
+
+void TestForm3::deleteRemovesEntryAndOnlyItsRecording_data()
+{
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QStringList>("recordings");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("recordingsLeft");
+    const QStringList list{u"中"_s, u"国"_s, u"人"_s};
+    QTest::newRow("with its recording") << list << list << 1 << QStringList{u"中.wav"_s, u"人.wav"_s};
+    QTest::newRow("without a recording") << list << QStringList{u"中"_s, u"人"_s} << 1
+                                         << QStringList{u"中.wav"_s, u"人.wav"_s};
+    QTest::newRow("a star names only itself")
+            << QStringList{u"a"_s, u"*"_s, u"b"_s} << QStringList{u"a"_s, u"*"_s, u"b"_s, u"ab"_s} << 1
+            << QStringList{u"a.wav"_s, u"ab.wav"_s, u"b.wav"_s};
+    QTest::newRow("a star without its recording leaves the others")
+            << QStringList{u"a"_s, u"*"_s} << QStringList{u"a"_s, u"b"_s} << 1
+            << QStringList{u"a.wav"_s, u"b.wav"_s};
+    QTest::newRow("a question mark names only itself")
+            << QStringList{u"?"_s, u"a"_s} << QStringList{u"?"_s, u"a"_s, u"b"_s} << 0
+            << QStringList{u"a.wav"_s, u"b.wav"_s};
+    QTest::newRow("a question mark without its recording")
+            << QStringList{u"?"_s, u"a"_s} << QStringList{u"a"_s, u"b"_s} << 0
+            << QStringList{u"a.wav"_s, u"b.wav"_s};
+    QTest::newRow("the last entry") << list << list << 2 << QStringList{u"中.wav"_s, u"国.wav"_s};
+}
+
+void TestForm3::deleteRemovesEntryAndOnlyItsRecording()
+{
+    QFETCH(QStringList, list);
+    QFETCH(QStringList, recordings);
+    QFETCH(int, row);
+    QFETCH(QStringList, recordingsLeft);
+    ProgramFolder folder(list, recordings);
+    const QByteArray listBefore = folder.listBytes();
+    Form3 form(nullptr);
+    showAndWait(form);
+    MessageBoxes boxes;
+
+    QTest::mouseDClick(form.List1()->viewport(), Qt::LeftButton, {}, entryCentre(form, row));
+    QVERIFY(form.Command1(Form3::Delete)->isEnabled());
+    QTest::mouseClick(form.Command1(Form3::Delete), Qt::LeftButton);
+
+    QStringList expected = list;
+    expected.removeAt(row);
+    QCOMPARE(entries(form), expected);
+    QStringList left = folder.soundFiles();
+    left.sort();
+    recordingsLeft.sort();
+    QCOMPARE(left, recordingsLeft);
+    QVERIFY(!form.Command1(Form3::Delete)->isEnabled());
+    QVERIFY2(boxes.seen.isEmpty(), "deleting raises no message");
+    QCOMPARE(folder.listBytes(), listBefore);
+}
+
+void TestForm3::deleteWithNothingSelectedDoesNothing()
+{
+    const QStringList list{u"中"_s, u"国"_s};
+    ProgramFolder folder(list, list);
+    Form3 form(nullptr);
+    showAndWait(form);
+    QTest::mouseDClick(form.List1()->viewport(), Qt::LeftButton, {}, emptyPartOfList(form));
+    QVERIFY(form.List1()->selectedItems().isEmpty());
+    QVERIFY(form.Command1(Form3::Delete)->isEnabled());
+    QTest::mouseClick(form.Command1(Form3::Delete), Qt::LeftButton);
+    QCOMPARE(entries(form), list);
+    QCOMPARE(folder.soundFiles(), (QStringList{u"中.wav"_s, u"国.wav"_s}));
+}
+
+void TestForm3::helpBox()
+{
+    ProgramFolder folder;
+    Form3 form(nullptr);
+    showAndWait(form);
+    MessageBoxes boxes;
+    QTest::mouseClick(form.Command1(Form3::Help), Qt::LeftButton);
+    QCOMPARE(boxes.seen.size(), 1);
+    const MessageBoxes::Seen &box = boxes.seen[0];
+    QCOMPARE(box.title, u"Tolvani——系统维护"_s);
+    QCOMPARE(box.icon, QMessageBox::Information);
+    QCOMPARE(box.buttonCount, 1);
+    QVERIFY(box.hasOk);
+    QCOMPARE(box.text,
+             u"1. 如何添加新字：\n"
+             u"    在“待增加字符”框中写如新字后，按“添加新字”按钮既可进行录音操作，录音完成后，按“录音停止”按钮，新字添加完成！\n"
+             u"2. 如何删除老字：\n"
+             u"    在“已存字符”框中双击待删除字符，按“删除老字”按钮即可删除老字！"_s);
+    QVERIFY(form.isVisible());
+}
+
+void TestForm3::saveWritesTheListAndShowsTheBoardOnPage1()
+{
+    QStringList list;
+    for (char16_t c = u'一'; list.size() < 20; ++c)
+        list.append(QString(QChar(c)));
+    ProgramFolder folder(list);
+    Form1 board;
+    board.Init_Me();
+    board.Command1(3)->click(); // page 2
+    QCOMPARE(board.CurPage(), 2);
+
+    Form3 form(&board);
+    showAndWait(form);
+    form.List1()->item(0)->setSelected(true);
+    form.Command1(Form3::Delete)->setEnabled(true);
+    form.Command1(Form3::Delete)->click();
+    form.List1()->addItem(u"语"_s);
+    QTest::mouseClick(form.Command1(Form3::SaveAndReturn), Qt::LeftButton);
+
+    QStringList saved = list.mid(1);
+    saved.append(u"语"_s);
+    QCOMPARE(ListFile::read(ListFile::path()).characters, saved);
+    QVERIFY(folder.listBytes().endsWith("-29715 \r\n"));
+    QVERIFY2(!form.isVisible(), "save and return closes the window");
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QCOMPARE(board.CurPage(), 1);
+    QCOMPARE(board.PageCount(), 2);
+    QCOMPARE(board.CharCount(), 20);
+    QCOMPARE(board.Label1(0)->text(), saved.at(0));
+    QCOMPARE(board.Label2()->text(), u"共2页|第1页"_s);
+}
+
+void TestForm3::saveOfAnEmptyList()
+{
+    ProgramFolder folder({u"中"_s, u"国"_s});
+    Form1 board;
+    board.Init_Me();
+    Form3 form(&board);
+    form.List1()->clear();
+    form.Command1(Form3::SaveAndReturn)->click();
+    QCOMPARE(folder.listBytes(), QByteArray());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(board.Label2()->text(), u"共0页|第0页"_s);
+    QCOMPARE(board.CurPage(), 0);
+    QVERIFY(!board.Label1(0)->isEnabled());
+}
+
+void TestForm3::closeBoxKeepsTheListFile()
+{
+    const QStringList list{u"中"_s, u"国"_s, u"人"_s};
+    ProgramFolder folder(list, list);
+    const QByteArray before = folder.listBytes();
+    {
+        Form3 form(nullptr);
+        showAndWait(form);
+        QTest::mouseDClick(form.List1()->viewport(), Qt::LeftButton, {}, entryCentre(form, 1));
+        QTest::mouseClick(form.Command1(Form3::Delete), Qt::LeftButton);
+        form.List1()->addItem(u"大"_s);
+        QVERIFY(form.close());
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+    }
+    QCOMPARE(folder.listBytes(), before);
+    QCOMPARE(folder.soundFiles(), (QStringList{u"中.wav"_s, u"人.wav"_s}));
+    Form3 again(nullptr);
+    QCOMPARE(entries(again), list);
+}
+
+void TestForm3::failedSaveKeepsTheOldListAndTheWindow_data()
+{
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("read-only directory") << false;
+    QTest::newRow("disk full") << true;
+}
+
+void TestForm3::failedSaveKeepsTheOldListAndTheWindow()
+{
+    QFETCH(bool, diskFull);
+    if (!diskFull && geteuid() == 0)
+        QSKIP("a read-only directory does not stop the superuser");
+    const QStringList list{u"中"_s, u"国"_s};
+    ProgramFolder folder(list);
+    const QByteArray before = folder.listBytes();
+    Form1 board;
+    board.Init_Me();
+    Form3 form(&board);
+    showAndWait(form);
+    for (const QString &c : {u"人"_s, u"大"_s, u"小"_s})
+        form.List1()->addItem(c);
+    MessageBoxes boxes;
+    {
+        std::unique_ptr<DiskFull> full;
+        QFile::Permissions permissions = QFile::permissions(folder.path());
+        if (diskFull)
+            full = std::make_unique<DiskFull>();
+        else
+            QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+        QTest::mouseClick(form.Command1(Form3::SaveAndReturn), Qt::LeftButton);
+        QFile::setPermissions(folder.path(), permissions);
+    }
+    QCOMPARE(boxes.seen.size(), 1);
+    QVERIFY2(boxes.seen[0].text.contains(ListFile::path()), qPrintable(boxes.seen[0].text));
+    QCOMPARE(boxes.seen[0].icon, QMessageBox::Warning);
+    QCOMPARE(folder.listBytes(), before);
+    QVERIFY2(form.isVisible(), "the window stays open after a failed save");
+    QCOMPARE(entries(form), (QStringList{u"中"_s, u"国"_s, u"人"_s, u"大"_s, u"小"_s}));
+    QCOMPARE(board.CharCount(), 2);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"Tolvani.dbf"_s});
+}
+
+QTEST_MAIN(TestForm3)
+#include "tst_form3.moc"
