@@ -1,0 +1,136 @@
+// The list file and recordings that ship in data/: every board button has its prepared
+// recording, the starter list reads back as its characters, and every file is a short,
+// audible wave that libsndfile opens.
+#include "form6.h"
+#include "form7.h"
+#include "form9.h"
+#include "listfile.h"
+#include "modalwatcher.h"
+#include "programdirectory.h"
+
+#include <QButtonGroup>
+#include <QAbstractButton>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString dataDir = QStringLiteral(TOLVANI_DATA_DIR);
+
+const QStringList starter = QString(u"一 二 三 人 口 手 大 小 山 水 火 日 月 上 下 中 天 木 田 土"_s)
+                                .split(u' ');
+
+// The file that a click on each button of `board` asks Form9 to play.
+QStringList filesPlayedBy(PinyinBoard &board)
+{
+    QStringList files;
+    ModalWatcher<Form9> watcher([&](Form9 *w) {
+        files.append(w->Filename);
+        return true;
+    });
+    for (QAbstractButton *b : board.Command1->buttons())
+        b->click();
+    return files;
+}
+
+struct Measure
+{
+    QString error;
+    int channels = 0;
+    double seconds = 0;
+    double peak = 0; // of full scale
+    double rms = 0;  // of full scale
+};
+
+Measure measure(const QString &path)
+{
+    Measure m;
+    SF_INFO info{};
+    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!file) {
+        m.error = QString::fromUtf8(sf_strerror(nullptr));
+        return m;
+    }
+    m.channels = info.channels;
+    m.seconds = info.samplerate > 0 ? double(info.frames) / info.samplerate : 0;
+    std::vector<double> samples(size_t(info.frames) * size_t(info.channels));
+    const sf_count_t read = sf_readf_double(file, samples.data(), info.frames);
+    sf_close(file);
+    if (read != info.frames) {
+        m.error = u"read %1 of %2 frames"_s.arg(read).arg(info.frames);
+        return m;
+    }
+    double sum = 0;
+    for (double s : samples) {
+        m.peak = std::max(m.peak, std::abs(s));
+        sum += s * s;
+    }
+    m.rms = samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
+    return m;
+}
+
+}
+
+class TestShippedData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(dataDir).isDir(), qPrintable(dataDir));
+        ProgramDirectory::setForTesting(dataDir);
+    }
+    void cleanupTestCase() { ProgramDirectory::setForTesting({}); }
+
+    void starterList()
+    {
+        const ListFile::ReadResult list = ListFile::read(dataDir + u"/Tolvani.dbf"_s);
+        QVERIFY2(list.ok(), qPrintable(list.error));
+        QCOMPARE(list.characters, starter);
+
+        // Written the way the program writes: a space or minus, the digits, a space, CR LF.
+        QFile file(dataDir + u"/Tolvani.dbf"_s);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QRegularExpression record(u"^(?:[ -]\\d+ \\r\\n)*$"_s);
+        QVERIFY2(record.match(QString::fromLatin1(bytes)).hasMatch(), bytes.constData());
+    }
+
+    void recording_data()
+    {
+        QTest::addColumn<QString>("path");
+
+        Form6 initials;
+        Form7 finals;
+        const QStringList boardFiles = filesPlayedBy(initials) + filesPlayedBy(finals);
+        QVERIFY2(boardFiles.size() == 47, "the boards should ask for 23 + 24 recordings");
+        for (const QString &path : boardFiles)
+            QTest::newRow(qPrintable(QDir(dataDir).relativeFilePath(path))) << path;
+        for (const QString &c : starter)
+            QTest::newRow(qPrintable(u"sound/"_s + c + u".wav"_s)) << dataDir + u"/sound/"_s + c + u".wav"_s;
+    }
+    void recording()
+    {
+        QFETCH(QString, path);
+        QVERIFY2(QFileInfo(path).isFile(), qPrintable(u"missing: "_s + path));
+        const Measure m = measure(path);
+        QVERIFY2(m.error.isEmpty(), qPrintable(m.error));
+        QCOMPARE(m.channels, 1);
+        QVERIFY2(m.seconds >= 0.2 && m.seconds <= 2.0, qPrintable(u"lasts %1 s"_s.arg(m.seconds)));
+        QVERIFY2(m.peak >= 0.25, qPrintable(u"peak %1 of full scale: too quiet"_s.arg(m.peak)));
+        QVERIFY2(m.rms >= 0.03, qPrintable(u"RMS %1 of full scale: silent"_s.arg(m.rms)));
+    }
+};
+
+QTEST_MAIN(TestShippedData)
+#include "tst_shippeddata.moc"
