@@ -1,0 +1,198 @@
+// The real engine (SDL2 + libsndfile) on SDL's disk driver: what reaches the device when a
+// wave file plays, when a synchronous play returns, and what a recording saves.
+#include "mmcontrol.h"
+#include "testsounds.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+class TestSdlAudio : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.path() + u'/' + name; }
+
+    static void playOnce(MMControl &control, const QString &file)
+    {
+        control.setFileName(file);
+        control.setCommand(u"open"_s);
+        control.setWait(true);
+        control.setCommand(u"play"_s);
+        control.setCommand(u"close"_s);
+    }
+
+    // The device output without the silence written before the play and after its end.
+    static QByteArray sounding(QByteArray output, char silence, int frameBytes)
+    {
+        qsizetype first = 0;
+        while (first < output.size() && output.at(first) == silence)
+            ++first;
+        qsizetype end = output.size();
+        while (end > first && output.at(end - 1) == silence)
+            --end;
+        first -= first % frameBytes;
+        end += (frameBytes - end % frameBytes) % frameBytes;
+        return output.mid(first, end - first);
+    }
+
+    static QByteArray bytesOf(const std::vector<short> &samples)
+    {
+        return QByteArray(reinterpret_cast<const char *>(samples.data()), qsizetype(samples.size() * 2));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QCOMPARE(qgetenv("SDL_AUDIODRIVER"), QByteArray("disk"));
+    }
+
+    void playWritesExactlyTheSamples_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("channels");
+        QTest::newRow("16-bit mono 22050") << u"s16"_s << 22050 << 1;
+        QTest::newRow("16-bit stereo 44100") << u"s16"_s << 44100 << 2;
+        QTest::newRow("8-bit mono 11025") << u"u8"_s << 11025 << 1;
+        QTest::newRow("24-bit mono 16000") << u"s24"_s << 16000 << 1;
+    }
+
+    void playWritesExactlyTheSamples()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, rate);
+        QFETCH(int, channels);
+        const int frames = rate * 3 / 10; // 300 ms
+        const std::vector<short> tone = TestSounds::tone(frames, channels);
+        const QString file = path(u"sound.wav"_s);
+        QByteArray expected;
+        char silence = 0;
+        int sampleBytes = 2;
+        if (kind == u"u8") {
+            std::vector<unsigned char> bytes(tone.size());
+            for (size_t i = 0; i < tone.size(); ++i)
+                bytes[i] = (unsigned char)(150 + tone[i] / 20); // never 128, the silence of 8-bit
+            QVERIFY(TestSounds::writeBytes(file, rate, channels, bytes));
+            expected = QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+            silence = char(0x80);
+            sampleBytes = 1;
+        } else if (kind == u"s24") {
+            std::vector<float> floats(tone.size());
+            for (size_t i = 0; i < tone.size(); ++i)
+                floats[i] = float(tone[i]) / 32768.0f;
+            QVERIFY(TestSounds::writeFloats(file, SF_FORMAT_WAV | SF_FORMAT_PCM_24, rate, channels, floats));
+            // The device takes 24-bit samples as 32-bit ones, the low byte empty.
+            for (short s : tone) {
+                const qint32 v = qint32(s) << 16;
+                expected.append(reinterpret_cast<const char *>(&v), 4);
+            }
+            sampleBytes = 4;
+        } else {
+            QVERIFY(TestSounds::writeShorts(file, rate, channels, tone));
+            expected = bytesOf(tone);
+        }
+
+        const QString output = path(u"device-out.raw"_s);
+        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
+        MMControl control;
+        control.setDeviceType(u"Waveaudio"_s);
+        control.setFileName(file);
+        control.setCommand(u"open"_s);
+        control.setWait(true);
+        QElapsedTimer clock;
+        clock.start();
+        control.setCommand(u"play"_s);
+        const qint64 elapsed = clock.elapsed();
+        control.setCommand(u"close"_s);
+
+        QVERIFY2(elapsed >= 300, qPrintable(u"play returned after %1 ms, before the 300 ms sound ended"_s.arg(elapsed)));
+        QFile device(output);
+        QVERIFY2(device.open(QIODevice::ReadOnly), "the disk driver wrote nothing");
+        const QByteArray played = sounding(device.readAll(), silence, sampleBytes * channels);
+        QCOMPARE(played.size(), expected.size());
+        QVERIFY2(played == expected, "the device got other samples than the file holds");
+    }
+
+    void unreadableFilesPlayNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not a wave") << QByteArray("just text, no sound");
+    }
+
+    void unreadableFilesPlayNothing()
+    {
+        QFETCH(QByteArray, content);
+        const QString file = path(u"bad.wav"_s);
+        QFile::remove(file);
+        if (!content.isEmpty()) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        const QString output = path(u"device-bad.raw"_s);
+        QFile::remove(output);
+        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
+        MMControl control;
+        playOnce(control, file);
+        QCOMPARE(control.mode(), MMControl::Mode::NotOpen);
+        QVERIFY2(!QFile::exists(output), "the device was opened for a file that holds no sound");
+    }
+
+    void recordingSavesWhatCameIn()
+    {
+        // 200 ms of input, then the disk driver delivers silence.
+        const std::vector<short> input = TestSounds::tone(8820);
+        const QString in = path(u"device-in.raw"_s);
+        {
+            QFile f(in);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytesOf(input));
+        }
+        qputenv("SDL_DISKAUDIOFILEIN", QFile::encodeName(in));
+        const QString saved = path(u"我.wav"_s);
+
+        MMControl control;
+        control.setDeviceType(u"WaveAudio"_s);
+        control.setFileName(saved);
+        control.setNotify(false);
+        control.setWait(true);
+        control.setCommand(u"open"_s);
+        control.setNotify(true);
+        QSignalSpy done(&control, &MMControl::done);
+        QSignalSpy levels(&control, &MMControl::levelChanged);
+        control.recordButton()->click();
+        QCOMPARE(control.mode(), MMControl::Mode::Recording);
+        QTRY_VERIFY2_WITH_TIMEOUT(control.length() >= qint64(input.size()) + 4410, "the recording does not grow", 10000);
+        control.stopButton()->click();
+        QCOMPARE(done.first().at(0).toInt(), int(MMControl::Aborted));
+        QVERIFY2(std::any_of(levels.cbegin(), levels.cend(), [](const QList<QVariant> &l) { return l.at(0).toFloat() > 0.05f; }),
+                 "the input level never showed the tone");
+        control.setWait(true);
+        control.setCommand(u"save"_s);
+        control.setWait(true);
+        control.setCommand(u"close"_s);
+
+        TestSounds::Info info;
+        const std::vector<short> recorded = TestSounds::readShorts(saved, &info);
+        QCOMPARE(info.rate, 44100);
+        QCOMPARE(info.channels, 1);
+        QCOMPARE(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+        QVERIFY2(recorded.size() >= input.size(), qPrintable(u"saved %1 samples"_s.arg(recorded.size())));
+        QVERIFY2(std::equal(input.cbegin(), input.cend(), recorded.cbegin()), "the saved samples differ from the input");
+        QVERIFY2(std::all_of(recorded.cbegin() + qsizetype(input.size()), recorded.cend(), [](short s) { return s == 0; }),
+                 "noise after the input");
+    }
+};
+
+QTEST_MAIN(TestSdlAudio)
+#include "tst_sdlaudio.moc"
