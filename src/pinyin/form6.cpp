@@ -1,13 +1,8 @@
 #include "form6.h"
 
-#include "programdirectory.h"
+#include "soundlibrary.h"
 
 namespace {
-
-QString initialFile(const QString &text)
-{
-    return ProgramDirectory::path() + u"/sound/shengmu/" + text + u"1.wav";
-}
 
 const PinyinBoard::Table initials{
     u"学声母",
@@ -28,7 +23,7 @@ const PinyinBoard::Table initials{
     },
     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22},
     18, // "ch"
-    initialFile,
+    SoundLibrary::initialPath,
 };
 
 }

@@ -1,13 +1,8 @@
 #include "form7.h"
 
-#include "programdirectory.h"
+#include "soundlibrary.h"
 
 namespace {
-
-QString finalFile(const QString &text)
-{
-    return ProgramDirectory::path() + u"/sound/yunmu/" + text + u"1.wav";
-}
 
 const PinyinBoard::Table finals{
     u"学韵母",
@@ -28,7 +23,7 @@ const PinyinBoard::Table finals{
     // "ün" comes last, after "ong".
     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 21, 22, 23, 19},
     -1, // Esc does nothing
-    finalFile,
+    SoundLibrary::finalPath,
 };
 
 }

@@ -30,7 +30,7 @@ public:
         QList<Button> buttons;          // in index order
         QList<int> tabOrder;            // indexes; the first takes the focus on opening
         int cancelIndex;                // the button Esc clicks, or -1: Esc does nothing
-        QString (*soundFile)(const QString &text); // the prepared recording of a caption
+        QString (*soundFile)(const QString &text); // the prepared recording of a trimmed caption
     };
 
     // The board's buttons, Command1(i) as button(i).
