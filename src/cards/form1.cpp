@@ -35,10 +35,12 @@ protected:
             m_onClick();
     }
 
-    void paintEvent(QPaintEvent *event) override
+    void paintEvent(QPaintEvent *) override
     {
-        QFrame::paintEvent(event);
         QPainter painter(this);
+        // The single border is black, whatever the colour of the text.
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
         painter.setPen(palette().color(QPalette::WindowText));
         painter.setFont(font());
         const QRect inside = contentsRect();
@@ -87,8 +89,7 @@ Form1::Form1(QWidget *parent) : QDialog(parent)
     for (int k = 0; k < PageSize; ++k) {
         auto *card = new Card(this, [this, k] { cardClicked(k); });
         card->setGeometry(Look::twipsRect(columnLefts[k % 5], rowTops[k / 5], cardSize, cardSize));
-        card->setFrameStyle(QFrame::Box | QFrame::Plain);
-        card->setLineWidth(1);
+        card->setContentsMargins(1, 1, 1, 1); // room for the border drawn by the card
         card->setAutoFillBackground(true);
         card->setPalette(cardColours);
         card->setFont(Look::songFont(99.75));

@@ -216,7 +216,9 @@ void TestForm1::geometryInPixels()
 void TestForm1::looks()
 {
     const auto board = openBoard(characters(1));
-    QVERIFY2(!board->windowIcon().isNull(), "the board carries no icon");
+    const QList<QSize> iconSizes = board->windowIcon().availableSizes();
+    QVERIFY2(iconSizes.contains(QSize(32, 32)) && iconSizes.contains(QSize(16, 16)),
+             "the board does not carry the program icon in 32 and 16 pixels");
     for (int k : {0, 14}) {
         const QLabel *card = board->Label1(k);
         QCOMPARE(card->palette().color(QPalette::Window), QColor(0, 128, 0));
@@ -224,7 +226,6 @@ void TestForm1::looks()
         QCOMPARE(card->palette().color(QPalette::WindowText), QColor(255, 255, 255));
         QVERIFY(card->autoFillBackground());
         QCOMPARE(card->toolTip(), u"鼠标按下后发音"_s);
-        QCOMPARE(card->frameShape(), QFrame::Box);
         QCOMPARE(card->font().pointSizeF(), 99.75);
         QVERIFY(!card->font().bold());
     }
@@ -233,6 +234,15 @@ void TestForm1::looks()
     QCOMPARE(board->Label2()->font().pointSizeF(), 14.25);
     QVERIFY(!board->Label2()->font().bold());
     QVERIFY(board->Label2()->alignment() & Qt::AlignLeft);
+
+    // A black single border around green, on a filled card and on an empty one.
+    for (int k : {0, 14}) {
+        const QImage image = board->Label1(k)->grab().toImage();
+        for (const QPoint &p : {QPoint(0, 0), QPoint(140, 70), QPoint(70, 140)})
+            QVERIFY2(image.pixelColor(p) == QColor(Qt::black), qPrintable(u"card %1 border at %2,%3"_s.arg(k).arg(p.x()).arg(p.y())));
+        QCOMPARE(image.pixelColor(1, 1), QColor(0, 128, 0));
+        QCOMPARE(image.pixelColor(139, 139), QColor(0, 128, 0));
+    }
 
     // The character's strokes lie inside the card, starting near its top-left corner.
     const QImage image = board->Label1(0)->grab().toImage();
