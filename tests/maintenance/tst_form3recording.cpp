@@ -1,0 +1,327 @@
+// Recording a new character on the maintenance window, through the real SDL2 engine: SDL's disk
+// driver plays the part of the microphone, reading its samples from SDL_DISKAUDIOFILEIN.
+#include "form3.h"
+#include "levelmeter.h"
+#include "maintenancefixture.h"
+
+#include "form1.h"
+#include "mmcontrol.h"
+
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int inputFrames = 11025; // a quarter of a second at 44100 Hz
+
+// What the microphone hears: a 440 Hz tone, 16-bit mono.
+QByteArray inputSamples()
+{
+    QByteArray bytes(inputFrames * 2, Qt::Uninitialized);
+    auto *samples = reinterpret_cast<qint16 *>(bytes.data());
+    for (int i = 0; i < inputFrames; ++i)
+        samples[i] = qint16(std::lround(9000 * std::sin(2 * M_PI * 440 * i / 44100.0)));
+    return bytes;
+}
+
+struct Recording
+{
+    int rate = 0;
+    int channels = 0;
+    std::vector<short> samples;
+};
+
+Recording readRecording(const QString &path)
+{
+    SF_INFO info{};
+    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!file)
+        return {};
+    Recording recording{info.samplerate, info.channels, std::vector<short>(size_t(info.frames * info.channels))};
+    sf_readf_short(file, recording.samples.data(), info.frames);
+    sf_close(file);
+    return recording;
+}
+
+void type(QWidget *control, const QString &text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(control, &commit);
+}
+
+void retype(QLineEdit *text1, const QString &text)
+{
+    text1->setFocus();
+    text1->selectAll();
+    QTest::keyClick(text1, Qt::Key_Backspace);
+    if (!text.isEmpty())
+        type(text1, text);
+}
+
+QStringList entries(const Form3 &form)
+{
+    QStringList result;
+    for (int i = 0; i < form.List1()->count(); ++i)
+        result.append(form.List1()->item(i)->text());
+    return result;
+}
+
+}
+
+class TestForm3Recording : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<Form1> m_board;
+    std::unique_ptr<Form3> m_form;
+    QStringList m_log;
+
+    // A window over a list of 中 with its recording, Text1 holding the character.
+    void openWindow(const QString &character)
+    {
+        m_folder = std::make_unique<ProgramFolder>(QStringList{u"中"_s}, QStringList{u"中"_s});
+        QFile input(m_folder->path() + u"/microphone.raw"_s);
+        QVERIFY(input.open(QIODevice::WriteOnly) && input.write(inputSamples()) == inputFrames * 2);
+        input.close();
+        qputenv("SDL_DISKAUDIOFILEIN", QFile::encodeName(input.fileName()));
+        m_board = std::make_unique<Form1>();
+        m_board->Init_Me();
+        m_form = std::make_unique<Form3>(m_board.get());
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        type(m_form->Text1(), character);
+        QCOMPARE(m_form->Text1()->text(), character);
+        m_log.clear();
+    }
+
+    MMControl *mm() const { return m_form->MMControl1(); }
+
+    void startRecording()
+    {
+        QVERIFY(mm()->recordButton()->isEnabled());
+        mm()->recordButton()->click();
+        QCOMPARE(mm()->mode(), MMControl::Mode::Recording);
+    }
+
+    void waitForTheInput()
+    {
+        QTRY_VERIFY2_WITH_TIMEOUT(mm()->length() >= inputFrames + 2048, "the input was not recorded", 10000);
+    }
+
+    // Record until the whole input has been heard.
+    void recordTheInput()
+    {
+        startRecording();
+        waitForTheInput();
+    }
+
+    void stop() { mm()->stopButton()->click(); }
+
+    void verifyRecordingOfTheInput(const QString &path)
+    {
+        QVERIFY2(QFile::exists(path), qPrintable(path + u" was not saved"_s));
+        const Recording recording = readRecording(path);
+        QCOMPARE(recording.channels, 1);
+        QCOMPARE(recording.rate, 44100);
+        QVERIFY(recording.samples.size() >= size_t(inputFrames));
+        const QByteArray input = inputSamples();
+        QVERIFY2(std::memcmp(recording.samples.data(), input.constData(), input.size()) == 0,
+                 "the recording does not hold the input's samples");
+    }
+
+private slots:
+    void init()
+    {
+        MMControl::setLogForTesting([this](const QString &entry) { m_log << entry; });
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        m_board.reset();
+        m_folder.reset();
+        MMControl::setLogForTesting({});
+    }
+
+    void addRecordStop()
+    {
+        openWindow(u"国"_s);
+        const QString path = m_folder->soundPath(u"国"_s);
+        const QByteArray listBefore = m_folder->listBytes();
+        QVERIFY(m_form->Command1(Form3::Add)->isEnabled());
+        QTest::mouseClick(m_form->Command1(Form3::Add), Qt::LeftButton);
+        QCOMPARE(m_log, (QStringList{u"DeviceType=WaveAudio"_s, u"FileName="_s + path, u"Notify=false"_s,
+                                     u"Wait=true"_s, u"Command=open"_s, u"Notify=true"_s}));
+        QCOMPARE(mm()->mode(), MMControl::Mode::Stopped);
+        QVERIFY2(!m_form->inputLevel()->isActive(), "the level meter runs before recording");
+
+        startRecording();
+        QVERIFY(m_form->inputLevel()->isActive());
+        QTRY_VERIFY2(m_form->inputLevel()->level() > 0.2, "the level meter does not follow the input");
+        QVERIFY2(m_form->inputLevel()->level() < 0.3, "the level meter shows more than the input's peak");
+        waitForTheInput();
+        m_log.clear();
+        stop();
+        const QStringList finish{u"Button=stop"_s, u"Wait=true"_s, u"Command=save"_s, u"Wait=true"_s,
+                                 u"Command=close"_s};
+        QCOMPARE(m_log.mid(0, finish.size()), finish);
+        QVERIFY(!m_form->inputLevel()->isActive());
+
+        verifyRecordingOfTheInput(path);
+        QCOMPARE(entries(*m_form), (QStringList{u"中"_s, u"国"_s}));
+        QCOMPARE(m_form->Text1()->text(), u"国"_s);
+        QVERIFY(m_form->Command1(Form3::Add)->isEnabled());
+
+        // The parent can listen to the new recording; a new one starts with add.
+        QVERIFY(mm()->playButton()->isEnabled());
+        QVERIFY(!mm()->recordButton()->isEnabled());
+        QCOMPARE(mm()->length(), readRecording(path).samples.size());
+
+        // The board and the list file learn of it only on save.
+        QCOMPARE(m_board->CharCount(), 1);
+        QCOMPARE(m_folder->listBytes(), listBefore);
+        QTest::mouseClick(m_form->Command1(Form3::SaveAndReturn), Qt::LeftButton);
+        QCOMPARE(m_board->CharCount(), 2);
+        QCOMPARE(m_board->Label1(1)->text(), u"国"_s);
+        QCOMPARE(m_folder->listBytes(), QByteArray(" 20013 \r\n 22269 \r\n"));
+    }
+
+    void addAgainFindsTheNewFile()
+    {
+        openWindow(u"国"_s);
+        m_form->Command1(Form3::Add)->click();
+        recordTheInput();
+        stop();
+        verifyRecordingOfTheInput(m_folder->soundPath(u"国"_s));
+        MessageBoxes boxes;
+        m_form->Command1(Form3::Add)->click();
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].text, u"“国”声音文件已经存在！"_s);
+        QCOMPARE(entries(*m_form), (QStringList{u"中"_s, u"国"_s}));
+    }
+
+    void existingFileIsRefused()
+    {
+        openWindow(u"中"_s);
+        const QByteArray before = [&] {
+            QFile f(m_folder->soundPath(u"中"_s));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        MessageBoxes boxes;
+        QTest::mouseClick(m_form->Command1(Form3::Add), Qt::LeftButton);
+        QCOMPARE(boxes.seen.size(), 1);
+        const MessageBoxes::Seen &box = boxes.seen[0];
+        QCOMPARE(box.text, u"“中”声音文件已经存在！"_s);
+        QCOMPARE(box.title, u"Tolvani"_s);
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QCOMPARE(box.buttonCount, 1);
+        QVERIFY(box.hasOk);
+        QVERIFY2(!m_log.contains(u"Command=open"_s), "the device was opened for a character that has its file");
+        QCOMPARE(mm()->mode(), MMControl::Mode::NotOpen);
+        QFile after(m_folder->soundPath(u"中"_s));
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), before);
+        QCOMPARE(entries(*m_form), QStringList{u"中"_s});
+    }
+
+    // Text1 changed between add and the end of the recording: the recording keeps the name
+    // fixed at add; the list gains what Text1 holds, if it holds a character.
+    void text1ChangedBeforeStop_data()
+    {
+        QTest::addColumn<QString>("changedTo");
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("another character") << u"人"_s << QStringList{u"中"_s, u"人"_s} << 0;
+        QTest::newRow("blank") << QString() << QStringList{u"中"_s} << 0;
+        QTest::newRow("a space") << u" "_s << QStringList{u"中"_s} << 0;
+        QTest::newRow("outside the BMP, refused") << u"𠀀"_s << QStringList{u"中"_s} << 1;
+    }
+
+    void text1ChangedBeforeStop()
+    {
+        QFETCH(QString, changedTo);
+        QFETCH(QStringList, list);
+        QFETCH(int, messages);
+        openWindow(u"国"_s);
+        m_form->Command1(Form3::Add)->click();
+        recordTheInput();
+        MessageBoxes boxes;
+        retype(m_form->Text1(), changedTo);
+        QTRY_COMPARE(boxes.seen.size(), messages);
+        stop();
+        QCOMPARE(boxes.seen.size(), messages);
+        verifyRecordingOfTheInput(m_folder->soundPath(u"国"_s));
+        QCOMPARE(entries(*m_form), list);
+        QCOMPARE(m_folder->soundFiles(), (QStringList{u"中.wav"_s, u"国.wav"_s}));
+    }
+
+    void characterOutsideTheBmpIsNeverRecorded()
+    {
+        openWindow(QString());
+        MessageBoxes boxes;
+        type(m_form->Text1(), u"😀"_s);
+        QTRY_COMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen[0].text.contains(u"😀"_s), qPrintable(boxes.seen[0].text));
+        QVERIFY(!m_form->Command1(Form3::Add)->isEnabled());
+        m_form->Command1(Form3::Add)->click();
+        QVERIFY(m_log.isEmpty());
+        QCOMPARE(mm()->mode(), MMControl::Mode::NotOpen);
+        QCOMPARE(m_folder->soundFiles(), QStringList{u"中.wav"_s});
+    }
+
+    void codesOtherThanAbortedChangeNothing_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("successful") << int(MMControl::Successful);
+        QTest::newRow("superseded") << int(MMControl::Superseded);
+        QTest::newRow("failure") << int(MMControl::Failure);
+    }
+
+    void codesOtherThanAbortedChangeNothing()
+    {
+        QFETCH(int, code);
+        openWindow(u"国"_s);
+        m_form->Command1(Form3::Add)->click();
+        recordTheInput();
+        m_log.clear();
+        emit mm()->done(code);
+        QVERIFY2(m_log.isEmpty(), qPrintable(m_log.join(u", "_s)));
+        QCOMPARE(mm()->mode(), MMControl::Mode::Recording);
+        QCOMPARE(entries(*m_form), QStringList{u"中"_s});
+        QCOMPARE(m_folder->soundFiles(), QStringList{u"中.wav"_s});
+    }
+
+    void noMicrophone()
+    {
+        openWindow(u"国"_s);
+        qputenv("SDL_DISKAUDIOFILEIN", QFile::encodeName(m_folder->path() + u"/no-such-microphone.raw"_s));
+        m_form->Command1(Form3::Add)->click();
+        QCOMPARE(mm()->mode(), MMControl::Mode::Stopped);
+        MessageBoxes boxes;
+        mm()->recordButton()->click();
+        QTRY_COMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen[0].text.contains(u"没有找到麦克风"_s), qPrintable(boxes.seen[0].text));
+        QCOMPARE(boxes.seen[0].title, u"Tolvani"_s);
+        QVERIFY(mm()->mode() != MMControl::Mode::Recording);
+        mm()->stopButton()->click();
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(entries(*m_form), QStringList{u"中"_s});
+        QCOMPARE(m_folder->soundFiles(), QStringList{u"中.wav"_s});
+    }
+};
+
+QTEST_MAIN(TestForm3Recording)
+#include "tst_form3recording.moc"
