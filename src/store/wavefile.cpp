@@ -198,5 +198,11 @@ bool WaveFile::write(const QString &path, const Sound &sound)
         out.cancelWriting();
         return false;
     }
+    // A full disk may show only when the buffer reaches the file, and commit() does not look
+    // at that error (Qt 6.4): without this a cut-off file would replace the old one.
+    if (!out.flush()) {
+        out.cancelWriting();
+        return false;
+    }
     return out.commit();
 }
