@@ -62,16 +62,16 @@ ListFile::ReadResult ListFile::parse(const QByteArray &bytes, const QString &fil
         if (token.isEmpty())
             return {{}, badLine(fileName, line, u"缺少数字"_s)};
 
-        bool isNumber = false;
-        const qlonglong value = token.toLongLong(&isNumber);
-        const bool digitsOnly = token.size() <= 19
-                && std::all_of(token.begin() + (token[0] == '-' || token[0] == '+'), token.end(),
-                               [](char c) { return c >= '0' && c <= '9'; });
-        if (!digitsOnly || !isNumber)
-            return {{}, badLine(fileName, line, u"“%1”不是数字"_s.arg(QString::fromLatin1(token)))};
-        if (value < -32768 || value > 32767)
-            return {{}, badLine(fileName, line,
-                                u"%1 超出 -32768 到 32767 的范围"_s.arg(QString::fromLatin1(token)))};
+        const QString shown = QString::fromUtf8(token);
+        const qsizetype signLength = token[0] == '-' || token[0] == '+' ? 1 : 0;
+        const bool digitsOnly = token.size() > signLength
+                && std::all_of(token.begin() + signLength, token.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digitsOnly)
+            return {{}, badLine(fileName, line, u"“%1”不是数字"_s.arg(shown))};
+        bool fits = false;
+        const qlonglong value = token.toLongLong(&fits); // fails only on overflow here
+        if (!fits || value < -32768 || value > 32767)
+            return {{}, badLine(fileName, line, u"%1 超出 -32768 到 32767 的范围"_s.arg(shown))};
 
         const QChar unit(char16_t(value < 0 ? value + 65536 : value));
         if (unit.isSurrogate())

@@ -161,16 +161,16 @@ void TestListFile::refusesBadContentNamingFileAndLine_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("token");
 
-    QTest::newRow("word") << QByteArray(" 97 \r\n abc \r\n") << 2 << u"abc"_s;
+    QTest::newRow("word") << QByteArray(" 97 \r\n abc \r\n") << 2 << u"“abc”不是数字"_s;
     QTest::newRow("decimal point") << QByteArray(" 97 \r\n 98 \r\n 1.5 \r\n") << 3 << u"1.5"_s;
     QTest::newRow("sign alone") << QByteArray("-\r\n") << 1 << u"-"_s;
-    QTest::newRow("above 32767") << QByteArray(" 32768 \r\n") << 1 << u"32768"_s;
+    QTest::newRow("above 32767") << QByteArray(" 32768 \r\n") << 1 << u"32768 超出"_s;
     QTest::newRow("below -32768") << QByteArray(" 97 \r\n-32769 \r\n") << 2 << u"-32769"_s;
     QTest::newRow("far too long") << QByteArray("\r\n\r\n\r\n 99999999999999999999999 \r\n") << 4
-                                  << u"99999999999999999999999"_s;
+                                  << u"99999999999999999999999 超出"_s;
     QTest::newRow("half a surrogate pair") << QByteArray(" 97 \r\n-10240 \r\n") << 2 << u"-10240"_s;
     QTest::newRow("empty field") << QByteArray("97,,98\r\n") << 1 << QString();
-    QTest::newRow("utf-8 text") << QByteArray(" 97 \r\n中\r\n") << 2 << QString();
+    QTest::newRow("utf-8 text") << QByteArray(" 97 \r\n中\r\n") << 2 << u"“中”不是数字"_s;
 }
 
 void TestListFile::refusesBadContentNamingFileAndLine()
