@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
 #include <stdexcept>
+#include <sys/resource.h>
 
 // A fresh program directory holding the list file and one recording for each given character.
 class ProgramFolder
@@ -92,4 +94,27 @@ private:
     }
 
     QTimer m_timer;
+};
+
+// Keeps writes of more than a few bytes from reaching the disk, as a full disk would.
+class DiskFull
+{
+public:
+    DiskFull()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = m_old;
+        tiny.rlim_cur = 4;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~DiskFull()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
 };

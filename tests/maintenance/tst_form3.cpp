@@ -14,8 +14,6 @@
 #include <QListWidget>
 #include <QTest>
 
-#include <sys/resource.h>
-#include <csignal>
 #include <memory>
 #include <unistd.h>
 
@@ -85,29 +83,6 @@ void showAndWait(QWidget &window)
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 }
 
-// Keeps writes of more than a few bytes from reaching the disk, as a full disk would.
-class DiskFull
-{
-public:
-    DiskFull()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = m_old;
-        tiny.rlim_cur = 4;
-        setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~DiskFull()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 }
 
 class TestForm3 : public QObject
@@ -124,6 +99,7 @@ private slots:
     void addFollowsText1_data();
     void addFollowsText1();
     void text1RefusesACharacterOutsideTheBmp();
+    void addRefusesACharacterThatCannotNameAFile();
     void deleteEnabling_data();
     void deleteEnabling();
     void deleteRemovesEntryAndOnlyItsRecording_data();
@@ -293,6 +269,22 @@ void TestForm3::text1RefusesACharacterOutsideTheBmp()
     QVERIFY(!form.Command1(Form3::Add)->isEnabled());
     QCOMPARE(form.MMControl1()->fileName(), QString());
     QCOMPARE(folder.soundFiles(), QStringList());
+}
+
+void TestForm3::addRefusesACharacterThatCannotNameAFile()
+{
+    ProgramFolder folder({u"中"_s});
+    Form3 form(nullptr);
+    showAndWait(form);
+    MessageBoxes boxes;
+    type(form.Text1(), u"/"_s);
+    QVERIFY(form.Command1(Form3::Add)->isEnabled());
+    QTest::mouseClick(form.Command1(Form3::Add), Qt::LeftButton);
+    QCOMPARE(boxes.seen.size(), 1);
+    QVERIFY2(boxes.seen[0].text.contains(u"“/”"_s), qPrintable(boxes.seen[0].text));
+    QCOMPARE(form.MMControl1()->mode(), MMControl::Mode::NotOpen);
+    QCOMPARE(folder.soundFiles(), QStringList());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"Tolvani.dbf"_s});
 }
 
 // Events in the list, in order: click and dblclick on the first entry, dblempty on an empty

@@ -304,6 +304,26 @@ private slots:
         QCOMPARE(m_folder->soundFiles(), QStringList{u"中.wav"_s});
     }
 
+    // A recording that could not be written is told, and its character does not join the list.
+    void failedRecordingSaveAddsNothing()
+    {
+        openWindow(u"国"_s);
+        m_form->Command1(Form3::Add)->click();
+        recordTheInput();
+        MessageBoxes boxes;
+        {
+            DiskFull full;
+            stop();
+        }
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen[0].text.contains(m_folder->soundPath(u"国"_s)), qPrintable(boxes.seen[0].text));
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Warning);
+        QCOMPARE(entries(*m_form), QStringList{u"中"_s});
+        QCOMPARE(m_folder->soundFiles(), QStringList{u"中.wav"_s});
+        QCOMPARE(mm()->mode(), MMControl::Mode::NotOpen);
+        QVERIFY(m_form->Command1(Form3::Add)->isEnabled());
+    }
+
     void noMicrophone()
     {
         openWindow(u"国"_s);
