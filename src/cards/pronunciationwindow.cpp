@@ -31,8 +31,9 @@ PronunciationWindow::PronunciationWindow(const Design &design, QWidget *parent)
     MMControl1->setObjectName(QStringLiteral("MMControl1"));
     MMControl1->setVisible(false);
 
+    // The schedule counts whole milliseconds from the end of each play.
     for (QTimer *timer : {Timer1, Timer2, Timer3})
-        timer->setSingleShot(false);
+        timer->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &PronunciationWindow::Timer1_Timer);
     connect(Timer2, &QTimer::timeout, this, &PronunciationWindow::Timer2_Timer);
     connect(Timer3, &QTimer::timeout, this, &PronunciationWindow::Timer3_Timer);

@@ -45,6 +45,13 @@ SdlAudioEngine::~SdlAudioEngine()
 {
     closeCapture();
     closeOutput();
+    finishClosing();
+}
+
+void SdlAudioEngine::finishClosing()
+{
+    if (m_closing.joinable())
+        m_closing.join();
 }
 
 bool SdlAudioEngine::start()
@@ -69,6 +76,7 @@ std::int64_t SdlAudioEngine::nanosecondsNow() const
 bool SdlAudioEngine::openOutput(const SoundFormat &format)
 {
     closeOutput();
+    finishClosing();
     if (!start())
         return false;
     SDL_AudioSpec wanted{};
@@ -94,7 +102,10 @@ void SdlAudioEngine::closeOutput()
 {
     if (m_output == 0)
         return;
-    SDL_CloseAudioDevice(m_output);
+    // Once paused the device no longer calls feed(), so nothing of this engine is touched again.
+    SDL_PauseAudioDevice(m_output, 1);
+    finishClosing();
+    m_closing = std::thread([device = m_output] { SDL_CloseAudioDevice(device); });
     m_output = 0;
     m_playing.clear();
     m_position = 0;

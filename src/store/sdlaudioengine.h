@@ -3,10 +3,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <thread>
 
 // The sound device through SDL2's audio subsystem (no video). Output runs on a callback that
 // copies from the sound handed to startPlayback; capture is drained from the user-interface
-// thread. If no audio driver can start, every call fails silently and one line goes to
+// thread. Closing the output returns at once: the device stops taking samples and is released
+// on a helper thread (SDL waits up to a device period or two for its audio thread), which is
+// joined before the next open and when the engine goes. If no audio driver can start, every call fails silently and one line goes to
 // standard error, once per run.
 class SdlAudioEngine : public AudioEngine
 {
@@ -35,7 +38,10 @@ private:
     static void feed(void *user, std::uint8_t *stream, int length);
     std::int64_t nanosecondsNow() const;
 
+    void finishClosing();
+
     std::uint32_t m_output = 0;
+    std::thread m_closing;
     std::uint32_t m_capture = 0;
     int m_captureRate = 44100;
     std::uint8_t m_silence = 0;

@@ -103,16 +103,19 @@ private slots:
 
         const QString output = path(u"device-out.raw"_s);
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
-        MMControl control;
-        control.setDeviceType(u"Waveaudio"_s);
-        control.setFileName(file);
-        control.setCommand(u"open"_s);
-        control.setWait(true);
-        QElapsedTimer clock;
-        clock.start();
-        control.setCommand(u"play"_s);
-        const qint64 elapsed = clock.elapsed();
-        control.setCommand(u"close"_s);
+        qint64 elapsed = 0;
+        {
+            MMControl control;
+            control.setDeviceType(u"Waveaudio"_s);
+            control.setFileName(file);
+            control.setCommand(u"open"_s);
+            control.setWait(true);
+            QElapsedTimer clock;
+            clock.start();
+            control.setCommand(u"play"_s);
+            elapsed = clock.elapsed();
+            control.setCommand(u"close"_s);
+        } // the device is released on a helper thread that the control's end waits for
 
         QVERIFY2(elapsed >= 300, qPrintable(u"play returned after %1 ms, before the 300 ms sound ended"_s.arg(elapsed)));
         QFile device(output);

@@ -1,0 +1,267 @@
+// The pronunciation windows: their look, the three-times schedule with its exact commands and
+// intervals, silence when there is nothing to hear, Esc and the close box.
+#include "../store/fakeaudioengine.h"
+#include "../store/testsounds.h"
+#include "form1.h"
+#include "form2.h"
+#include "form9.h"
+#include "listfile.h"
+#include "look.h"
+#include "mmcontrol.h"
+#include "programdirectory.h"
+#include "soundlibrary.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every property set and command of the media controls, with the time it happened.
+struct CommandLog
+{
+    QStringList entries;
+    QList<qint64> times;
+    QElapsedTimer clock;
+
+    CommandLog()
+    {
+        clock.start();
+        MMControl::setLogForTesting([this](const QString &entry) {
+            entries << entry;
+            times << clock.elapsed();
+        });
+    }
+    ~CommandLog() { MMControl::setLogForTesting({}); }
+
+    // When each entry equal to this one happened.
+    QList<qint64> timesOf(const QString &entry) const
+    {
+        QList<qint64> out;
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            if (entries.at(i) == entry)
+                out << times.at(i);
+        return out;
+    }
+};
+
+QStringList playOnce(const QString &file)
+{
+    return {u"FileName="_s + file, u"Command=open"_s, u"Wait=true"_s, u"Command=play"_s, u"Command=close"_s};
+}
+
+// Shows the window modally until it closes itself; false if a guard had to close it.
+bool runToEnd(QDialog &window, int guardMs = 15000)
+{
+    bool guarded = false;
+    QTimer::singleShot(guardMs, &window, [&] {
+        guarded = true;
+        window.close();
+    });
+    window.exec();
+    return !guarded;
+}
+
+}
+
+class TestPronunciationWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString &relative) const { return m_dir->path() + u'/' + relative; }
+
+    void putWave(const QString &relative, int ms)
+    {
+        QVERIFY(TestSounds::writeShorts(path(relative), 22050, 1, TestSounds::tone(22050 * ms / 1000)));
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY2(m_dir->isValid(), "no temporary folder");
+        ProgramDirectory::setForTesting(m_dir->path());
+        QVERIFY(QDir().mkpath(path(u"sound/shengmu"_s)));
+        const QString error = ListFile::write(ListFile::path(), {u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, u"六"_s,
+                                                                 u"七"_s, u"八"_s, u"九"_s, u"十"_s, u"百"_s, u"千"_s,
+                                                                 u"万"_s, u"大"_s, u"小"_s, u"人"_s, u"口"_s, u"手"_s});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    void cleanup()
+    {
+        ProgramDirectory::setForTesting({});
+        m_dir.reset();
+    }
+
+    void looks_data()
+    {
+        QTest::addColumn<bool>("character");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("client");
+        QTest::addColumn<QRect>("label");
+        QTest::addColumn<qreal>("points");
+        QTest::newRow("Form2") << true << u"Tolvani——朗读"_s << Look::twipsRect(2670, 1425, 6300, 5970)
+                               << Look::twipsRect(210, 105, 5895, 5685) << 279.75;
+        QTest::newRow("Form9") << false << u"Tolvani——拼音朗读"_s << Look::twipsRect(4185, 3405, 3330, 1770)
+                               << Look::twipsRect(210, 210, 2955, 1380) << 72.0;
+    }
+
+    void looks()
+    {
+        QFETCH(bool, character);
+        QFETCH(QString, caption);
+        QFETCH(QRect, client);
+        QFETCH(QRect, label);
+        QFETCH(qreal, points);
+        FakeDeviceScope fake;
+        Form1 board;
+        std::unique_ptr<PronunciationWindow> window;
+        if (character)
+            window = std::make_unique<Form2>(board);
+        else
+            window = std::make_unique<Form9>();
+        QCOMPARE(window->windowTitle(), caption);
+        QCOMPARE(window->geometry(), client);
+        QCOMPARE(window->minimumSize(), client.size());
+        QCOMPARE(window->maximumSize(), client.size());
+        QVERIFY2(!(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)),
+                 "the window offers minimise or maximise");
+        QVERIFY(!window->windowIcon().isNull());
+        QCOMPARE(window->Label1->geometry(), label);
+        QCOMPARE(window->Label1->font().pointSizeF(), points);
+        QCOMPARE(window->Label1->font().family(), u"宋体"_s);
+        QCOMPARE(window->Label1->palette().color(QPalette::Window), Look::cardGreen);
+        QCOMPARE(window->Label1->palette().color(QPalette::WindowText), Look::cardText);
+        QVERIFY(window->Label1->autoFillBackground());
+        QCOMPARE(window->Label1->alignment(), Qt::AlignLeft | Qt::AlignTop);
+        QCOMPARE(window->Label1->frameShape(), QFrame::NoFrame);
+        QVERIFY2(!window->MMControl1->isVisibleTo(window.get()), "the media control shows");
+        QCOMPARE(window->PlayCount(), 0);
+        QCOMPARE(window->Timer1->interval(), 500);
+        QVERIFY(window->Timer1->isActive() && !window->Timer2->isActive() && !window->Timer3->isActive());
+    }
+
+    void form2ShowsTheClickedCard()
+    {
+        FakeDeviceScope fake;
+        Form1 board;
+        board.Command1(3)->click(); // the next page
+        QCOMPARE(board.CurPage(), 2);
+        board.IndIi1 = 2;
+        Form2 window(board);
+        QCOMPARE(window.Label1->text(), board.Label1(2)->text());
+        QCOMPARE(window.Label1->text(), u"手"_s);
+    }
+
+    // One whole schedule on a stand-in device: the exact commands, Esc ignored on the way.
+    void scheduleCommands()
+    {
+        FakeDeviceScope fake;
+        putWave(u"sound/shengmu/b1.wav"_s, 100);
+        CommandLog log;
+        Form9 window;
+        window.Label1->setText(u"b"_s);
+        window.Filename = SoundLibrary::initialPath(u" b "_s);
+        QTimer::singleShot(100, &window, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
+        QTimer::singleShot(2000, &window, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
+        QVERIFY2(runToEnd(window), "the window did not close by itself");
+
+        const QStringList expected = QStringList{u"DeviceType=Waveaudio"_s} + playOnce(path(u"sound/shengmu/b1.wav"_s))
+                                     + playOnce(path(u"sound/shengmu/b1.wav"_s)) + playOnce(path(u"sound/shengmu/b1.wav"_s));
+        QCOMPARE(log.entries, expected);
+        QCOMPARE(fake.device->calls.filter(u"startPlayback"_s).size(), 3);
+        QCOMPARE(window.PlayCount(), 3);
+        QVERIFY2(!window.Timer1->isActive() && !window.Timer2->isActive() && !window.Timer3->isActive(),
+                 "a timer runs on after the window closed");
+    }
+
+    // The real engine and real timers: 500 ms to the first play, 1000 ms from the end of the
+    // first to the second, 4000 ms from the end of the second to the third, 500 ms to closing.
+    void scheduleIntervals()
+    {
+        putWave(u"sound/八.wav"_s, 250);
+        Form1 board;
+        board.IndIi1 = 7;
+        CommandLog log;
+        const qint64 opened = log.clock.elapsed();
+        Form2 window(board);
+        qint64 closed = -1;
+        connect(&window, &QDialog::finished, this, [&] { closed = log.clock.elapsed(); });
+        QVERIFY2(runToEnd(window), "the window did not close by itself");
+
+        const QList<qint64> starts = log.timesOf(u"FileName="_s + path(u"sound/八.wav"_s));
+        const QList<qint64> ends = log.timesOf(u"Command=close"_s);
+        QCOMPARE(starts.size(), 3);
+        QCOMPARE(ends.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(ends[i] - starts[i] >= 250, qPrintable(u"play %1 took %2 ms of a 250 ms sound"_s.arg(i + 1).arg(ends[i] - starts[i])));
+        const QList<std::pair<qint64, qint64>> intervals{
+            {starts[0] - opened, 500}, {starts[1] - ends[0], 1000}, {starts[2] - ends[1], 4000}, {closed - ends[2], 500}};
+        qInfo("intervals: %lld %lld %lld %lld ms", intervals[0].first, intervals[1].first, intervals[2].first,
+              intervals[3].first);
+        for (const auto &[measured, wanted] : intervals)
+            QVERIFY2(measured >= wanted - 5 && measured <= wanted + 75,
+                     qPrintable(u"an interval of %1 ms measured %2 ms"_s.arg(wanted).arg(measured)));
+    }
+
+    // Nothing to hear: the whole schedule runs silently and the window closes by itself.
+    // Also run with no sound device at all (a second CTest entry).
+    void silentSchedule_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("create");
+        QTest::newRow("missing file") << QByteArray() << false;
+        QTest::newRow("empty file") << QByteArray() << true;
+        QTest::newRow("corrupt file") << QByteArray("RIFF\x10\x00\x00\x00WAVEjunkjunkjunk", 24) << true;
+    }
+
+    void silentSchedule()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, create);
+        if (create) {
+            QFile file(path(u"sound/一.wav"_s));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        Form1 board;
+        board.IndIi1 = 0;
+        CommandLog log;
+        Form2 window(board);
+        QVERIFY2(runToEnd(window), "the window did not close by itself");
+        QCOMPARE(log.entries.count(u"Command=play"_s), 3);
+        QCOMPARE(log.entries.count(u"FileName="_s + path(u"sound/一.wav"_s)), 3);
+        QVERIFY(!window.isVisible());
+    }
+
+    void closeBoxEndsTheSchedule()
+    {
+        FakeDeviceScope fake;
+        putWave(u"sound/二.wav"_s, 50);
+        Form1 board;
+        board.IndIi1 = 1;
+        CommandLog log;
+        Form2 window(board);
+        // Close as soon as the first play is over.
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &window, [&] {
+            if (log.entries.contains(u"Command=close"_s))
+                window.close();
+        });
+        watch.start(5);
+        QVERIFY2(runToEnd(window, 4000), "the close box did not close the window");
+        QCOMPARE(log.entries.count(u"Command=play"_s), 1);
+        QVERIFY2(!window.Timer1->isActive() && !window.Timer2->isActive() && !window.Timer3->isActive(),
+                 "the schedule goes on after the close box");
+    }
+};
+
+QTEST_MAIN(TestPronunciationWindow)
+#include "tst_pronunciationwindow.moc"
