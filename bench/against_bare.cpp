@@ -105,11 +105,12 @@ int main(int argc, char *argv[])
     runChild(bare, {});
     runChild(session, {u"startup"_s, programDir.path()});
 
-    QList<double> bareStart, splash, board, barePeak;
+    QList<double> bareStart, splash, board, barePeak, bareAnon;
     for (int round = 0; round < rounds; ++round) {
         const Run b = runChild(bare, {});
         bareStart << (value(b, "painted") - b.started) / 1e6;
         barePeak << value(b, "peak-kib") / 1024.0;
+        bareAnon << value(b, "anon-kib") / 1024.0;
         const Run s = runChild(session, {u"startup"_s, programDir.path()});
         splash << (value(s, "splash-painted") - s.started) / 1e6;
         board << (value(s, "board-painted") - value(s, "splash-closed")) / 1e6;
@@ -128,5 +129,10 @@ int main(int argc, char *argv[])
     line("splash closed to card board painted", median(board), "ms", median(bareStart), 1.5);
     std::printf("%-44s %8.1f MiB\n", "bare program: peak memory", median(barePeak));
     line("full session: peak memory", sessionPeak, "MiB", median(barePeak), 1.5);
+    // Most of a peak is mapped files (libraries, font files) shared with every other process;
+    // the anonymous part is what the program itself allocated.
+    std::printf("%-44s %8.1f MiB (bare %.1f MiB, %.2f x)\n", "full session: anonymous memory at the end",
+                value(full, "anon-kib") / 1024.0, median(bareAnon),
+                value(full, "anon-kib") / 1024.0 / median(bareAnon));
     return 0;
 }

@@ -14,6 +14,7 @@ int main(int argc, char *argv[])
     Measure::afterFirstPaint("", [](QWidget *) {
         Measure::report("painted", Measure::nowNs());
         Measure::report("peak-kib", Measure::peakMemoryKiB());
+        Measure::report("anon-kib", Measure::anonymousMemoryKiB());
         QApplication::quit();
     });
     label.show();

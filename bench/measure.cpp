@@ -18,18 +18,35 @@ qint64 Measure::nowNs()
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-qint64 Measure::peakMemoryKiB()
+namespace {
+
+// A "<field>: <n> kB" line of /proc/self/status, or -1.
+qint64 statusKiB(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {
         for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+            if (line.startsWith(QByteArray(field + ':')))
+                return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
         }
     }
+    return -1;
+}
+
+}
+
+qint64 Measure::peakMemoryKiB()
+{
+    if (const qint64 peak = statusKiB("VmHWM"); peak >= 0)
+        return peak;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+qint64 Measure::anonymousMemoryKiB()
+{
+    return statusKiB("RssAnon");
 }
 
 namespace {

@@ -15,6 +15,10 @@ qint64 nowNs();
 // The process's peak resident memory so far (VmHWM), in KiB.
 qint64 peakMemoryKiB();
 
+// The process's resident anonymous memory now (RssAnon: heap, stacks, pixmaps; no mapped
+// library or font file), in KiB.
+qint64 anonymousMemoryKiB();
+
 // Calls `then` once, when the first paint of a top-level window of class `className` (any
 // class when empty) has finished and reached the window system.
 void afterFirstPaint(const char *className, std::function<void(QWidget *window)> then);

@@ -20,7 +20,8 @@
 #include <QPushButton>
 #include <QListWidget>
 #include <QPointer>
-#include <QTest>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <cstdio>
@@ -43,11 +44,44 @@ void clickButton(QWidget *window, const QString &caption)
     std::exit(2);
 }
 
+// The user's input, delivered as the window system delivers it (the harness links no test
+// library, so the process holds what the real program holds).
+void pressSpace(QWidget *window)
+{
+    QWidget *target = window->focusWidget() ? window->focusWidget() : window;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, u" "_s);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, u" "_s);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+}
+
+void mouse(QWidget *widget, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, widget->mapTo(widget->window(), at), widget->mapToGlobal(at),
+                      Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+void click(QWidget *widget, QPoint at)
+{
+    mouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+void doubleClick(QWidget *widget, QPoint at)
+{
+    click(widget, at);
+    mouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(widget, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    mouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
 void startup()
 {
     Measure::afterFirstPaint("frmSplash", [](QWidget *splash) {
         Measure::report("splash-painted", Measure::nowNs());
-        QTest::keyClick(splash, Qt::Key_Space);
+        Measure::report("splash-peak-kib", Measure::peakMemoryKiB());
+        pressSpace(splash);
         Measure::report("splash-closed", Measure::nowNs());
     });
     Measure::afterFirstPaint("Form1", [](QWidget *board) {
@@ -68,8 +102,11 @@ void nothing(QWidget *) {}
 const std::vector<Step> &sessionSteps()
 {
     static const std::vector<Step> steps = {
-        {"frmSplash", [](QWidget *w) { QTest::keyClick(w, Qt::Key_Space); }},
-        {"Form1", [](QWidget *w) { QTest::mouseClick(qobject_cast<Form1 *>(w)->Label1(0), Qt::LeftButton); }},
+        {"frmSplash", [](QWidget *w) { pressSpace(w); }},
+        {"Form1", [](QWidget *w) {
+             QLabel *card = qobject_cast<Form1 *>(w)->Label1(0);
+             click(card, card->rect().center());
+         }},
         {"Form2", nothing}, // plays three times and closes by itself
         {"Form1", [](QWidget *w) { qobject_cast<Form1 *>(w)->Command2()->click(); }},
         {"Form5", [](QWidget *w) { clickButton(w, u"声母"_s); }},
@@ -86,14 +123,14 @@ const std::vector<Step> &sessionSteps()
                  QListWidgetItem *last = list->item(list->count() - 1);
                  list->scrollToItem(last);
                  const QPoint at = list->visualItemRect(last).center();
-                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-                 QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                 doubleClick(list->viewport(), at);
                  form3->Command1(Form3::Delete)->click();
              }
              form3->Command1(Form3::SaveAndReturn)->click();
          }},
         {"Form1", [](QWidget *w) {
              Measure::report("peak-kib", Measure::peakMemoryKiB());
+             Measure::report("anon-kib", Measure::anonymousMemoryKiB());
              w->close();
          }},
     };
@@ -110,7 +147,8 @@ void fullSession()
         if (*next >= steps.size() || !top || !top->isVisible() || !top->inherits(steps[*next].window))
             return;
         const Step &step = steps[(*next)++];
-        Measure::report("step", qint64(*next));
+        std::printf("step %zu %s, peak so far %lld KiB\n", *next, steps[*next - 1].window,
+                    static_cast<long long>(Measure::peakMemoryKiB()));
         if (*next == steps.size())
             timer->stop();
         // Acted on after this tick: a modal window opened by the step runs its own event
