@@ -85,7 +85,7 @@ Form3::Form3(Form1 *board, QWidget *parent) : QDialog(parent), m_board(board)
     setWindowTitle(caption);
     setWindowIcon(Look::programIcon());
     Look::placeWindow(this, 3975, 2745, 4065, 3915);
-    setFont(Look::songFont(12));
+    setFont(Look::songFont(12)); // every control inherits it
     buildControls();
     connectRecording();
     load();
@@ -144,11 +144,6 @@ void Form3::buildControls()
     };
     for (const auto &[control, name] : names)
         control->setObjectName(name);
-
-    // Every control in the window's Song face.
-    for (QWidget *control : m_frame->findChildren<QWidget *>())
-        control->setFont(font());
-    m_frame->setFont(font());
 
     setTabOrder(m_list, m_text);
     setTabOrder(m_text, m_commands[Add]);
