@@ -1,0 +1,85 @@
+// Recording stop to file saved, on the real maintenance window and the real SDL2 engine: a
+// character is typed, "新增生字" prepares the recording, the record button starts it, and after
+// a while the stop button ends it; the figure is the stop click, which saves the wave file,
+// appends the character and closes the device before it returns.
+//   build/bench/bench_recording [runs] [seconds recorded]     (default 10 runs of 1 s)
+// SDL's dummy driver records silence unless SDL_AUDIODRIVER names another.
+#include "form1.h"
+#include "form3.h"
+#include "listfile.h"
+#include "mmcontrol.h"
+#include "programdirectory.h"
+#include "soundlibrary.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
+        qputenv("SDL_AUDIODRIVER", "dummy");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+    const int milliseconds = argc > 2 ? std::max(1, int(atof(argv[2]) * 1000)) : 1000;
+
+    QTemporaryDir dir;
+    ProgramDirectory::setForTesting(dir.path());
+    if (!dir.isValid() || !QDir(dir.path()).mkpath(u"sound"_s)
+        || !ListFile::write(ListFile::path(), {}).isEmpty()) {
+        std::fprintf(stderr, "bench_recording: cannot lay out a program directory\n");
+        return 1;
+    }
+    Form1 board;
+    Form3 window(&board);
+    window.show();
+    MMControl *control = window.MMControl1();
+
+    std::vector<double> stops;
+    qint64 bytes = 0;
+    for (int run = 0; run < runs; ++run) {
+        const QString character(QChar(char16_t(0x4E00 + run)));
+        window.Text1()->setText(character);
+        window.Command1(Form3::Add)->click();
+        control->recordButton()->click();
+        QEventLoop wait;
+        QTimer::singleShot(milliseconds, &wait, &QEventLoop::quit);
+        wait.exec();
+
+        const int entries = window.List1()->count();
+        QElapsedTimer stop;
+        stop.start();
+        control->stopButton()->click();
+        stops.push_back(stop.nsecsElapsed() / 1e6);
+
+        const QFileInfo file(SoundLibrary::characterPath(character));
+        if (!file.exists() || window.List1()->count() != entries + 1) {
+            std::fprintf(stderr, "bench_recording: the stop did not save %s (is there a capture device?)\n",
+                         qPrintable(file.filePath()));
+            return 1;
+        }
+        bytes = file.size();
+    }
+
+    std::sort(stops.begin(), stops.end());
+    std::printf("recording stop -> file saved (%d ms recorded, %lld bytes)   median %.2f ms   min %.2f ms   max %.2f ms   (%d runs)\n",
+                milliseconds, static_cast<long long>(bytes), stops[stops.size() / 2], stops.front(),
+                stops.back(), runs);
+    return 0;
+}
