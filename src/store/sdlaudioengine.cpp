@@ -134,6 +134,7 @@ bool SdlAudioEngine::startPlayback(const Sound &sound)
         return false;
     SDL_LockAudioDevice(m_output);
     m_playing = sound.data;
+    m_durationNs = sound.frames() * 1000000000 / std::max(1, sound.format.rate);
     m_position = 0;
     m_firstHandedNs = 0;
     m_lastHandedNs = 0;
@@ -142,21 +143,30 @@ bool SdlAudioEngine::startPlayback(const Sound &sound)
     return true;
 }
 
+std::int64_t SdlAudioEngine::endNs() const
+{
+    // The device may take several buffers ahead of time when it starts, so the last hand-over
+    // alone does not tell the end: the sound lasts its duration from its first sample on, and
+    // its last sample leaves the device one buffer after it was handed over.
+    const std::int64_t first = m_firstHandedNs.load(std::memory_order_relaxed);
+    const std::int64_t last = m_lastHandedNs.load(std::memory_order_relaxed);
+    return std::max(first + m_durationNs, last) + m_bufferNs;
+}
+
 bool SdlAudioEngine::isPlaying() const
 {
     if (m_output == 0 || m_playing.isEmpty())
         return false;
     if (m_position.load(std::memory_order_acquire) < m_playing.size())
         return true;
-    // The last samples were handed over; they leave the device one buffer later.
-    return nanosecondsNow() < m_lastHandedNs.load(std::memory_order_relaxed) + m_bufferNs;
+    return nanosecondsNow() < endNs();
 }
 
 void SdlAudioEngine::waitForPlayback()
 {
     while (isPlaying()) {
         const qsizetype left = m_playing.size() - m_position.load(std::memory_order_acquire);
-        const std::int64_t leftNs = left > 0 ? 0 : m_lastHandedNs.load() + m_bufferNs - nanosecondsNow();
+        const std::int64_t leftNs = left > 0 ? 0 : endNs() - nanosecondsNow();
         SDL_Delay(Uint32(std::clamp<std::int64_t>(leftNs / Ms, 1, 10)));
     }
 }

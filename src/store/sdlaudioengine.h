@@ -37,6 +37,7 @@ public:
 private:
     static void feed(void *user, std::uint8_t *stream, int length);
     std::int64_t nanosecondsNow() const;
+    std::int64_t endNs() const;
 
     void finishClosing();
 
@@ -46,6 +47,7 @@ private:
     int m_captureRate = 44100;
     std::uint8_t m_silence = 0;
     std::int64_t m_bufferNs = 0; // one device buffer
+    std::int64_t m_durationNs = 0; // of the sound playing
 
     // Shared with the audio thread; the sound bytes stay untouched while it plays.
     QByteArray m_playing;
