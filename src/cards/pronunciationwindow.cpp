@@ -1,6 +1,7 @@
 #include "pronunciationwindow.h"
 #include "look.h"
 #include "mmcontrol.h"
+#include "songlabel.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,7 +9,7 @@
 
 PronunciationWindow::PronunciationWindow(const Design &design, QWidget *parent)
     : QDialog(parent)
-    , Label1(new QLabel(this))
+    , Label1(new SongLabel(this))
     , MMControl1(new MMControl(this))
     , Timer1(new QTimer(this))
     , Timer2(new QTimer(this))

@@ -12,6 +12,7 @@
 #include "soundlibrary.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -146,6 +147,28 @@ private slots:
         QCOMPARE(window->PlayCount(), 0);
         QCOMPARE(window->Timer1->interval(), 500);
         QVERIFY(window->Timer1->isActive() && !window->Timer2->isActive() && !window->Timer3->isActive());
+    }
+
+    // The large character stands whole in its label: ink inside, none cut off at the edges.
+    void characterFitsItsLabel()
+    {
+        FakeDeviceScope fake;
+        Form1 board;
+        board.IndIi1 = 13; // 大
+        Form2 window(board);
+        const QImage image = window.Label1->grab().toImage();
+        const QRgb green = Look::cardGreen.rgb();
+        auto rowIsGreen = [&](int y) {
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != green)
+                    return false;
+            return true;
+        };
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            inked += !rowIsGreen(y);
+        QVERIFY2(inked > image.height() / 2, "the character hardly shows");
+        QVERIFY2(rowIsGreen(0) && rowIsGreen(image.height() - 1), "the character is cut off at the top or bottom");
     }
 
     void form2ShowsTheClickedCard()

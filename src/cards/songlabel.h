@@ -1,0 +1,15 @@
+#pragma once
+#include <QLabel>
+
+// A label that lays its text out as a Song face does: the em box starts at the top of the label,
+// the baseline 0.88 em below it, whatever line spacing the substitute face brings (the CJK
+// faces on Linux have tall ascents that would push a large character out at the bottom).
+class SongLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
