@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 MMControl::EngineFactory &engineFactory()
@@ -112,7 +114,7 @@ void MMControl::log(const QString &entry) const
 
 void MMControl::setDeviceType(const QString &type)
 {
-    log(u"DeviceType="_qs + type);
+    log(u"DeviceType="_s + type);
     m_deviceType = type;
 }
 
@@ -120,7 +122,7 @@ QString MMControl::deviceType() const { return m_deviceType; }
 
 void MMControl::setFileName(const QString &path)
 {
-    log(u"FileName="_qs + path);
+    log(u"FileName="_s + path);
     m_fileName = path;
 }
 
@@ -128,7 +130,7 @@ QString MMControl::fileName() const { return m_fileName; }
 
 void MMControl::setWait(bool wait)
 {
-    log(wait ? u"Wait=true"_qs : u"Wait=false"_qs);
+    log(wait ? u"Wait=true"_s : u"Wait=false"_s);
     m_wait = wait;
 }
 
@@ -136,7 +138,7 @@ bool MMControl::wait() const { return m_wait; }
 
 void MMControl::setNotify(bool notify)
 {
-    log(notify ? u"Notify=true"_qs : u"Notify=false"_qs);
+    log(notify ? u"Notify=true"_s : u"Notify=false"_s);
     m_notify = notify;
 }
 
@@ -144,7 +146,7 @@ bool MMControl::notify() const { return m_notify; }
 
 void MMControl::setCommand(const QString &command)
 {
-    log(u"Command="_qs + command);
+    log(u"Command="_s + command);
     const bool wait = m_wait;
     const bool notify = m_notify;
     m_wait = false;
@@ -154,7 +156,7 @@ void MMControl::setCommand(const QString &command)
 
 void MMControl::buttonCommand(const QString &command)
 {
-    log(u"Button="_qs + command);
+    log(u"Button="_s + command);
     send(command, false, m_notify);
 }
 
