@@ -31,7 +31,7 @@ constexpr int PollMs = 30;
 
 enum class Shape { Circle, Triangle, Square };
 
-QIcon drawIcon(Shape shape, const QColor &colour)
+QPixmap drawShape(Shape shape, const QColor &colour)
 {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
@@ -50,9 +50,8 @@ QIcon drawIcon(Shape shape, const QColor &colour)
         painter.drawRect(QRectF(3, 3, 10, 10));
         break;
     }
-    return QIcon(pixmap);
+    return pixmap;
 }
-
 }
 
 MMControl::MMControl(QWidget *parent)
@@ -84,7 +83,7 @@ MMControl::MMControl(QWidget *parent)
         const QString command = QString::fromUtf16(spec.command);
         button->setObjectName(command);
         button->setToolTip(QString::fromUtf16(spec.tip));
-        button->setIcon(drawIcon(spec.shape, spec.colour));
+        button->setIcon(QIcon(drawShape(spec.shape, spec.colour)));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         connect(button, &QToolButton::clicked, this, [this, command] { buttonCommand(command); });
         layout->addWidget(button);
@@ -92,6 +91,9 @@ MMControl::MMControl(QWidget *parent)
     }
     // Recording shows at a glance: the record button stays down and turns red.
     m_record->setCheckable(true);
+    QIcon recording = m_record->icon();
+    recording.addPixmap(drawShape(Shape::Circle, Qt::white), QIcon::Disabled, QIcon::On);
+    m_record->setIcon(recording);
     m_record->setStyleSheet(QStringLiteral("QToolButton:checked { background-color: rgb(220, 40, 40); }"));
     resize(sizeHint());
     updateButtons();
@@ -344,6 +346,6 @@ void MMControl::updateButtons()
     const bool recording = m_mode == Mode::Recording;
     m_record->setChecked(recording);
     m_record->setEnabled(open && !recording);
-    m_play->setEnabled(open && !recording && m_mode != Mode::Playing);
+    m_play->setEnabled(open && !recording && m_mode != Mode::Playing && !m_sound.isEmpty());
     m_stop->setEnabled(recording || m_mode == Mode::Playing);
 }

@@ -27,6 +27,8 @@ class QToolButton;
 //
 // Visible on a window, the control offers record, play and stop buttons (121 × 36 pixels). The
 // buttons send their commands with the Notify currently set (they leave it set) and never wait.
+// They follow the mode: record while open and not recording, play while there is something to
+// play, stop while playing or recording; while recording the record button stays down in red.
 class MMControl : public QWidget
 {
     Q_OBJECT
@@ -63,7 +65,8 @@ public:
     // Test seams, for controls created afterwards (an empty function restores the default):
     // the engine each new control drives (default: SDL2), and a log that receives every property
     // set and command of every control as "DeviceType=Waveaudio", "FileName=<path>",
-    // "Wait=true", "Notify=false", "Command=open", in the order they happen.
+    // "Wait=true", "Notify=false", "Command=open", and "Button=record" for a transport button
+    // the user pressed, in the order they happen.
     using EngineFactory = std::function<std::unique_ptr<AudioEngine>()>;
     using Log = std::function<void(const QString &entry)>;
     static void setEngineFactoryForTesting(EngineFactory factory);

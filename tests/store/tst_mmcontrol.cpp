@@ -264,9 +264,11 @@ private slots:
     {
         MMControl control;
         prepareRecording(control, m_dir.path() + u"/p.wav"_s);
+        QVERIFY2(!control.playButton()->isEnabled(), "play offered with nothing to play");
         control.recordButton()->click();
         m_fake->device->captured = samples({5, 6, 7, 8});
         control.stopButton()->click();
+        QVERIFY(control.playButton()->isEnabled());
         control.playButton()->click();
         QCOMPARE(m_fake->device->lastPlayed.data, samples({5, 6, 7, 8}));
         QCOMPARE(m_fake->device->lastPlayed.format.rate, 44100);
