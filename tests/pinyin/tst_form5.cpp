@@ -54,6 +54,7 @@ private slots:
         QCOMPARE(w.minimumSize(), w.maximumSize());
         QVERIFY2(!(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)),
                  "the chooser has no minimise or maximise button");
+        QVERIFY2(!w.windowIcon().pixmap(32).isNull(), "the chooser carries the program icon");
         QCOMPARE(w.Frame1->title(), u"请选择要学习的拼音"_s);
         QCOMPARE(w.Frame1->geometry(), Look::twipsRect(105, 105, 2010, 1905));
 

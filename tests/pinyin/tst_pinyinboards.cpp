@@ -109,6 +109,7 @@ private slots:
         QCOMPARE(w->maximumSize(), client.size());
         QVERIFY2(!(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)),
                  "a board has no minimise or maximise button");
+        QVERIFY2(!w->windowIcon().pixmap(32).isNull(), "a board carries the program icon");
         QCOMPARE(w->Command1->buttons().size(), buttons);
         for (int i = 0; i < buttons; ++i)
             QVERIFY2(w->Command1->button(i), qPrintable(u"Command1(%1) is missing"_s.arg(i)));
