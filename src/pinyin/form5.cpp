@@ -70,7 +70,7 @@ void Form5::Command1_Click(int index)
 void Form5::keyPressEvent(QKeyEvent *event)
 {
     // The chooser has no cancel button: Esc does nothing.
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
         event->accept();
         return;
     }

@@ -43,7 +43,7 @@ void PinyinBoard::Command1_Click(int index)
 void PinyinBoard::keyPressEvent(QKeyEvent *event)
 {
     // Esc clicks the board's cancel button if it has one; it never closes the board by itself.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
         if (table.cancelIndex >= 0)
             Command1->button(table.cancelIndex)->click();
         event->accept();
