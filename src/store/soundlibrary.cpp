@@ -30,7 +30,7 @@ QString SoundLibrary::trimmed(const QString &text)
 bool SoundLibrary::isUsableName(const QString &text)
 {
     const QString name = trimmed(text);
-    if (name == u"." || name == u"..")
+    if (name.isEmpty() || name == u"." || name == u"..")
         return false;
     for (qsizetype i = 0; i < name.size(); ++i) {
         const QChar c = name.at(i);

@@ -4,7 +4,7 @@
 // The sound library beside the program: one recording a character, prepared recordings of the
 // pinyin initials and finals. Every name is built from the text trimmed of leading and trailing
 // spaces. A text that cannot be part of a file name (a path separator, a control character, a
-// lone surrogate, "." or "..") has no path: the empty path names no file, exists() is false for
+// lone surrogate, "." or "..", or nothing at all) has no path: the empty path names no file, exists() is false for
 // it, remove() removes nothing and playing it is silent.
 namespace SoundLibrary {
 

@@ -55,6 +55,8 @@ private slots:
         QTest::newRow("nul") << u"character"_s << QString(QChar(0)) << QString();
         QTest::newRow("newline") << u"initial"_s << u"b\n"_s << QString();
         QTest::newRow("delete character") << u"final"_s << QString(QChar(0x7f)) << QString();
+        QTest::newRow("empty") << u"character"_s << QString() << QString();
+        QTest::newRow("only spaces") << u"final"_s << u"   "_s << QString();
         QTest::newRow("dot") << u"character"_s << u" . "_s << QString();
         QTest::newRow("dot dot") << u"initial"_s << u".."_s << QString();
         QTest::newRow("lone high surrogate") << u"character"_s << QString(QChar(0xd800)) << QString();
