@@ -3,9 +3,9 @@
 #include "form2.h"
 #include "listfile.h"
 #include "look.h"
+#include "songlabel.h"
 
 #include <QButtonGroup>
-#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -20,13 +20,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A card: a bordered green label that reports a click while it is enabled (a disabled
-// widget gets no mouse events). The character is drawn from the card's top-left corner
-// with its em box at the top, as a Song face lays it out, whatever the substitute font's
-// line spacing.
-class Card : public QLabel
+// widget gets no mouse events).
+class Card : public SongLabel
 {
 public:
-    Card(QWidget *parent, std::function<void()> onClick) : QLabel(parent), m_onClick(std::move(onClick)) {}
+    Card(QWidget *parent, std::function<void()> onClick) : SongLabel(parent), m_onClick(std::move(onClick)) {}
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -41,13 +39,7 @@ protected:
         // The single border is black, whatever the colour of the text.
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.setFont(font());
-        const QRect inside = contentsRect();
-        painter.setClipRect(inside);
-        // Ideographs fill the em box from 0.88 em above the baseline to 0.12 em below it.
-        const qreal em = QFontInfo(font()).pixelSize();
-        painter.drawText(QPointF(inside.left(), inside.top() + 0.88 * em), text());
+        paintText(painter);
     }
 
 private:

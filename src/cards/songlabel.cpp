@@ -7,6 +7,11 @@ void SongLabel::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
+    paintText(painter);
+}
+
+void SongLabel::paintText(QPainter &painter) const
+{
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
     const QRect inside = contentsRect();

@@ -1,6 +1,8 @@
 #pragma once
 #include <QLabel>
 
+class QPainter;
+
 // A label that lays its text out as a Song face does: the em box starts at the top of the label,
 // the baseline 0.88 em below it, whatever line spacing the substitute face brings (the CJK
 // faces on Linux have tall ascents that would push a large character out at the bottom).
@@ -12,4 +14,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Draws the text alone, for subclasses that paint their own border.
+    void paintText(QPainter &painter) const;
 };

@@ -209,16 +209,20 @@ bool MMControl::openOutputFor(const SoundFormat &format)
     return m_outputOpen;
 }
 
+void MMControl::endPlayback(NotifyCode code)
+{
+    m_engine->stopPlayback();
+    m_poll->stop();
+    setMode(Mode::Stopped);
+    finishPending(code);
+}
+
 MMControl::Result MMControl::play(bool wait)
 {
     if (m_mode == Mode::NotOpen || m_mode == Mode::Recording)
         return Result::Failed;
-    if (m_mode == Mode::Playing) {
-        m_engine->stopPlayback();
-        m_poll->stop();
-        setMode(Mode::Stopped);
-        finishPending(Superseded);
-    }
+    if (m_mode == Mode::Playing)
+        endPlayback(Superseded);
     if (m_sound.isEmpty() || !openOutputFor(m_sound.format) || !m_engine->startPlayback(m_sound))
         return Result::Failed;
     setMode(Mode::Playing);
@@ -235,12 +239,8 @@ MMControl::Result MMControl::record(bool)
 {
     if (m_mode == Mode::NotOpen || m_mode == Mode::Recording)
         return Result::Failed;
-    if (m_mode == Mode::Playing) {
-        m_engine->stopPlayback();
-        m_poll->stop();
-        setMode(Mode::Stopped);
-        finishPending(Superseded);
-    }
+    if (m_mode == Mode::Playing)
+        endPlayback(Superseded);
     QString reason;
     if (!m_engine->openCapture(&reason)) {
         emit captureUnavailable(reason);
@@ -264,10 +264,7 @@ MMControl::Result MMControl::stop(bool)
         emit levelChanged(0.0f);
         finishPending(Aborted);
     } else if (m_mode == Mode::Playing) {
-        m_engine->stopPlayback();
-        m_poll->stop();
-        setMode(Mode::Stopped);
-        finishPending(Aborted);
+        endPlayback(Aborted);
     }
     return Result::Done;
 }

@@ -92,6 +92,8 @@ private:
     void send(const QString &command, bool wait, bool notify);
     void buttonCommand(const QString &command);
     Result open(bool wait);
+    // Ends a play in progress and reports it with code.
+    void endPlayback(NotifyCode code);
     Result play(bool wait);
     Result record(bool wait);
     Result stop(bool wait);
