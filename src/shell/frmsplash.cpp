@@ -93,6 +93,7 @@ frmSplash::frmSplash(QWidget *parent) : QDialog(parent)
     }
 
     Timer1 = new QTimer(this);
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &QWidget::close);
 
     // Key preview: the window sees every key before its controls do.
