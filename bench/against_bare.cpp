@@ -105,14 +105,16 @@ int main(int argc, char *argv[])
     runChild(bare, {});
     runChild(session, {u"startup"_s, programDir.path()});
 
-    QList<double> bareStart, splash, board, barePeak, bareAnon;
+    QList<double> bareStart, splash, board, barePeak, bareAnon, bareMain, programMain;
     for (int round = 0; round < rounds; ++round) {
         const Run b = runChild(bare, {});
         bareStart << (value(b, "painted") - b.started) / 1e6;
+        bareMain << (value(b, "main") - b.started) / 1e6;
         barePeak << value(b, "peak-kib") / 1024.0;
         bareAnon << value(b, "anon-kib") / 1024.0;
         const Run s = runChild(session, {u"startup"_s, programDir.path()});
         splash << (value(s, "splash-painted") - s.started) / 1e6;
+        programMain << (value(s, "main") - s.started) / 1e6;
         board << (value(s, "board-painted") - value(s, "splash-closed")) / 1e6;
     }
 
@@ -126,6 +128,9 @@ int main(int argc, char *argv[])
                 qgetenv("SDL_AUDIODRIVER").constData(), rounds);
     std::printf("%-44s %8.1f ms\n", "bare program: start to first paint", median(bareStart));
     line("start to splash painted", median(splash), "ms", median(bareStart), 1.5);
+    // Loading and linking the libraries happens before main(); the rest is Qt and the windows.
+    std::printf("%-44s %8.1f ms (bare %.1f ms)\n", "  of which process start to main()", median(programMain),
+                median(bareMain));
     line("splash closed to card board painted", median(board), "ms", median(bareStart), 1.5);
     std::printf("%-44s %8.1f MiB\n", "bare program: peak memory", median(barePeak));
     line("full session: peak memory", sessionPeak, "MiB", median(barePeak), 1.5);

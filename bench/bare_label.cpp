@@ -9,6 +9,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    Measure::report("main", Measure::nowNs());
     QApplication app(argc, argv);
     QLabel label(u"中"_s);
     Measure::afterFirstPaint("", [](QWidget *) {

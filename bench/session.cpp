@@ -165,6 +165,7 @@ void fullSession()
 
 int main(int argc, char *argv[])
 {
+    Measure::report("main", Measure::nowNs());
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Tolvani"_s);
     QApplication::setWindowIcon(Look::programIcon());
