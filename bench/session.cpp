@@ -16,16 +16,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLabel>
-#include <QPushButton>
-#include <QListWidget>
-#include <QPointer>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 

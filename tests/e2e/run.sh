@@ -19,7 +19,8 @@ for tool in Xvfb pulseaudio pactl parecord xdotool xwininfo sox; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (run scripts/install-deps)"; exit 1; }
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tolvani-e2e.XXXXXX")
+# A short path: the sound server's socket lies inside it (at most 107 bytes).
+work=$(mktemp -d /tmp/tolvani-e2e.XXXXXX)
 xvfb='' pulse='' app='' rec=''
 
 stop() { # stop <pid>: ends one process this script started, and reaps it
