@@ -33,6 +33,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP # so that the cleanup runs when the run is interrupted too
 
 fail() { # also from inside $(...): the message goes to stderr and set -e ends the script
     {
