@@ -55,23 +55,29 @@ ListFile::ReadResult ListFile::parse(const QByteArray &bytes, const QString &fil
         if (i == size)
             return result;
 
+        // The token is read where it lies: its text is copied out only for an error message.
         const qsizetype start = i;
         while (i < size && !endsNumber(bytes[i]))
             ++i;
-        const QByteArray token = bytes.mid(start, i - start);
-        if (token.isEmpty())
+        if (i == start)
             return {{}, badLine(fileName, line, u"缺少数字"_s)};
+        const auto shown = [&] { return QString::fromUtf8(bytes.constData() + start, i - start); };
 
-        const QString shown = QString::fromUtf8(token);
-        const qsizetype signLength = token[0] == '-' || token[0] == '+' ? 1 : 0;
-        const bool digitsOnly = token.size() > signLength
-                && std::all_of(token.begin() + signLength, token.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (!digitsOnly)
-            return {{}, badLine(fileName, line, u"“%1”不是数字"_s.arg(shown))};
-        bool fits = false;
-        const qlonglong value = token.toLongLong(&fits); // fails only on overflow here
-        if (!fits || value < -32768 || value > 32767)
-            return {{}, badLine(fileName, line, u"%1 超出 -32768 到 32767 的范围"_s.arg(shown))};
+        const bool negative = bytes[start] == '-';
+        const qsizetype firstDigit = negative || bytes[start] == '+' ? start + 1 : start;
+        if (firstDigit == i)
+            return {{}, badLine(fileName, line, u"“%1”不是数字"_s.arg(shown()))};
+        // Any run of digits is a number; once past the range its exact size does not matter.
+        qint32 magnitude = 0;
+        for (qsizetype d = firstDigit; d < i; ++d) {
+            const char c = bytes[d];
+            if (c < '0' || c > '9')
+                return {{}, badLine(fileName, line, u"“%1”不是数字"_s.arg(shown()))};
+            magnitude = std::min(magnitude * 10 + (c - '0'), 32769);
+        }
+        const qint32 value = negative ? -magnitude : magnitude;
+        if (value < -32768 || value > 32767)
+            return {{}, badLine(fileName, line, u"%1 超出 -32768 到 32767 的范围"_s.arg(shown()))};
 
         const QChar unit(char16_t(value < 0 ? value + 65536 : value));
         if (unit.isSurrogate())
