@@ -142,6 +142,9 @@ void TestListFile::readsWhatOtherWritersMayLeave_data()
     QTest::newRow("several on a line") << QByteArray(" 97  20013 \r\n")
                                        << QStringList{u"a"_s, u"中"_s};
     QTest::newRow("plus sign, tabs") << QByteArray("\t+97\t\r\n") << QStringList{u"a"_s};
+    QTest::newRow("leading zeros, more digits than a 64-bit number holds")
+            << QByteArray("000000000000000000000000097\r\n-00000000000000000000000032768\r\n-0\r\n")
+            << QStringList{u"a"_s, QString(QChar(0x8000)), QString(QChar(0))};
 }
 
 void TestListFile::readsWhatOtherWritersMayLeave()
@@ -168,6 +171,8 @@ void TestListFile::refusesBadContentNamingFileAndLine_data()
     QTest::newRow("below -32768") << QByteArray(" 97 \r\n-32769 \r\n") << 2 << u"-32769"_s;
     QTest::newRow("far too long") << QByteArray("\r\n\r\n\r\n 99999999999999999999999 \r\n") << 4
                                   << u"99999999999999999999999 超出"_s;
+    QTest::newRow("far too long, negative") << QByteArray("-99999999999999999999999 \r\n") << 1
+                                            << u"-99999999999999999999999 超出"_s;
     QTest::newRow("half a surrogate pair") << QByteArray(" 97 \r\n-10240 \r\n") << 2 << u"-10240"_s;
     QTest::newRow("empty field") << QByteArray("97,,98\r\n") << 1 << QString();
     QTest::newRow("utf-8 text") << QByteArray(" 97 \r\n中\r\n") << 2 << u"“中”不是数字"_s;
