@@ -1,7 +1,9 @@
 // A page turn on the card board: Command1(3) ("下一页") runs ShowPage, then the board repaints
 // with its fifteen new cards. Run: build/bench/bench_pageturn
-// The board shows a list of 300 characters (20 pages); at the last page the turn goes back to
-// the first (Command1(0)), which is a ShowPage of fifteen cards too.
+// Two boards: one with 300 characters (20 pages), paged through once before measuring, so its
+// pages come back as a child pages back and forth; and one with the longest list, 32753
+// different characters (2184 pages), whose every turn shows characters not drawn before. At the
+// last page a turn goes back to the first (Command1(0)), a ShowPage of fifteen cards too.
 #include "form1.h"
 #include "listfile.h"
 #include "programdirectory.h"
@@ -14,26 +16,28 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-Form1 *board = nullptr;
+Form1 *seenBoard = nullptr;
+Form1 *newBoard = nullptr;
 
-// Counts the paint events the fifteen cards receive.
+// Counts the paint events the fifteen cards of a board receive.
 class CardPaints : public QObject
 {
 public:
-    CardPaints()
+    explicit CardPaints(Form1 *board) : m_board(board)
     {
         for (int i = 0; i < Form1::PageSize; ++i)
-            board->Label1(i)->installEventFilter(this);
+            m_board->Label1(i)->installEventFilter(this);
     }
     ~CardPaints() override
     {
         for (int i = 0; i < Form1::PageSize; ++i)
-            board->Label1(i)->removeEventFilter(this);
+            m_board->Label1(i)->removeEventFilter(this);
     }
     bool eventFilter(QObject *, QEvent *event) override
     {
@@ -41,9 +45,12 @@ public:
         return false;
     }
     qint64 count = 0;
+
+private:
+    Form1 *m_board;
 };
 
-void turnPage()
+void turnPage(Form1 *board)
 {
     QPushButton *next = board->Command1(3);
     (next->isEnabled() ? next : board->Command1(0))->click();
@@ -57,10 +64,10 @@ void finish(benchmark::State &state, const CardPaints &paints)
 // The figure: ShowPage and the board's repaint, painted into the window's backing store.
 void BM_PageTurnAndRepaint(benchmark::State &state)
 {
-    CardPaints paints;
+    CardPaints paints(seenBoard);
     for (auto _ : state) {
-        turnPage();
-        board->repaint();
+        turnPage(seenBoard);
+        seenBoard->repaint();
     }
     finish(state, paints);
 }
@@ -69,24 +76,51 @@ BENCHMARK(BM_PageTurnAndRepaint);
 // The same, rendered into a fresh image of the whole window (as a screenshot is taken).
 void BM_PageTurnAndGrab(benchmark::State &state)
 {
-    CardPaints paints;
+    CardPaints paints(seenBoard);
     for (auto _ : state) {
-        turnPage();
-        benchmark::DoNotOptimize(board->grab());
+        turnPage(seenBoard);
+        benchmark::DoNotOptimize(seenBoard->grab());
     }
     finish(state, paints);
 }
 BENCHMARK(BM_PageTurnAndGrab);
 
+// A page of characters the program has not drawn before.
+void BM_PageTurnNewCharacters(benchmark::State &state)
+{
+    CardPaints paints(newBoard);
+    for (auto _ : state) {
+        turnPage(newBoard);
+        newBoard->repaint();
+    }
+    finish(state, paints);
+}
+BENCHMARK(BM_PageTurnNewCharacters);
+
 // ShowPage alone: captions, enabled states and the indicator, no painting.
 void BM_ShowPageOnly(benchmark::State &state)
 {
     for (auto _ : state)
-        turnPage();
+        turnPage(seenBoard);
     // The updates it scheduled are painted outside the timing.
-    board->repaint();
+    seenBoard->repaint();
 }
 BENCHMARK(BM_ShowPageOnly);
+
+// A board shown on a list of `count` characters in its own program directory.
+std::unique_ptr<Form1> boardOn(const QTemporaryDir &dir, int count, int step)
+{
+    QStringList characters;
+    for (int i = 0; i < count; ++i)
+        characters << QString(QChar(char16_t(0x4E00 + (step * i) % 20902))); // CJK Unified Ideographs
+    ProgramDirectory::setForTesting(dir.path());
+    if (!dir.isValid() || !ListFile::write(ListFile::path(), characters).isEmpty())
+        return nullptr;
+    auto board = std::make_unique<Form1>();
+    board->show();
+    QApplication::processEvents();
+    return board->CharCount() == count ? std::move(board) : nullptr;
+}
 
 }
 
@@ -95,27 +129,19 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    QStringList characters;
-    for (int i = 0; i < 300; ++i)
-        characters << QString(QChar(char16_t(0x4E00 + 37 * i)));
-    ProgramDirectory::setForTesting(dir.path());
-    if (!dir.isValid() || !ListFile::write(ListFile::path(), characters).isEmpty()) {
-        std::fprintf(stderr, "bench_pageturn: cannot write the list\n");
+    QTemporaryDir seenDir, newDir;
+    const std::unique_ptr<Form1> seen = boardOn(seenDir, 300, 37);
+    const std::unique_ptr<Form1> fresh = boardOn(newDir, Form1::MaxCharacters, 1);
+    if (!seen || !fresh) {
+        std::fprintf(stderr, "bench_pageturn: a board did not load its list\n");
         return 1;
     }
-    Form1 form1;
-    board = &form1;
-    form1.show();
-    QApplication::processEvents();
-    if (form1.PageCount() != 20) {
-        std::fprintf(stderr, "bench_pageturn: the board did not load the list\n");
-        return 1;
-    }
-    // One round through every page first, so every glyph is in the font cache.
-    for (int i = 0; i < 20; ++i) {
-        turnPage();
-        form1.repaint();
+    seenBoard = seen.get();
+    newBoard = fresh.get();
+    // One round through every page first: every character of this board has been drawn.
+    for (int i = 0; i < seenBoard->PageCount(); ++i) {
+        turnPage(seenBoard);
+        seenBoard->repaint();
     }
 
     benchmark::Initialize(&argc, argv);
