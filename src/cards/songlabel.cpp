@@ -1,7 +1,77 @@
 #include "songlabel.h"
 
+#include <QCache>
 #include <QFontInfo>
 #include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+#include <memory>
+#include <numeric>
+
+namespace {
+
+// Qt's raster engine keeps images of glyphs up to this many pixels and fills the outline of
+// larger ones at every paint: a card's character (133 pixels) would be filled again at every
+// page turn. Larger text is kept here, rendered once.
+constexpr qreal largestGlyphQtKeeps = 64;
+
+// What decides the rendered picture, apart from its colour.
+struct RenderKey
+{
+    QString text;
+    QString font; // QFont::key()
+    QSize size;   // the label's contents, in device-independent pixels
+    int scale;    // device pixels per device-independent pixel
+    int dpi;      // turns the font's points into pixels
+    int hints;    // the painter's render hints
+    bool operator==(const RenderKey &) const = default;
+};
+
+size_t qHash(const RenderKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.size.width(), key.size.height(), key.scale, key.dpi, key.hints);
+}
+
+// The text's coverage, one byte a pixel, cut to the pixels it touches.
+struct Rendering
+{
+    QImage coverage; // Format_Alpha8, device pixels; null when no pixel is touched
+    QPoint offset;   // of its top-left corner inside the contents, device-independent pixels
+};
+
+// Shared by every label: a card shows a character again when its page comes back, in any place.
+// A card's character takes about 15 KB, the pronunciation window's about 110 KB: 8 MiB hold some
+// 550 cards' characters (36 pages); past that, the characters seen longest ago are dropped.
+QCache<RenderKey, Rendering> &renderings()
+{
+    static QCache<RenderKey, Rendering> cache(8 * 1024 * 1024); // bytes
+    return cache;
+}
+
+// The colour at each coverage, premultiplied, as the painter blends it where it draws glyphs
+// on nothing: the painter works the table out itself, once per colour.
+const std::array<QRgb, 256> &shadesOf(const QColor &colour)
+{
+    static QColor shadedColour; // none yet
+    static std::array<QRgb, 256> shades{};
+    if (colour != shadedColour) {
+        QImage ramp(256, 1, QImage::Format_Alpha8);
+        std::iota(ramp.scanLine(0), ramp.scanLine(0) + 256, uchar(0));
+        ramp.convertTo(QImage::Format_ARGB32_Premultiplied); // black at every coverage
+        QPainter painter(&ramp);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(ramp.rect(), colour);
+        painter.end();
+        std::copy_n(reinterpret_cast<const QRgb *>(ramp.constScanLine(0)), 256, shades.begin());
+        shadedColour = colour;
+    }
+    return shades;
+}
+
+}
 
 void SongLabel::paintEvent(QPaintEvent *event)
 {
@@ -12,10 +82,90 @@ void SongLabel::paintEvent(QPaintEvent *event)
 
 void SongLabel::paintText(QPainter &painter) const
 {
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.setFont(font());
     const QRect inside = contentsRect();
-    painter.setClipRect(inside);
     const qreal em = QFontInfo(font()).pixelSize();
-    painter.drawText(QPointF(inside.left(), inside.top() + 0.88 * em), text());
+    const QPointF baseline(0, 0.88 * em);
+    const QColor colour = palette().color(QPalette::WindowText);
+
+    // A kept picture lands exactly on the device's pixels only when the painter moves by whole
+    // pixels and scales by a whole factor, and blends as the glyphs would only when it covers
+    // plainly in an opaque colour; anything else is drawn as text.
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal scale = toDevice.m11();
+    const QPointF corner = toDevice.map(QPointF(inside.topLeft()));
+    const bool keep = toDevice.type() <= QTransform::TxScale && toDevice.m22() == scale && scale >= 1
+            && scale == std::round(scale) && corner == corner.toPoint() && em * scale > largestGlyphQtKeeps
+            && painter.opacity() == 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver
+            && colour.alpha() == 255 && !text().isEmpty();
+    if (!keep) {
+        painter.setPen(colour);
+        painter.setFont(font());
+        painter.setClipRect(inside);
+        painter.drawText(inside.topLeft() + baseline, text());
+        return;
+    }
+
+    const int dpi = painter.device()->logicalDpiY();
+    RenderKey key{text(), font().key(), inside.size(), int(scale), dpi, int(painter.renderHints())};
+    if (const Rendering *kept = renderings().object(key)) {
+        // The coverage in the text's colour, pixel by pixel through a table: a painter filling
+        // the whole picture would share the work out to other threads and wait for them.
+        if (kept->coverage.isNull())
+            return;
+        const std::array<QRgb, 256> &shades = shadesOf(colour);
+        QImage coloured(kept->coverage.size(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < coloured.height(); ++y) {
+            const uchar *from = kept->coverage.constScanLine(y);
+            std::transform(from, from + coloured.width(), reinterpret_cast<QRgb *>(coloured.scanLine(y)),
+                           [&](uchar covered) { return shades[covered]; });
+        }
+        coloured.setDevicePixelRatio(scale);
+        painter.drawImage(inside.topLeft() + kept->offset, coloured);
+        return;
+    }
+
+    // The text on nothing: each pixel is the colour times the share of it the glyphs cover, and
+    // its alpha that share, which is kept.
+    QImage picture(inside.size() * int(scale), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(scale);
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    picture.setDotsPerMeterX(dotsPerMeter);
+    picture.setDotsPerMeterY(dotsPerMeter); // the font gets the size it has on the device
+    picture.fill(Qt::transparent);
+    QPainter onPicture(&picture);
+    onPicture.setRenderHints(painter.renderHints());
+    onPicture.setPen(colour);
+    onPicture.setFont(font());
+    onPicture.drawText(baseline, text());
+    onPicture.end();
+
+    // Cut to the touched pixels, on whole device-independent pixels.
+    QRect touched;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        const auto *end = row + picture.width();
+        const auto *first = std::find_if(row, end, [](QRgb pixel) { return pixel != 0; });
+        if (first == end)
+            continue;
+        const auto last = std::find_if(std::reverse_iterator(end), std::reverse_iterator(first + 1),
+                                       [](QRgb pixel) { return pixel != 0; });
+        touched |= QRect(QPoint(int(first - row), y), QPoint(int(last.base() - row) - 1, y));
+    }
+    auto made = std::make_unique<Rendering>();
+    if (!touched.isEmpty()) {
+        const int s = int(scale);
+        touched = QRect(QPoint(touched.left() / s * s, touched.top() / s * s),
+                        QPoint(touched.right() / s * s + s - 1, touched.bottom() / s * s + s - 1));
+        made->offset = touched.topLeft() / s;
+        made->coverage = QImage(touched.size(), QImage::Format_Alpha8);
+        for (int y = 0; y < touched.height(); ++y) {
+            const auto *from = reinterpret_cast<const QRgb *>(picture.constScanLine(touched.top() + y)) + touched.left();
+            std::transform(from, from + touched.width(), made->coverage.scanLine(y),
+                           [](QRgb pixel) { return uchar(qAlpha(pixel)); });
+        }
+        painter.drawImage(QPointF(inside.topLeft() + made->offset), picture, QRectF(touched));
+    }
+    const qsizetype cost = made->coverage.sizeInBytes() + qsizetype(sizeof(Rendering));
+    if (cost <= renderings().maxCost()) // else more than the whole store holds: drawn this once
+        renderings().insert(std::move(key), made.release(), cost);
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +74,7 @@ private slots:
     void paging();
     void geometryInPixels();
     void looks();
+    void cardsShowTheSamePixelsAsDrawnText();
     void helpBox();
     void tabOrderAndFirstFocus_data();
     void tabOrderAndFirstFocus();
@@ -254,6 +256,40 @@ void TestForm1::looks()
     QVERIFY2(!ink.isEmpty(), "no white strokes drawn on the card");
     QVERIFY2(ink.top() < 40 && ink.left() < 40, qPrintable(u"strokes start at %1,%2"_s.arg(ink.left()).arg(ink.top())));
     QVERIFY2(ink.bottom() < image.height() - 3, "strokes run off the bottom of the card");
+}
+
+// The cards keep their characters rendered: the picture is the one drawing the text gives, on
+// the first paint of a page and when it comes back.
+void TestForm1::cardsShowTheSamePixelsAsDrawnText()
+{
+    const auto board = openBoard(characters(20));
+    const auto drawnAsText = [](const QLabel *card) {
+        QImage image(card->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(0, 128, 0));
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+        painter.setPen(card->isEnabled() ? Qt::white : card->palette().color(QPalette::Disabled, QPalette::WindowText));
+        painter.setFont(card->font());
+        painter.setClipRect(card->contentsRect());
+        painter.drawText(QPointF(1, 1 + 0.88 * QFontInfo(card->font()).pixelSize()), card->text());
+        return image;
+    };
+    const auto compareCards = [&](const char *when) {
+        for (int k = 0; k < Form1::PageSize; ++k) {
+            QLabel *card = board->Label1(k);
+            const QImage shown = card->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QVERIFY2(shown == drawnAsText(card),
+                     qPrintable(u"card %1 (“%2”) %3 differs from its text drawn"_s.arg(k).arg(card->text(), QLatin1StringView(when))));
+        }
+    };
+    for (int button : {-1, 3, 0}) { // as shown, the second page, the first page again
+        if (button >= 0)
+            clickButton(board->Command1(button));
+        compareCards(button < 0 ? "on the first page" : button == 3 ? "on the second page" : "on the first page again");
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 void TestForm1::helpBox()
