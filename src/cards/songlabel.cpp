@@ -51,6 +51,15 @@ QCache<RenderKey, Rendering> &renderings()
     return cache;
 }
 
+// Texts drawn once: only their second paint keeps a rendering. A page shown for the first time
+// costs what it did before anything was kept, and paging through a long list once does not drop
+// the pages a child goes back to. The last 1024 are remembered (68 pages of cards).
+QCache<RenderKey, bool> &drawnOnce()
+{
+    static QCache<RenderKey, bool> keys(1024);
+    return keys;
+}
+
 // The colour at each coverage, premultiplied, as the painter blends it where it draws glyphs
 // on nothing: the painter works the table out itself, once per colour.
 const std::array<QRgb, 256> &shadesOf(const QColor &colour)
@@ -93,10 +102,16 @@ void SongLabel::paintText(QPainter &painter) const
     const QTransform toDevice = painter.deviceTransform();
     const qreal scale = toDevice.m11();
     const QPointF corner = toDevice.map(QPointF(inside.topLeft()));
-    const bool keep = toDevice.type() <= QTransform::TxScale && toDevice.m22() == scale && scale >= 1
+    bool keep = toDevice.type() <= QTransform::TxScale && toDevice.m22() == scale && scale >= 1
             && scale == std::round(scale) && corner == corner.toPoint() && em * scale > largestGlyphQtKeeps
             && painter.opacity() == 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver
             && colour.alpha() == 255 && !text().isEmpty();
+    const int dpi = painter.device()->logicalDpiY();
+    RenderKey key{text(), font().key(), inside.size(), int(scale), dpi, int(painter.renderHints())};
+    if (keep && !renderings().contains(key) && !drawnOnce().remove(key)) {
+        drawnOnce().insert(key, new bool(true));
+        keep = false;
+    }
     if (!keep) {
         painter.setPen(colour);
         painter.setFont(font());
@@ -105,8 +120,6 @@ void SongLabel::paintText(QPainter &painter) const
         return;
     }
 
-    const int dpi = painter.device()->logicalDpiY();
-    RenderKey key{text(), font().key(), inside.size(), int(scale), dpi, int(painter.renderHints())};
     if (const Rendering *kept = renderings().object(key)) {
         // The coverage in the text's colour, pixel by pixel through a table: a painter filling
         // the whole picture would share the work out to other threads and wait for them.

@@ -259,7 +259,7 @@ void TestForm1::looks()
 }
 
 // The cards keep their characters rendered: the picture is the one drawing the text gives, on
-// the first paint of a page and when it comes back.
+// the first paints of a page and when it comes back.
 void TestForm1::cardsShowTheSamePixelsAsDrawnText()
 {
     const auto board = openBoard(characters(20));
@@ -283,7 +283,8 @@ void TestForm1::cardsShowTheSamePixelsAsDrawnText()
                      qPrintable(u"card %1 (“%2”) %3 differs from its text drawn"_s.arg(k).arg(card->text(), QLatin1StringView(when))));
         }
     };
-    for (int button : {-1, 3, 0}) { // as shown, the second page, the first page again
+    // A text is drawn as text at its first paint and kept at the second, then copied.
+    for (int button : {-1, 3, 0, 3, 0, 3, 0}) { // as shown, then back and forth
         if (button >= 0)
             clickButton(board->Command1(button));
         compareCards(button < 0 ? "on the first page" : button == 3 ? "on the second page" : "on the first page again");
