@@ -78,16 +78,16 @@ MMControl::MMControl(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
-    for (const ButtonSpec &spec : buttons) {
+    for (const ButtonSpec &entry : buttons) {
         auto *button = new QToolButton(this);
-        const QString command = QString::fromUtf16(spec.command);
+        const QString command = QString::fromUtf16(entry.command);
         button->setObjectName(command);
-        button->setToolTip(QString::fromUtf16(spec.tip));
-        button->setIcon(QIcon(drawShape(spec.shape, spec.colour)));
+        button->setToolTip(QString::fromUtf16(entry.tip));
+        button->setIcon(QIcon(drawShape(entry.shape, entry.colour)));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         connect(button, &QToolButton::clicked, this, [this, command] { buttonCommand(command); });
         layout->addWidget(button);
-        this->*spec.button = button;
+        this->*entry.button = button;
     }
     // Recording shows at a glance: the record button stays down and turns red.
     m_record->setCheckable(true);
