@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
         wanted.freq = tone.format.rate;
         wanted.format = AUDIO_S16SYS;
         wanted.channels = 1;
-        wanted.samples = 1024;
+        wanted.samples = 256; // the engine's period at 22050 Hz
         wanted.callback = [](void *, Uint8 *stream, int length) { std::memset(stream, 0, size_t(length)); };
         const auto t0 = Clock::now();
         const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
@@ -113,6 +113,9 @@ int main(int argc, char *argv[])
     report("SDL: close output device", closes);
     report("engine: close command returns", engineCloses);
     report("timer tick -> first sample handed to device", latencies);
+    std::printf("  first play, device opened:   %7.2f ms\n", latencies.front());
+    if (latencies.size() > 1)
+        report("  later plays, device held open", {latencies.begin() + 1, latencies.end()});
     report("whole play-once sequence, 200 ms sound", sequences);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -37,6 +38,19 @@ void tellNoSound(const char *what)
 
 constexpr std::int64_t Ms = 1000000;
 
+// Covers the pronunciation window's longest pause between plays (4 s).
+std::atomic<std::chrono::milliseconds::rep> holdMs{5000};
+
+// A device period of about 12 ms (a power of two in frames): a play on a held device waits at
+// most one period for its first sample.
+Uint16 periodFrames(int rate)
+{
+    Uint16 frames = 64;
+    while (frames < 4096 && frames * 2 <= rate / 80)
+        frames *= 2;
+    return frames;
+}
+
 }
 
 SdlAudioEngine::SdlAudioEngine() = default;
@@ -45,13 +59,36 @@ SdlAudioEngine::~SdlAudioEngine()
 {
     closeCapture();
     closeOutput();
-    finishClosing();
+    if (const std::uint32_t device = takeBackHeld())
+        SDL_CloseAudioDevice(device);
+}
+
+std::chrono::milliseconds SdlAudioEngine::holdTime() { return std::chrono::milliseconds(holdMs.load()); }
+
+void SdlAudioEngine::setHoldTimeForTesting(std::chrono::milliseconds time) { holdMs = time.count(); }
+
+bool SdlAudioEngine::holdsOutput() const
+{
+    std::lock_guard lock(m_holdLock);
+    return m_held != 0;
 }
 
 void SdlAudioEngine::finishClosing()
 {
     if (m_closing.joinable())
         m_closing.join();
+}
+
+std::uint32_t SdlAudioEngine::takeBackHeld()
+{
+    std::uint32_t device = 0;
+    {
+        std::lock_guard lock(m_holdLock);
+        device = std::exchange(m_held, 0);
+    }
+    m_takenBack.notify_all();
+    finishClosing();
+    return device;
 }
 
 bool SdlAudioEngine::start()
@@ -76,14 +113,20 @@ std::int64_t SdlAudioEngine::nanosecondsNow() const
 bool SdlAudioEngine::openOutput(const SoundFormat &format)
 {
     closeOutput();
-    finishClosing();
+    if (const std::uint32_t held = takeBackHeld()) {
+        if (format == m_outputFormat) {
+            m_output = held;
+            return true;
+        }
+        SDL_CloseAudioDevice(held);
+    }
     if (!start())
         return false;
     SDL_AudioSpec wanted{};
     wanted.freq = format.rate;
     wanted.format = sdlFormat(format.kind);
     wanted.channels = Uint8(format.channels);
-    wanted.samples = 1024;
+    wanted.samples = periodFrames(format.rate);
     wanted.callback = &SdlAudioEngine::feed;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
@@ -93,6 +136,7 @@ bool SdlAudioEngine::openOutput(const SoundFormat &format)
         tellNoSound("playback");
         return false;
     }
+    m_outputFormat = format;
     m_silence = obtained.silence;
     m_bufferNs = std::int64_t(obtained.samples) * 1000000000 / std::max(1, obtained.freq);
     return true;
@@ -102,11 +146,23 @@ void SdlAudioEngine::closeOutput()
 {
     if (m_output == 0)
         return;
-    // Once paused the device no longer calls feed(), so nothing of this engine is touched again.
+    // Once paused the device no longer calls feed(), so nothing of this engine is touched again
+    // until the device is taken back.
     SDL_PauseAudioDevice(m_output, 1);
-    finishClosing();
-    m_closing = std::thread([device = m_output] { SDL_CloseAudioDevice(device); });
-    m_output = 0;
+    if (const std::uint32_t held = takeBackHeld()) // none while a device is open; never two
+        SDL_CloseAudioDevice(held);
+    {
+        std::lock_guard lock(m_holdLock);
+        m_held = std::exchange(m_output, 0);
+    }
+    m_closing = std::thread([this] {
+        std::unique_lock lock(m_holdLock);
+        m_takenBack.wait_for(lock, holdTime(), [this] { return m_held == 0; });
+        const std::uint32_t device = std::exchange(m_held, 0);
+        lock.unlock();
+        if (device != 0)
+            SDL_CloseAudioDevice(device);
+    });
     m_playing.clear();
     m_position = 0;
 }

@@ -1,9 +1,11 @@
 // The real engine (SDL2 + libsndfile) on SDL's disk driver: what reaches the device when a
 // wave file plays, when a synchronous play returns, and what a recording saves.
 #include "mmcontrol.h"
+#include "sdlaudioengine.h"
 #include "testsounds.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +125,69 @@ private slots:
         const QByteArray played = sounding(device.readAll(), silence, sampleBytes * channels);
         QCOMPARE(played.size(), expected.size());
         QVERIFY2(played == expected, "the device got other samples than the file holds");
+    }
+
+    // A closed output stays open, paused, for the next play of the same format, which goes to
+    // the same device; another format, or a play after the hold time, opens the device anew
+    // (and the disk driver starts a new file).
+    void closedDeviceServesTheNextPlay_data()
+    {
+        QTest::addColumn<int>("secondRate");
+        QTest::addColumn<bool>("afterHoldTime");
+        QTest::addColumn<bool>("sameDevice");
+        QTest::newRow("same format, at once") << 22050 << false << true;
+        QTest::newRow("other rate") << 16000 << false << false;
+        QTest::newRow("same format, after the hold time") << 22050 << true << false;
+    }
+
+    void closedDeviceServesTheNextPlay()
+    {
+        QFETCH(int, secondRate);
+        QFETCH(bool, afterHoldTime);
+        QFETCH(bool, sameDevice);
+        const auto hold = SdlAudioEngine::holdTime();
+        SdlAudioEngine::setHoldTimeForTesting(std::chrono::milliseconds(afterHoldTime ? 300 : 60000));
+        SdlAudioEngine *engine = nullptr;
+        MMControl::setEngineFactoryForTesting([&engine] {
+            auto e = std::make_unique<SdlAudioEngine>();
+            engine = e.get();
+            return e;
+        });
+        const auto restore = qScopeGuard([hold] {
+            SdlAudioEngine::setHoldTimeForTesting(hold);
+            MMControl::setEngineFactoryForTesting({});
+        });
+
+        const std::vector<short> first = TestSounds::tone(2205);
+        std::vector<short> second = TestSounds::tone(secondRate * 15 / 100);
+        for (short &s : second)
+            s = short(-s); // told apart from the first sound, never silent either
+        QVERIFY(TestSounds::writeShorts(path(u"first.wav"_s), 22050, 1, first));
+        QVERIFY(TestSounds::writeShorts(path(u"second.wav"_s), secondRate, 1, second));
+        const QString output = path(u"device-held.raw"_s);
+        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
+        {
+            MMControl control;
+            control.setDeviceType(u"Waveaudio"_s);
+            playOnce(control, path(u"first.wav"_s));
+            QVERIFY(engine);
+            QVERIFY2(engine->holdsOutput(), "the device was released at close");
+            if (afterHoldTime)
+                QTRY_VERIFY2(!engine->holdsOutput(), "the device is still held after the hold time");
+            playOnce(control, path(u"second.wav"_s));
+        } // the engine's end releases the held device
+
+        QFile device(output);
+        QVERIFY2(device.open(QIODevice::ReadOnly), "the disk driver wrote nothing");
+        const QByteArray played = sounding(device.readAll(), 0, 2);
+        if (sameDevice) {
+            QVERIFY2(played.startsWith(bytesOf(first)), "the first sound is not on the device before the second");
+            QVERIFY2(played.endsWith(bytesOf(second)), "the second sound did not follow on the same device");
+            QVERIFY2(played.size() > qsizetype((first.size() + second.size()) * 2), "no silence between the two plays");
+        } else {
+            QCOMPARE(played.size(), qsizetype(second.size() * 2));
+            QVERIFY2(played == bytesOf(second), "the device got other samples than the second file holds");
+        }
     }
 
     void unreadableFilesPlayNothing_data()
