@@ -68,12 +68,9 @@ constexpr int rowTops[] = {105, 2310, 4515};
 
 }
 
-Form1::Form1(QWidget *parent) : QDialog(parent)
+Form1::Form1(QWidget *parent) : FixedWindow(u"Tolvani"_s, {480, 555, 11130, 7545}, parent)
 {
-    setWindowTitle(u"Tolvani"_s);
-    setWindowIcon(Look::programIcon());
     setFont(Look::songFont(9));
-    Look::placeWindow(this, 480, 555, 11130, 7545);
 
     QPalette cardColours = palette();
     cardColours.setColor(QPalette::Window, Look::cardGreen);
@@ -204,9 +201,6 @@ void Form1::showEvent(QShowEvent *event)
 void Form1::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_Escape: // no cancel button
-        event->accept();
-        return;
     case Qt::Key_Return:
     case Qt::Key_Enter: // no default button: Enter works the button that has the focus
         if (auto *button = qobject_cast<QPushButton *>(focusWidget()); button && button->isEnabled())
@@ -214,6 +208,6 @@ void Form1::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     default:
-        QDialog::keyPressEvent(event);
+        FixedWindow::keyPressEvent(event);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "fixedwindow.h"
+
 #include <QStringList>
 #include <array>
 
@@ -8,7 +9,7 @@ class QPushButton;
 class QButtonGroup;
 
 // The card board: the main window with fifteen character cards a page.
-class Form1 : public QDialog
+class Form1 : public FixedWindow
 {
     Q_OBJECT
 public:

@@ -80,11 +80,9 @@ public:
 
 }
 
-Form3::Form3(Form1 *board, QWidget *parent) : QDialog(parent), m_board(board)
+Form3::Form3(Form1 *board, QWidget *parent)
+    : FixedWindow(caption, {3975, 2745, 4065, 3915}, parent), m_board(board)
 {
-    setWindowTitle(caption);
-    setWindowIcon(Look::programIcon());
-    Look::placeWindow(this, 3975, 2745, 4065, 3915);
     setFont(Look::songFont(12)); // every control inherits it
     buildControls();
     connectRecording();
@@ -219,18 +217,17 @@ bool Form3::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-// No button is a cancel or default button: Esc and Enter do not close or act for the window.
-// A focused button still takes Enter and Space itself.
+// No button is a default button: Enter does not act for the window (nor Esc, which has no cancel
+// button to click). A focused button still takes Enter and Space itself.
 void Form3::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_Escape:
     case Qt::Key_Enter:
     case Qt::Key_Return:
         event->accept();
         return;
     default:
-        QDialog::keyPressEvent(event);
+        FixedWindow::keyPressEvent(event);
     }
 }
 

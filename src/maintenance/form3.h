@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "fixedwindow.h"
 #include <array>
 
 class Form1;
@@ -15,7 +15,7 @@ class QPushButton;
 // The maintenance window: the stored characters, adding one by recording it, deleting one
 // with its recording, and saving the list, after which the card board reloads it.
 // The list box is the working list; the list file changes only on save.
-class Form3 : public QDialog
+class Form3 : public FixedWindow
 {
     Q_OBJECT
 public:

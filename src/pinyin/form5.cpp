@@ -28,11 +28,8 @@ const ChooserButton buttons[] = {
 
 }
 
-Form5::Form5(QWidget *parent) : QDialog(parent)
+Form5::Form5(QWidget *parent) : FixedWindow(u"学拼音"_s, {4620, 3180, 2235, 2085}, parent)
 {
-    setWindowTitle(u"学拼音"_s);
-    setWindowIcon(Look::programIcon());
-    Look::placeWindow(this, 4620, 3180, 2235, 2085);
 
     Frame1 = new QGroupBox(u"请选择要学习的拼音"_qs, this);
     Frame1->setGeometry(Look::twipsRect(105, 105, 2010, 1905));
@@ -65,14 +62,4 @@ void Form5::Command1_Click(int index)
         close();
         break;
     }
-}
-
-void Form5::keyPressEvent(QKeyEvent *event)
-{
-    // The chooser has no cancel button: Esc does nothing.
-    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -1,11 +1,11 @@
 #pragma once
-#include <QDialog>
+#include "fixedwindow.h"
 
 class QButtonGroup;
 class QGroupBox;
 
 // The pinyin chooser: initials, finals, or back to the card board.
-class Form5 : public QDialog
+class Form5 : public FixedWindow
 {
     Q_OBJECT
 public:
@@ -16,7 +16,6 @@ public:
     QButtonGroup *Command1 = nullptr;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Command1_Click(int index);

@@ -8,11 +8,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-PinyinBoard::PinyinBoard(const Table &table, QWidget *parent) : QDialog(parent), table(table)
+PinyinBoard::PinyinBoard(const Table &table, QWidget *parent)
+    : FixedWindow(QString::fromUtf16(table.caption), {table.left, table.top, table.width, table.height}, parent)
+    , table(table)
 {
-    setWindowTitle(QString::fromUtf16(table.caption));
-    setWindowIcon(Look::programIcon());
-    Look::placeWindow(this, table.left, table.top, table.width, table.height);
 
     Command1 = new QButtonGroup(this);
     const QFont font = Look::songFont(table.fontSize);
@@ -40,14 +39,9 @@ void PinyinBoard::Command1_Click(int index)
     w.exec();
 }
 
-void PinyinBoard::keyPressEvent(QKeyEvent *event)
+// Esc clicks the board's cancel button, if it has one.
+void PinyinBoard::cancelKey()
 {
-    // Esc clicks the board's cancel button if it has one; it never closes the board by itself.
-    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
-        if (table.cancelIndex >= 0)
-            Command1->button(table.cancelIndex)->click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (table.cancelIndex >= 0)
+        Command1->button(table.cancelIndex)->click();
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "fixedwindow.h"
 #include <QList>
 #include <QString>
 
@@ -8,7 +8,7 @@ class QButtonGroup;
 // One board of pinyin buttons. A click shows the caption large in Form9, which plays the
 // prepared recording of that initial or final three times. The initials and the finals
 // board differ only by the table they are built from.
-class PinyinBoard : public QDialog
+class PinyinBoard : public FixedWindow
 {
     Q_OBJECT
 public:
@@ -38,7 +38,7 @@ public:
 
 protected:
     PinyinBoard(const Table &table, QWidget *parent);
-    void keyPressEvent(QKeyEvent *event) override;
+    void cancelKey() override;
 
 private:
     void Command1_Click(int index);

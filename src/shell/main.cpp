@@ -1,7 +1,9 @@
+#include "fatal.h"
 #include "look.h"
 #include "module1.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 using namespace Qt::StringLiterals;
 
@@ -10,6 +12,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Tolvani"_s);
     QApplication::setWindowIcon(Look::programIcon());
+    Fatal::setHandler([](QWidget *parent, const QString &message) {
+        QMessageBox::critical(parent, u"Tolvani"_s, message);
+    });
     Main();
     return 0;
 }

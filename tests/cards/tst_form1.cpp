@@ -2,6 +2,7 @@
 #include "form1.h"
 #include "form2.h"
 #include "listfile.h"
+#include "modalwatcher.h"
 #include "programdirectory.h"
 
 #include <QApplication>
@@ -34,30 +35,6 @@ QStringList characters(int count)
         list << QString(QChar(char16_t((i % 2 ? 0x4e00 : 0x8bed) + i % 4000)));
     return list;
 }
-
-// Watches for modal windows while a test clicks: hands each one to a handler, which must close it.
-class ModalWatcher
-{
-public:
-    explicit ModalWatcher(std::function<void(QWidget *)> handler) : m_handler(std::move(handler))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal != m_last) {
-                m_last = modal;
-                ++seen;
-                m_handler(modal);
-            }
-        });
-        m_timer.start(10);
-    }
-    int seen = 0;
-
-private:
-    std::function<void(QWidget *)> m_handler;
-    QTimer m_timer;
-    QWidget *m_last = nullptr;
-};
 
 }
 
@@ -314,7 +291,7 @@ void TestForm1::helpBox()
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttonCount = 0;
-    ModalWatcher watcher([&](QWidget *modal) {
+    ModalWatcher<> watcher([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
         title = box->windowTitle();
@@ -325,7 +302,7 @@ void TestForm1::helpBox()
     });
     clickButton(board->Command1(5));
 
-    QCOMPARE(watcher.seen, 1);
+    QCOMPARE(watcher.count(), 1);
     QCOMPARE(title, u"Tolvani——帮助"_s);
     QCOMPARE(text, u"1. 用鼠标在显示的字上按以下，将自动发音三次！\n2. 可用系统维护按钮进行生字的添加、删除等操作！\n"_s);
     QCOMPARE(icon, QMessageBox::Information);
@@ -399,6 +376,7 @@ void TestForm1::exitButtonCloses()
 {
     const auto board = openBoard(characters(2));
     int result = -1;
+    ModalWatcher<> guard;
     QTimer::singleShot(0, board.get(), [&] { clickButton(board->Command1(6)); });
     result = board->exec();
     QVERIFY2(!board->isVisible(), "the exit button left the board open");
@@ -472,7 +450,7 @@ void TestForm1::cardClickOpensPronunciation()
 
     QWidget *parent = nullptr;
     qint16 indexWhileOpen = -1;
-    ModalWatcher watcher([&](QWidget *modal) {
+    ModalWatcher<> watcher([&](QWidget *modal) {
         QVERIFY(qobject_cast<Form2 *>(modal));
         parent = modal->parentWidget();
         indexWhileOpen = board->IndIi1;
@@ -480,7 +458,7 @@ void TestForm1::cardClickOpensPronunciation()
     });
     QTest::mouseClick(board->Label1(6), Qt::LeftButton);
 
-    QCOMPARE(watcher.seen, 1);
+    QCOMPARE(watcher.count(), 1);
     QCOMPARE(indexWhileOpen, 6);
     QCOMPARE(board->IndIi1, 6);
     QCOMPARE(parent, board.get());
@@ -492,9 +470,9 @@ void TestForm1::disabledCardIgnoresClicks()
     const auto board = openBoard(characters(16));
     clickButton(board->Command1(1));
     board->IndIi1 = 3;
-    ModalWatcher watcher([](QWidget *modal) { modal->close(); });
+    ModalWatcher<> watcher([](QWidget *modal) { modal->close(); });
     QTest::mouseClick(board->Label1(5), Qt::LeftButton);
-    QCOMPARE(watcher.seen, 0);
+    QCOMPARE(watcher.count(), 0);
     QCOMPARE(board->IndIi1, 3);
 }
 

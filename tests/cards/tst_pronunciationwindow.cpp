@@ -1,7 +1,7 @@
 // The pronunciation windows: their look, the three-times schedule with its exact commands and
 // intervals, silence when there is nothing to hear, Esc and the close box.
-#include "../store/fakeaudioengine.h"
-#include "../store/testsounds.h"
+#include "fakeaudioengine.h"
+#include "testsounds.h"
 #include "form1.h"
 #include "form2.h"
 #include "form9.h"

@@ -3,6 +3,7 @@
 // recordings, and an answerer for the message boxes the window opens.
 #include "fatal.h"
 #include "listfile.h"
+#include "modalwatcher.h"
 #include "programdirectory.h"
 
 #include <QApplication>
@@ -59,7 +60,7 @@ private:
 };
 
 // Answers every message box that opens while it lives: notes what it showed and presses OK.
-class MessageBoxes : public QObject
+class MessageBoxes
 {
 public:
     struct Seen
@@ -71,29 +72,17 @@ public:
         bool hasOk;
     };
 
-    MessageBoxes()
-    {
-        connect(&m_timer, &QTimer::timeout, this, &MessageBoxes::answer);
-        m_timer.start(10);
-    }
-
     QList<Seen> seen;
 
 private:
-    void answer()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
+    ModalWatcher<QMessageBox> m_watcher{[this](QMessageBox *box) {
         QAbstractButton *ok = box->button(QMessageBox::Ok);
         seen.append({box->windowTitle(), box->text(), box->icon(), box->buttons().size(), ok != nullptr});
         if (ok)
             ok->click();
         else
             box->reject();
-    }
-
-    QTimer m_timer;
+    }};
 };
 
 // Keeps writes of more than a few bytes from reaching the disk, as a full disk would.

@@ -27,6 +27,7 @@ private:
     static bool runChooser(Form5 &w, Step step)
     {
         bool stillOpen = false;
+        ModalWatcher<> guard;
         QTimer::singleShot(0, &w, [&] {
             QVERIFY(QTest::qWaitForWindowActive(&w));
             step();

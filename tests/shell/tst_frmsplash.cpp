@@ -1,4 +1,5 @@
 #include "frmsplash.h"
+#include "modalwatcher.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -112,6 +113,7 @@ void TestFrmSplash::closesItselfAfterThreeSeconds()
     QElapsedTimer clock;
     clock.start();
     int result = -1;
+    ModalWatcher<> guard;
     QTimer::singleShot(0, &splash, [&] { QVERIFY(splash.isVisible()); });
     result = splash.exec();
     const qint64 elapsed = clock.elapsed();

@@ -8,17 +8,13 @@
 #include <QTimer>
 
 PronunciationWindow::PronunciationWindow(const Design &design, QWidget *parent)
-    : QDialog(parent)
+    : FixedWindow(QString::fromUtf16(design.caption), design.window, parent)
     , Label1(new SongLabel(this))
     , MMControl1(new MMControl(this))
     , Timer1(new QTimer(this))
     , Timer2(new QTimer(this))
     , Timer3(new QTimer(this))
 {
-    setWindowTitle(QString::fromUtf16(design.caption));
-    setWindowIcon(Look::programIcon());
-    Look::placeWindow(this, design.window.x(), design.window.y(), design.window.width(), design.window.height());
-
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(Look::twipsRect(design.label.x(), design.label.y(), design.label.width(), design.label.height()));
     Label1->setFont(Look::songFont(design.fontPoints));
@@ -89,13 +85,4 @@ void PronunciationWindow::done(int result)
 {
     stopSchedule();
     QDialog::done(result);
-}
-
-void PronunciationWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept(); // no cancel button: Esc does nothing
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "audioengine.h"
+#include "sound.h"
 
 // Wave files through libsndfile.
 namespace WaveFile {

@@ -1,7 +1,7 @@
 #include "wavefile.h"
+#include "savefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -191,18 +191,5 @@ bool WaveFile::write(const QString &path, const Sound &sound)
     if (sf_close(sf) != 0 || !written)
         return false;
 
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(memory.bytes) != memory.bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    // A full disk may show only when the buffer reaches the file, and commit() does not look
-    // at that error (Qt 6.4): without this a cut-off file would replace the old one.
-    if (!out.flush()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return SaveFile::write(path, memory.bytes).isEmpty();
 }

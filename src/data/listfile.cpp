@@ -1,8 +1,8 @@
 #include "listfile.h"
 #include "programdirectory.h"
+#include "savefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -117,22 +117,7 @@ QString ListFile::write(const QString &path, const QStringList &characters)
     if (const QString refused = format(characters, &bytes); !refused.isEmpty())
         return u"字表文件 %1 未保存：%2"_s.arg(path, refused);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return u"无法写入字表文件 %1：%2"_s.arg(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
+    if (const QString why = SaveFile::write(path, bytes); !why.isEmpty())
         return u"无法写入字表文件 %1：%2"_s.arg(path, why);
-    }
-    // QSaveFile buffers: a full disk shows only when the buffer reaches the file, and commit()
-    // does not look at that error (Qt 6.4), so the rename would put a cut-off list in place.
-    if (!file.flush()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return u"无法写入字表文件 %1：%2"_s.arg(path, why);
-    }
-    if (!file.commit())
-        return u"无法写入字表文件 %1：%2"_s.arg(path, file.errorString());
     return {};
 }

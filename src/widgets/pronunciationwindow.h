@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "fixedwindow.h"
 #include <QRect>
 
 class QLabel;
@@ -10,7 +10,7 @@ class MMControl;
 // 500 ms after opening, 1000 ms after the first play, 4000 ms after the second,
 // and closes itself 500 ms after the third. Esc does nothing; the close box ends the
 // schedule at once.
-class PronunciationWindow : public QDialog
+class PronunciationWindow : public FixedWindow
 {
     Q_OBJECT
 public:
@@ -39,7 +39,6 @@ protected:
     // The file to play, asked for at each play.
     virtual QString soundFile() const = 0;
 
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void PlayOnce();

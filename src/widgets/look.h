@@ -31,8 +31,4 @@ QIcon programIcon();
 // The maker's emblem shown on the splash window (50 x 100 pixels).
 QPixmap emblem();
 
-// A fixed single border with title and close box only, the client area placed at
-// (left, top) and sized width × height, all in twips.
-void placeWindow(QWidget *window, int left, int top, int width, int height);
-
 }

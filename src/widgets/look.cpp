@@ -38,12 +38,3 @@ QPixmap Look::emblem()
     loadPictures();
     return QPixmap(QStringLiteral(":/tolvani/emblem.bmp"));
 }
-
-void Look::placeWindow(QWidget *window, int left, int top, int width, int height)
-{
-    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    const QRect client = twipsRect(left, top, width, height);
-    window->setFixedSize(client.size());
-    window->setGeometry(client);
-}

@@ -1,0 +1,25 @@
+#include "fixedwindow.h"
+#include "look.h"
+
+#include <QKeyEvent>
+
+FixedWindow::FixedWindow(const QString &caption, const QRect &twips, QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(caption);
+    setWindowIcon(Look::programIcon());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    const QRect client = Look::twipsRect(twips.x(), twips.y(), twips.width(), twips.height());
+    setFixedSize(client.size());
+    setGeometry(client);
+}
+
+void FixedWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
+        cancelKey();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
