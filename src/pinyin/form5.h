@@ -15,8 +15,6 @@ public:
     // Command1(0) "声母", Command1(1) "韵母", Command1(3) "退出学拼音"; there is no Command1(2).
     QButtonGroup *Command1 = nullptr;
 
-protected:
-
 private:
     void Command1_Click(int index);
 };
