@@ -28,7 +28,7 @@ void appendRecord(QByteArray &bytes, qint16 code)
 
 }
 
-QString ListFile::path() { return ProgramDirectory::path() + QStringLiteral("/Tolvani.dbf"); }
+QString ListFile::path() { return ProgramDirectory::path() + u'/' + ProgramDirectory::listFileName(); }
 
 ListFile::ReadResult ListFile::read(const QString &path)
 {

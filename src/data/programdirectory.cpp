@@ -1,7 +1,10 @@
 #include "programdirectory.h"
+#include "shippeddata.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 QString &overridden()
@@ -9,12 +12,37 @@ QString &overridden()
     static QString folder;
     return folder;
 }
+
+QString executableFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+}
+
+ProgramDirectory::Place ProgramDirectory::locate(const QString &executableFolder)
+{
+    const QDir beside(executableFolder);
+    if (QFileInfo::exists(beside.filePath(listFileName())))
+        return {QDir::cleanPath(beside.path()), {}};
+    // With no organisation set this is <data home>/<application name>, ~/.local/share/Tolvani.
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return {QDir::cleanPath(perUser), QDir::cleanPath(beside.filePath(QStringLiteral(TOLVANI_SHIPPED_DATA)))};
 }
 
 QString ProgramDirectory::path()
 {
-    const QString folder = overridden().isEmpty() ? QCoreApplication::applicationDirPath() : overridden();
-    return QDir::cleanPath(folder);
+    if (!overridden().isEmpty())
+        return QDir::cleanPath(overridden());
+    static const QString folder = locate(executableFolder()).folder;
+    return folder;
+}
+
+QString ProgramDirectory::prepare()
+{
+    if (!overridden().isEmpty())
+        return {};
+    const Place place = locate(executableFolder());
+    return place.shipped.isEmpty() ? QString() : ShippedData::lay(place.shipped, place.folder);
 }
 
 void ProgramDirectory::setForTesting(const QString &folder)

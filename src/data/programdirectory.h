@@ -1,12 +1,33 @@
 #pragma once
 #include <QString>
 
-// The folder that holds the executable, its list file and its sound library.
-// Every path the program builds starts here; nothing else looks up this folder.
+// Where the family's data lives: the list file and the sound library. Every path the program
+// builds starts here; nothing else looks up this folder.
+//  - portable: the executable's folder holds a list file (the build's program folder, or that
+//    folder copied anywhere writable): the data lives beside the executable;
+//  - installed: otherwise the per-user data folder (~/.local/share/Tolvani on Linux), laid from
+//    the data shipped with the program (<executable's folder>/../share/tolvani).
 namespace ProgramDirectory {
 
-// The folder, without a trailing separator.
+// The list file's name inside the folder.
+inline QString listFileName() { return QStringLiteral("Tolvani.dbf"); }
+
+struct Place
+{
+    QString folder;  // where the list file and the sound library are
+    QString shipped; // the data to lay into it; empty for a portable folder
+};
+
+// The place for an executable that lies in `executableFolder`.
+Place locate(const QString &executableFolder);
+
+// The folder, without a trailing separator. Decided once, at the first call.
 QString path();
+
+// Makes the folder ready before the first window opens: a per-user folder is made and gets
+// what it lacks of the shipped data (ShippedData::lay). An error text when that fails, for the
+// shell to show; empty when the folder is ready.
+QString prepare();
 
 // Tests point the program at a temporary folder; an empty text restores the real one.
 void setForTesting(const QString &folder);
