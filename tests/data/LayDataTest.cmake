@@ -1,6 +1,6 @@
 # cmake -DLAY=<LayData.cmake> -DFROM=<data folder> -DTO=<scratch folder> -P LayDataTest.cmake
 # Lays the shipped data into a fresh program directory, lets a parent change it, and lays again
-# as every rebuild and install does.
+# as every rebuild does.
 function(lay)
     execute_process(COMMAND ${CMAKE_COMMAND} -DFROM=${FROM} -DTO=${TO} -P ${LAY} RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
