@@ -1,6 +1,7 @@
 #include "soundlibrary.h"
 #include "programdirectory.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,6 +14,9 @@ QString libraryPath(const QString &text, QStringView folder, QStringView suffix)
         return {};
     return ProgramDirectory::path() + folder + name + suffix;
 }
+
+// A dot in front hides the folder, and no character's recording can be named like it.
+QString asideFolder() { return ProgramDirectory::path() + QStringLiteral("/sound/.deleted"); }
 
 }
 
@@ -74,4 +78,31 @@ bool SoundLibrary::remove(const QString &path)
     if (!exists(path))
         return false;
     return QFile::remove(path);
+}
+
+bool SoundLibrary::putAside(const QString &character)
+{
+    const QString path = characterPath(character);
+    if (!exists(path))
+        return true;
+    const QString aside = asideFolder() + u'/' + QFileInfo(path).fileName();
+    if (QFileInfo::exists(aside))
+        return remove(path);
+    return QDir().mkpath(asideFolder()) && QFile::rename(path, aside);
+}
+
+void SoundLibrary::settleAside(const QStringList &savedList)
+{
+    QDir aside(asideFolder());
+    if (!aside.exists())
+        return;
+    for (const QString &name : aside.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString character = name.chopped(name.endsWith(QStringLiteral(".wav")) ? 4 : 0);
+        const QString path = characterPath(character);
+        if (!savedList.contains(character) || path.isEmpty() || QFileInfo::exists(path))
+            aside.remove(name);
+        else
+            QFile::rename(aside.filePath(name), path); // failing, it stays aside for the next start
+    }
+    aside.rmdir(aside.path());
 }

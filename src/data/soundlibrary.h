@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // The sound library beside the program: one recording a character, prepared recordings of the
 // pinyin initials and finals. Every name is built from the text trimmed of leading and trailing
@@ -27,5 +28,16 @@ bool exists(const QString &path);
 
 // Removes exactly the one file the path names; false when nothing was removed.
 bool remove(const QString &path);
+
+// A character's recording deleted from the working list is moved aside, into a hidden folder
+// of the library, until the list is saved: its own path then names no file, yet a cancel can
+// still bring it back. When aside already holds one for that character (the one that belonged
+// to the saved list), the newer recording is simply removed. False when the recording is still
+// in place.
+bool putAside(const QString &character);
+
+// Settles what lies aside against the list as it is now saved: a recording whose character is
+// in the list and has no recording in place goes back; every other one is removed for good.
+void settleAside(const QStringList &savedList);
 
 }

@@ -2,6 +2,7 @@
 #include "savefile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -25,8 +26,30 @@ int SoundFormat::bytesPerSample() const
 
 namespace {
 
-constexpr qint64 MaxFileBytes = qint64(1) << 30;
+// A character is spoken in under two seconds; a longer file is no recording of this program.
+constexpr sf_count_t MaxSeconds = 30;
 constexpr sf_count_t ChunkFrames = 16384;
+
+// A wave file on disk, read by libsndfile only as far as it asks.
+sf_count_t diskLength(void *user) { return static_cast<QFile *>(user)->size(); }
+
+sf_count_t diskSeek(sf_count_t offset, int whence, void *user)
+{
+    auto *f = static_cast<QFile *>(user);
+    const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f->pos() : f->size();
+    f->seek(std::max<sf_count_t>(0, base + offset));
+    return f->pos();
+}
+
+sf_count_t diskRead(void *ptr, sf_count_t count, void *user)
+{
+    return std::max<sf_count_t>(0, static_cast<QFile *>(user)->read(static_cast<char *>(ptr), count));
+}
+
+sf_count_t diskWrite(const void *, sf_count_t, void *) { return 0; }
+sf_count_t diskTell(void *user) { return static_cast<QFile *>(user)->pos(); }
+
+SF_VIRTUAL_IO diskIo = {diskLength, diskSeek, diskRead, diskWrite, diskTell};
 
 // A wave file held in memory, seen by libsndfile as a file.
 struct MemoryFile
@@ -141,31 +164,38 @@ std::vector<short> toShorts(const Sound &sound)
 
 Sound WaveFile::read(const QString &path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
+    // Only a regular file (or a link to one): a pipe would hold the window, a device never ends.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
-    MemoryFile memory{file.readAll(), 0};
-    file.close();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
 
     SF_INFO info{};
-    SNDFILE *sf = sf_open_virtual(&memoryIo, SFM_READ, &info, &memory);
+    SNDFILE *sf = sf_open_virtual(&diskIo, SFM_READ, &info, &file);
     if (!sf)
         return {};
     Sound sound;
-    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV || (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAVEX
-        || (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64) {
-        if (info.channels >= 1 && info.channels <= 8 && info.samplerate >= 1000 && info.samplerate <= 384000) {
-            sound.format = {kindFor(info.format & SF_FORMAT_SUBMASK), info.samplerate, info.channels};
-            const qsizetype chunkBytes = qsizetype(ChunkFrames) * sound.format.bytesPerFrame();
-            for (;;) {
-                const qsizetype at = sound.data.size();
-                sound.data.resize(at + chunkBytes);
-                const sf_count_t got = readFrames(sf, sound.format, sound.data.data() + at, ChunkFrames);
-                sound.data.resize(at + qsizetype(std::max<sf_count_t>(got, 0)) * sound.format.bytesPerFrame());
-                if (got < ChunkFrames)
-                    break;
-            }
+    const int type = info.format & SF_FORMAT_TYPEMASK;
+    const bool wave = type == SF_FORMAT_WAV || type == SF_FORMAT_WAVEX || type == SF_FORMAT_RF64;
+    const bool sane = info.channels >= 1 && info.channels <= 8 && info.samplerate >= 1000 && info.samplerate <= 384000;
+    // The length is known from the header: a recording too long is refused before it is read,
+    // and a header that understates it still gets no more than the limit read.
+    const sf_count_t maxFrames = MaxSeconds * info.samplerate;
+    if (wave && sane && info.frames <= maxFrames) {
+        sound.format = {kindFor(info.format & SF_FORMAT_SUBMASK), info.samplerate, info.channels};
+        const qsizetype chunkBytes = qsizetype(ChunkFrames) * sound.format.bytesPerFrame();
+        for (sf_count_t total = 0; total <= maxFrames;) {
+            const qsizetype at = sound.data.size();
+            sound.data.resize(at + chunkBytes);
+            const sf_count_t got = readFrames(sf, sound.format, sound.data.data() + at, ChunkFrames);
+            sound.data.resize(at + qsizetype(std::max<sf_count_t>(got, 0)) * sound.format.bytesPerFrame());
+            total += std::max<sf_count_t>(got, 0);
+            if (got < ChunkFrames)
+                break;
         }
+        if (sound.frames() > maxFrames)
+            sound.data.clear();
     }
     sf_close(sf);
     if (sound.isEmpty())

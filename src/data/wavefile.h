@@ -7,7 +7,8 @@ namespace WaveFile {
 // Every variant libsndfile reads (8/16/24/32-bit integer, float, ADPCM, any rate, mono or
 // stereo), kept in the nearest sample kind the device takes: 8-bit as U8, 16-bit as S16,
 // 24/32-bit as S32, everything else as F32. A missing, empty or unreadable file gives an
-// empty sound; a file cut short gives the samples that are there.
+// empty sound; a file cut short gives the samples that are there. Only a regular file (or a
+// link to one) is opened, and a sound longer than 30 s is refused with an empty sound.
 Sound read(const QString &path);
 
 // Writes the sound as a 16-bit PCM wave file. The file appears whole or not at all (written

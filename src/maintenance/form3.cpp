@@ -238,9 +238,10 @@ void Form3::deleteSelected()
     if (selected.isEmpty())
         return; // a double-click on an empty part of the list selects nothing
 
+    // The recording leaves its place at once but is kept aside until the list is saved.
     QListWidgetItem *entry = selected.first();
-    const QString path = SoundLibrary::characterPath(entry->text());
-    if (SoundLibrary::exists(path) && !SoundLibrary::remove(path)) {
+    if (!SoundLibrary::putAside(entry->text())) {
+        const QString path = SoundLibrary::characterPath(entry->text());
         QMessageBox box(QMessageBox::Warning, caption, u"无法删除声音文件 %1，“%2”没有删除。"_s.arg(path, entry->text()),
                         QMessageBox::Ok, this);
         box.exec();
@@ -265,7 +266,18 @@ void Form3::saveAndReturn()
         box.exec();
         return; // the old file stands and the entries stay here to be saved again
     }
+    SoundLibrary::settleAside(entries);
     if (m_board)
         m_board->Init_Me();
     accept();
+}
+
+// Leaving without a save keeps the saved list, and with it every recording it names.
+void Form3::done(int result)
+{
+    if (result != Accepted) {
+        if (const ListFile::ReadResult saved = ListFile::read(ListFile::path()); saved.ok())
+            SoundLibrary::settleAside(saved.characters);
+    }
+    QDialog::done(result);
 }

@@ -35,6 +35,9 @@ public:
     // The help box's text, lines joined by a line feed.
     static QString helpText();
 
+    // Closing without a save puts back the recordings deleted since the window opened.
+    void done(int result) override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

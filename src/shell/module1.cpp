@@ -3,9 +3,27 @@
 #include "form3.h"
 #include "form5.h"
 #include "frmsplash.h"
+#include "listfile.h"
+#include "singlecopy.h"
+#include "soundlibrary.h"
+
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
 
 void Main()
 {
+    const SingleCopy copy;
+    if (copy.otherCopyRuns()) {
+        QMessageBox box(QMessageBox::Information, u"Tolvani"_s,
+                        u"Tolvani 已经打开了，请使用已经打开的窗口。"_s, QMessageBox::Ok);
+        box.exec();
+        return;
+    }
+    // Recordings a killed copy kept aside go back if the saved list still names them.
+    if (const ListFile::ReadResult saved = ListFile::read(ListFile::path()); saved.ok())
+        SoundLibrary::settleAside(saved.characters);
+
     {
         frmSplash splash;
         splash.exec();

@@ -2,6 +2,7 @@
 #include "sdlaudioengine.h"
 #include "wavefile.h"
 
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -28,6 +29,8 @@ MMControl::Log &testLog()
 }
 
 constexpr int PollMs = 30;
+// How often a synchronous play looks whether its sound has ended.
+constexpr int WaitPollMs = 4;
 
 enum class Shape { Circle, Triangle, Square };
 
@@ -185,7 +188,7 @@ void MMControl::send(const QString &command, bool wait, bool notify)
     if (result == Result::Pending)
         m_pendingNotify = notify;
     else if (notify)
-        emit done(result == Result::Done ? Successful : Failure);
+        emit done(result == Result::Done ? Successful : result == Result::Aborted ? Aborted : Failure);
 }
 
 MMControl::Result MMControl::open(bool)
@@ -219,7 +222,8 @@ void MMControl::endPlayback(NotifyCode code)
 
 MMControl::Result MMControl::play(bool wait)
 {
-    if (m_mode == Mode::NotOpen || m_mode == Mode::Recording)
+    // A synchronous play holds the device until its sound has ended or is stopped.
+    if (m_mode == Mode::NotOpen || m_mode == Mode::Recording || m_waiting)
         return Result::Failed;
     if (m_mode == Mode::Playing)
         endPlayback(Superseded);
@@ -230,14 +234,36 @@ MMControl::Result MMControl::play(bool wait)
         m_poll->start();
         return Result::Pending;
     }
-    m_engine->waitForPlayback();
+    return waitForEnd();
+}
+
+// Returns when the sound has ended, or when a stop or close sent meanwhile ended it. The window
+// keeps handling its events (its close box above all) while the sound plays.
+MMControl::Result MMControl::waitForEnd()
+{
+    QPointer<MMControl> alive(this);
+    m_waiting = true;
+    QEventLoop loop;
+    QTimer look;
+    look.setTimerType(Qt::PreciseTimer);
+    connect(&look, &QTimer::timeout, &loop, [&] {
+        if (!alive || m_mode != Mode::Playing || !m_engine->isPlaying())
+            loop.quit();
+    });
+    look.start(WaitPollMs);
+    loop.exec();
+    if (!alive)
+        return Result::Aborted;
+    m_waiting = false;
+    if (m_mode != Mode::Playing)
+        return Result::Aborted;
     setMode(Mode::Stopped);
     return Result::Done;
 }
 
 MMControl::Result MMControl::record(bool)
 {
-    if (m_mode == Mode::NotOpen || m_mode == Mode::Recording)
+    if (m_mode == Mode::NotOpen || m_mode == Mode::Recording || m_waiting)
         return Result::Failed;
     if (m_mode == Mode::Playing)
         endPlayback(Superseded);

@@ -15,7 +15,9 @@ class QToolButton;
 // "save", "close" (any letter case; anything else is ignored). Wait and Notify apply to the next
 // command set through Command and are reset to false by it:
 //  - With Wait set, the command returns only when it has finished ("play": when the last sample
-//    has left the device). A "record" never waits (only stop ends it).
+//    has left the device). A "record" never waits (only stop ends it). While a play waits, the
+//    program goes on handling events; a "stop" or "close" sent meanwhile ends the play and the
+//    wait, and another "play" or "record" is refused until the wait is over.
 //  - With Notify set, the command reports its completion through done(): Successful when it
 //    finished, Failure when it could not run, Aborted when a stop ended it (the user's stop of a
 //    recording or playback), Superseded when another command interrupted it.
@@ -86,7 +88,7 @@ signals:
     void captureUnavailable(const QString &reason);
 
 private:
-    enum class Result { Done, Failed, Pending };
+    enum class Result { Done, Failed, Pending, Aborted };
 
     void log(const QString &entry) const;
     void send(const QString &command, bool wait, bool notify);
@@ -95,6 +97,7 @@ private:
     // Ends a play in progress and reports it with code.
     void endPlayback(NotifyCode code);
     Result play(bool wait);
+    Result waitForEnd();
     Result record(bool wait);
     Result stop(bool wait);
     Result save(bool wait);
@@ -119,6 +122,7 @@ private:
     bool m_outputOpen = false;
     SoundFormat m_outputFormat;
     bool m_pendingNotify = false; // the playback or recording under way reports its end
+    bool m_waiting = false;       // a synchronous play waits for its sound to end
     QTimer *m_poll = nullptr;
 
     QToolButton *m_record = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 PronunciationWindow::PronunciationWindow(const Design &design, QWidget *parent)
@@ -41,13 +42,18 @@ PronunciationWindow::PronunciationWindow(const Design &design, QWidget *parent)
     Timer1->start(500);
 }
 
-void PronunciationWindow::PlayOnce()
+// False when the window was closed while the sound played: the schedule has ended.
+bool PronunciationWindow::PlayOnce()
 {
+    const QPointer<PronunciationWindow> alive(this);
     MMControl1->setFileName(soundFile());
     MMControl1->setCommand(QStringLiteral("open"));
     MMControl1->setWait(true);
-    MMControl1->setCommand(QStringLiteral("play"));
+    MMControl1->setCommand(QStringLiteral("play")); // the window handles its close box meanwhile
+    if (!alive)
+        return false;
     MMControl1->setCommand(QStringLiteral("close"));
+    return !m_ended;
 }
 
 void PronunciationWindow::Timer1_Timer()
@@ -55,8 +61,8 @@ void PronunciationWindow::Timer1_Timer()
     Timer1->stop();
     m_playCount += 1;
     if (m_playCount != 3) {
-        PlayOnce();
-        Timer1->start(1000);
+        if (PlayOnce())
+            Timer1->start(1000);
     } else {
         Timer2->start(3000);
     }
@@ -65,8 +71,8 @@ void PronunciationWindow::Timer1_Timer()
 void PronunciationWindow::Timer2_Timer()
 {
     Timer2->stop();
-    PlayOnce();
-    Timer3->start(500);
+    if (PlayOnce())
+        Timer3->start(500);
 }
 
 void PronunciationWindow::Timer3_Timer()
@@ -83,6 +89,10 @@ void PronunciationWindow::stopSchedule()
 
 void PronunciationWindow::done(int result)
 {
+    m_ended = true;
     stopSchedule();
+    // Closed while a sound plays: the play ends at once, and with it the wait inside PlayOnce.
+    if (MMControl1->mode() == MMControl::Mode::Playing)
+        MMControl1->setCommand(QStringLiteral("stop"));
     QDialog::done(result);
 }

@@ -41,11 +41,12 @@ protected:
 
 
 private:
-    void PlayOnce();
+    bool PlayOnce();
     void Timer1_Timer();
     void Timer2_Timer();
     void Timer3_Timer();
     void stopSchedule();
 
     qint16 m_playCount = 0;
+    bool m_ended = false; // closed: no timer starts again
 };

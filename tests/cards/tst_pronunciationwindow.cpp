@@ -284,6 +284,51 @@ private slots:
         QVERIFY2(!window.Timer1->isActive() && !window.Timer2->isActive() && !window.Timer3->isActive(),
                  "the schedule goes on after the close box");
     }
+
+    // The real sound device plays a 20 s recording; the close box, pressed during the play,
+    // is handled at once and ends the play and the schedule.
+    void closeBoxDuringALongPlay_data()
+    {
+        QTest::addColumn<bool>("pinyin");
+        QTest::newRow("character") << false;
+        QTest::newRow("pinyin") << true;
+    }
+
+    void closeBoxDuringALongPlay()
+    {
+        QFETCH(bool, pinyin);
+        const QString file = pinyin ? u"sound/shengmu/b1.wav"_s : u"sound/二.wav"_s;
+        putWave(file, 20000);
+        Form1 board;
+        board.IndIi1 = 1;
+        std::unique_ptr<PronunciationWindow> window;
+        if (pinyin) {
+            auto *form9 = new Form9;
+            form9->Filename = path(file);
+            window.reset(form9);
+        } else {
+            window = std::make_unique<Form2>(board);
+        }
+        CommandLog log;
+        QElapsedTimer sinceClose;
+        connect(window->MMControl1, &MMControl::modeChanged, window.get(), [&](MMControl::Mode mode) {
+            if (mode == MMControl::Mode::Playing)
+                QTimer::singleShot(300, window.get(), [&] {
+                    sinceClose.start();
+                    window->close();
+                });
+        });
+        QVERIFY2(runToEnd(*window, 60000), "the close box did not close the window");
+        qInfo("the window closed %lld ms after its close box", sinceClose.elapsed());
+
+        QCOMPARE(log.entries.count(u"Command=play"_s), 1);
+        QVERIFY2(log.entries.mid(log.entries.size() - 3) == QStringList({u"Command=play"_s, u"Command=stop"_s, u"Command=close"_s}),
+                 qPrintable(log.entries.join(u", "_s)));
+        QCOMPARE(window->MMControl1->mode(), MMControl::Mode::NotOpen);
+        QVERIFY2(!window->Timer1->isActive() && !window->Timer2->isActive() && !window->Timer3->isActive(),
+                 "the schedule goes on after the close box");
+        QCOMPARE(window->PlayCount(), 1);
+    }
 };
 
 QTEST_MAIN(TestPronunciationWindow)

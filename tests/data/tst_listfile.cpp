@@ -1,10 +1,16 @@
+#include "diskfull.h"
 #include "listfile.h"
 #include "programdirectory.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +36,11 @@ private slots:
     void refusedListLeavesFileWhole_data();
     void refusedListLeavesFileWhole();
     void failedSaveIsReported();
+    void refusesWhatIsNoListFile_data();
+    void refusesWhatIsNoListFile();
+    void readsThroughALinkToARegularFile();
+    void fullDiskIsNamedBySystemReason();
+    void saveRemovesLeftTemporaries();
 
 private:
     QString listPath() const { return m_dir->filePath(u"Tolvani.dbf"_s); }
@@ -170,9 +181,11 @@ void TestListFile::refusesBadContentNamingFileAndLine_data()
     QTest::newRow("above 32767") << QByteArray(" 32768 \r\n") << 1 << u"32768 超出"_s;
     QTest::newRow("below -32768") << QByteArray(" 97 \r\n-32769 \r\n") << 2 << u"-32769"_s;
     QTest::newRow("far too long") << QByteArray("\r\n\r\n\r\n 99999999999999999999999 \r\n") << 4
-                                  << u"99999999999999999999999 超出"_s;
+                                  << u"999999999999… 超出"_s;
     QTest::newRow("far too long, negative") << QByteArray("-99999999999999999999999 \r\n") << 1
-                                            << u"-99999999999999999999999 超出"_s;
+                                            << u"-99999999999… 超出"_s;
+    QTest::newRow("a line of three million digits") << QByteArray(3'000'000, '7') << 1 << u"777777777777… 超出"_s;
+    QTest::newRow("a long word") << " 97 \r\n" + QByteArray(100'000, 'x') << 2 << u"“xxxxxxxxxxxx…”不是数字"_s;
     QTest::newRow("half a surrogate pair") << QByteArray(" 97 \r\n-10240 \r\n") << 2 << u"-10240"_s;
     QTest::newRow("empty field") << QByteArray("97,,98\r\n") << 1 << QString();
     QTest::newRow("utf-8 text") << QByteArray(" 97 \r\n中\r\n") << 2 << u"“中”不是数字"_s;
@@ -191,6 +204,7 @@ void TestListFile::refusesBadContentNamingFileAndLine()
     QVERIFY2(result.error.contains(listPath()), qPrintable(result.error));
     QVERIFY2(result.error.contains(u"第 %1 行"_s.arg(line)), qPrintable(result.error));
     QVERIFY2(result.error.contains(token), qPrintable(result.error));
+    QVERIFY2(result.error.size() < 200, "the message quotes more than the start of the token");
     QCOMPARE(fileBytes(), bytes);
 }
 
@@ -253,6 +267,88 @@ void TestListFile::failedSaveIsReported()
     error = ListFile::write(nowhere, {u"a"_s});
     QVERIFY2(error.contains(nowhere), qPrintable(error));
     QVERIFY(!QFile::exists(nowhere));
+}
+
+// What stands at the list's place but is no list is refused at once, without reading it.
+void TestListFile::refusesWhatIsNoListFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("pipe") << u"fifo"_s << u"不是普通文件"_s;
+    QTest::newRow("link to an endless device") << u"/dev/zero"_s << u"不是普通文件"_s;
+    QTest::newRow("link to a pipe") << u"link to fifo"_s << u"不是普通文件"_s;
+    QTest::newRow("200 MB of records") << u"200 MB"_s << u"太大"_s;
+    QTest::newRow("one byte over the limit") << u"4 MB + 1"_s << u"太大"_s;
+}
+
+void TestListFile::refusesWhatIsNoListFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString fifo = m_dir->filePath(u"fifo"_s);
+    if (kind == u"fifo" || kind == u"link to fifo")
+        QVERIFY(mkfifo(QFile::encodeName(kind == u"fifo" ? listPath() : fifo).constData(), 0600) == 0);
+    if (kind == u"link to fifo")
+        QVERIFY(QFile::link(fifo, listPath()));
+    if (kind == u"/dev/zero")
+        QVERIFY(QFile::link(kind, listPath()));
+    if (kind.endsWith(u"MB") || kind.endsWith(u"+ 1")) {
+        QFile file(listPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // Sparse, so the test writes nothing much; the reader must not look inside anyway.
+        QVERIFY(file.resize(kind == u"200 MB" ? 200 * 1024 * 1024 : 4 * 1024 * 1024 + 1));
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    const ListFile::ReadResult result = ListFile::read(listPath());
+    qInfo("%s refused in %lld ms", qPrintable(kind), clock.elapsed());
+    QVERIFY2(!result.ok(), "no list file was read as a list");
+    QVERIFY(result.characters.isEmpty());
+    QVERIFY2(result.error.contains(listPath()), qPrintable(result.error));
+    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+}
+
+void TestListFile::readsThroughALinkToARegularFile()
+{
+    const QString real = m_dir->filePath(u"elsewhere.dbf"_s);
+    QVERIFY(ListFile::write(real, {u"中"_s, u"语"_s}).isEmpty());
+    QVERIFY(QFile::link(real, listPath()));
+    const ListFile::ReadResult result = ListFile::read(listPath());
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.characters, (QStringList{u"中"_s, u"语"_s}));
+}
+
+// A list larger than the file's buffer meets the full disk part way through a write, which
+// Qt reports without a reason of its own.
+void TestListFile::fullDiskIsNamedBySystemReason()
+{
+    const QByteArray old(" 97 \r\n");
+    putFile(old);
+    const QStringList many(20000, u"中"_s);
+    QString error;
+    {
+        DiskFull full;
+        error = ListFile::write(listPath(), many);
+    }
+    QVERIFY2(error.contains(listPath()), qPrintable(error));
+    QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
+    QCOMPARE(fileBytes(), old);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Tolvani.dbf"_s});
+}
+
+void TestListFile::saveRemovesLeftTemporaries()
+{
+    const QStringList others{u"Tolvani.dbf.bak"_s, u"Tolvani.dbf.lock"_s, u"Tolvani.dbf.abc1234"_s, u"Other.dbf.AbCdEf"_s};
+    for (const QString &name : others + QStringList{u"Tolvani.dbf.AbCdEf"_s, u"Tolvani.dbf.q1W2e3"_s}) {
+        QFile file(m_dir->filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(ListFile::write(listPath(), {u"a"_s}).isEmpty());
+    QStringList left = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList expected = others + QStringList{u"Tolvani.dbf"_s};
+    expected.sort();
+    QCOMPARE(left, expected);
 }
 
 QTEST_GUILESS_MAIN(TestListFile)

@@ -3,11 +3,13 @@
 #include "wavefile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -112,6 +114,66 @@ private slots:
         if (QByteArrayView(QTest::currentDataTag()) == "folder")
             QVERIFY(QDir().mkpath(file));
         QVERIFY2(WaveFile::read(file).isEmpty(), "an unreadable file gave a sound");
+    }
+
+    // What is no recording is refused before it is read: a pipe or a device would hold the
+    // window, a recording of hours would fill the memory. A link to a recording is read.
+    void readsOnlyRecordings_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("frames");
+        QTest::newRow("pipe") << u"fifo"_s << qint64(0);
+        QTest::newRow("link to an endless device") << u"/dev/zero"_s << qint64(0);
+        QTest::newRow("31 s") << u"31 s"_s << qint64(0);
+        QTest::newRow("2 hours, header true") << u"2 h"_s << qint64(0);
+        QTest::newRow("2 hours of file, header says 1 s: the 1 s") << u"2 h, 1 s header"_s << qint64(44100);
+        QTest::newRow("30 s is still a recording") << u"30 s"_s << qint64(30 * 8000);
+        QTest::newRow("link to a recording") << u"link"_s << qint64(8000);
+    }
+
+    void readsOnlyRecordings()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint64, frames);
+        const QString file = path(u"test.wav"_s);
+        QFile::remove(file);
+        if (kind == u"fifo")
+            QVERIFY(mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+        else if (kind == u"/dev/zero")
+            QVERIFY(QFile::link(kind, file));
+        else if (kind == u"link")
+            QVERIFY(TestSounds::writeShorts(path(u"real.wav"_s), 8000, 1, TestSounds::tone(8000)) && QFile::link(path(u"real.wav"_s), file));
+        else if (kind.endsWith(u" s"))
+            QVERIFY(TestSounds::writeShorts(file, 8000, 1, TestSounds::tone(kind.left(2).toInt() * 8000)));
+        else
+            QVERIFY(writeTwoHours(file, kind.contains(u"1 s header")));
+
+        QElapsedTimer clock;
+        clock.start();
+        const Sound sound = WaveFile::read(file);
+        qInfo("%s: %lld frames in %lld ms", qPrintable(kind), qint64(sound.isEmpty() ? 0 : sound.frames()), clock.elapsed());
+        QCOMPARE(sound.isEmpty() ? 0 : sound.frames(), frames);
+    }
+
+    // A 16-bit mono recording of two hours at 44100 Hz: one second written, the rest a hole
+    // in the file. Its header either tells the true length or claims the one second.
+    bool writeTwoHours(const QString &file, bool headerSaysOneSecond)
+    {
+        if (!TestSounds::writeShorts(file, 44100, 1, TestSounds::tone(44100)))
+            return false;
+        QFile f(file);
+        if (!f.open(QIODevice::ReadWrite))
+            return false;
+        const QByteArray header = f.read(64);
+        const qsizetype data = header.indexOf("data");
+        const quint32 dataBytes = 2 * 44100 * 7200;
+        if (data < 0 || !f.resize(data + 8 + dataBytes) || headerSaysOneSecond)
+            return data >= 0;
+        const auto putSize = [&f](qint64 at, quint32 size) {
+            const char bytes[4] = {char(size), char(size >> 8), char(size >> 16), char(size >> 24)};
+            return f.seek(at) && f.write(bytes, 4) == 4;
+        };
+        return putSize(4, quint32(f.size() - 8)) && putSize(data + 4, dataBytes);
     }
 
     void otherContainersAreNotWaves()

@@ -1,6 +1,7 @@
 #pragma once
 // What the maintenance tests share: a temporary program directory with a list file and
 // recordings, and an answerer for the message boxes the window opens.
+#include "diskfull.h"
 #include "fatal.h"
 #include "listfile.h"
 #include "modalwatcher.h"
@@ -14,9 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <csignal>
 #include <stdexcept>
-#include <sys/resource.h>
 
 // A fresh program directory holding the list file and one recording for each given character.
 class ProgramFolder
@@ -83,27 +82,4 @@ private:
         else
             box->reject();
     }};
-};
-
-// Keeps writes of more than a few bytes from reaching the disk, as a full disk would.
-class DiskFull
-{
-public:
-    DiskFull()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = m_old;
-        tiny.rlim_cur = 4;
-        setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~DiskFull()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
 };

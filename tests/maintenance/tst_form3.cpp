@@ -6,6 +6,7 @@
 #include "form1.h"
 #include "look.h"
 #include "mmcontrol.h"
+#include "soundlibrary.h"
 
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -108,7 +109,8 @@ private slots:
     void helpBox();
     void saveWritesTheListAndShowsTheBoardOnPage1();
     void saveOfAnEmptyList();
-    void closeBoxKeepsTheListFile();
+    void deletedRecordingsComeBackWithoutASave_data();
+    void deletedRecordingsComeBackWithoutASave();
     void failedSaveKeepsTheOldListAndTheWindow_data();
     void failedSaveKeepsTheOldListAndTheWindow();
 };
@@ -464,24 +466,62 @@ void TestForm3::saveOfAnEmptyList()
     QVERIFY(!board.Label1(0)->isEnabled());
 }
 
-void TestForm3::closeBoxKeepsTheListFile()
+// A deleted recording leaves its place at once and comes back unless a save drops its character:
+// after the close box, after a failed save and the close box, and after a kill (the window gone
+// without closing) followed by the next start's settling.
+void TestForm3::deletedRecordingsComeBackWithoutASave_data()
 {
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<QStringList>("recordingsLeft");
+    const QStringList all{u"中.wav"_s, u"人.wav"_s, u"国.wav"_s};
+    QTest::newRow("close box") << u"close box"_s << all;
+    QTest::newRow("failed save, then close box") << u"failed save"_s << all;
+    QTest::newRow("killed, then started again") << u"kill"_s << all;
+    QTest::newRow("saved") << u"save"_s << QStringList{u"中.wav"_s, u"人.wav"_s};
+}
+
+void TestForm3::deletedRecordingsComeBackWithoutASave()
+{
+    QFETCH(QString, ending);
+    QFETCH(QStringList, recordingsLeft);
     const QStringList list{u"中"_s, u"国"_s, u"人"_s};
     ProgramFolder folder(list, list);
-    const QByteArray before = folder.listBytes();
+    const QByteArray recording = QByteArrayLiteral("RIFF recording of ") + u"国"_s.toUtf8();
     {
         Form3 form(nullptr);
         showAndWait(form);
+        MessageBoxes boxes;
         QTest::mouseDClick(form.List1()->viewport(), Qt::LeftButton, {}, entryCentre(form, 1));
         QTest::mouseClick(form.Command1(Form3::Delete), Qt::LeftButton);
         form.List1()->addItem(u"大"_s);
-        QVERIFY(form.close());
-        QCOMPARE(form.result(), int(QDialog::Rejected));
+        QCOMPARE(folder.soundFiles(), (QStringList{u"中.wav"_s, u"人.wav"_s}));
+        QVERIFY2(!SoundLibrary::exists(folder.soundPath(u"国"_s)), "the deleted recording is still seen");
+        if (ending == u"failed save") {
+            {
+                DiskFull full;
+                QTest::mouseClick(form.Command1(Form3::SaveAndReturn), Qt::LeftButton);
+            }
+            QTRY_COMPARE(boxes.seen.size(), 1);
+            QVERIFY(form.isVisible());
+            QCOMPARE(folder.soundFiles(), (QStringList{u"中.wav"_s, u"人.wav"_s}));
+        }
+        if (ending == u"save")
+            QTest::mouseClick(form.Command1(Form3::SaveAndReturn), Qt::LeftButton);
+        else if (ending != u"kill")
+            QVERIFY(form.close());
     }
-    QCOMPARE(folder.listBytes(), before);
-    QCOMPARE(folder.soundFiles(), (QStringList{u"中.wav"_s, u"人.wav"_s}));
+    if (ending == u"kill")
+        SoundLibrary::settleAside(ListFile::read(ListFile::path()).characters); // what a start does
+
+    QStringList left = folder.soundFiles();
+    left.sort();
+    recordingsLeft.sort();
+    QCOMPARE(left, recordingsLeft);
+    QVERIFY2(!QFileInfo::exists(folder.path() + u"/sound/.deleted"_s), "recordings are still kept aside");
+    QFile back(folder.soundPath(u"国"_s));
+    QCOMPARE(back.open(QIODevice::ReadOnly) ? back.readAll() : QByteArray(), ending == u"save" ? QByteArray() : recording);
     Form3 again(nullptr);
-    QCOMPARE(entries(again), list);
+    QCOMPARE(entries(again), ending == u"save" ? (QStringList{u"中"_s, u"人"_s, u"大"_s}) : list);
 }
 
 void TestForm3::failedSaveKeepsTheOldListAndTheWindow_data()

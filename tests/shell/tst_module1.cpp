@@ -6,6 +6,8 @@
 #include "listfile.h"
 #include "module1.h"
 #include "programdirectory.h"
+#include "singlecopy.h"
+#include "soundlibrary.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +42,9 @@ private slots:
     void cleanup();
     void runsSplashThenBoard();
     void missingListEndsBeforeBoard();
+    void oneCopyPerFolder_data();
+    void oneCopyPerFolder();
+    void startPutsBackWhatNoSaveDropped();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -139,6 +147,95 @@ void TestModule1::missingListEndsBeforeBoard()
         message = error.message;
     }
     QVERIFY2(message.contains(ListFile::path()), qPrintable(message));
+}
+
+namespace {
+
+// Runs Main, skipping the splash and leaving the board at once; what modal windows it met.
+QStringList runMainThrough(QList<QMessageBox::Icon> *icons = nullptr)
+{
+    QStringList seen;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            seen << u"message: "_s + box->text();
+            if (icons)
+                icons->append(box->icon());
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto *splash = qobject_cast<frmSplash *>(modal)) {
+            seen << u"splash"_s;
+            QTest::keyClick(splash, Qt::Key_Space);
+        } else if (auto *board = qobject_cast<Form1 *>(modal); board && board->isVisible()) {
+            seen << u"board"_s;
+            board->Command1(6)->click();
+        }
+    });
+    driver.start(10);
+    Main();
+    return seen;
+}
+
+}
+
+// A second start on the same folder opens no board while the first runs; the lock a killed
+// copy left behind (its process is gone) does not count, nor does one released at the end.
+void TestModule1::oneCopyPerFolder_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("first copy still running") << u"running"_s << false;
+    QTest::newRow("first copy killed") << u"killed"_s << true;
+    QTest::newRow("first copy ended") << u"ended"_s << true;
+}
+
+void TestModule1::oneCopyPerFolder()
+{
+    QFETCH(QString, first);
+    QFETCH(bool, opens);
+    QVERIFY(ListFile::write(ListFile::path(), {u"中"_s}).isEmpty());
+    std::unique_ptr<SingleCopy> running;
+    if (first == u"running") {
+        running = std::make_unique<SingleCopy>();
+        QVERIFY(!running->otherCopyRuns());
+    } else if (first == u"killed") {
+        const pid_t child = fork();
+        if (child == 0) {
+            auto *held = new SingleCopy; // never released: the process ends without unlocking
+            _exit(held->otherCopyRuns() ? 1 : 0);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QVERIFY2(QFileInfo::exists(SingleCopy::lockPath()), "the killed copy left no lock behind");
+    } else {
+        SingleCopy ended;
+    }
+
+    QList<QMessageBox::Icon> icons;
+    const QStringList seen = runMainThrough(&icons);
+    if (opens) {
+        QCOMPARE(seen, (QStringList{u"splash"_s, u"board"_s}));
+    } else {
+        QCOMPARE(seen, QStringList{u"message: Tolvani 已经打开了，请使用已经打开的窗口。"_s});
+        QCOMPARE(icons, QList<QMessageBox::Icon>{QMessageBox::Information});
+    }
+    QCOMPARE(ListFile::read(ListFile::path()).characters, QStringList{u"中"_s});
+}
+
+void TestModule1::startPutsBackWhatNoSaveDropped()
+{
+    QVERIFY(ListFile::write(ListFile::path(), {u"中"_s, u"语"_s}).isEmpty());
+    const QString aside = m_dir->path() + u"/sound/.deleted/"_s;
+    QVERIFY(QDir().mkpath(aside));
+    for (const QString &name : {u"中.wav"_s, u"学.wav"_s}) {
+        QFile file(aside + name);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("RIFF") == 4);
+    }
+    QCOMPARE(runMainThrough(), (QStringList{u"splash"_s, u"board"_s}));
+    QVERIFY2(SoundLibrary::exists(SoundLibrary::characterPath(u"中"_s)), "a recording the list names was not put back");
+    QVERIFY2(!QFileInfo::exists(SoundLibrary::characterPath(u"学"_s)), "a recording no list names came back");
+    QVERIFY2(!QFileInfo::exists(aside), "recordings are still kept aside");
 }
 
 QTEST_MAIN(TestModule1)

@@ -35,7 +35,12 @@ public:
         m_device->playing = true;
         return true;
     }
-    bool isPlaying() const override { return m_device->playing && m_device->holdPlayback; }
+    bool isPlaying() const override
+    {
+        if (!m_device->holdPlayback)
+            m_device->playing = false; // an unheld sound is over as soon as it is asked about
+        return m_device->playing;
+    }
     void waitForPlayback() override
     {
         m_device->calls << QStringLiteral("waitForPlayback");

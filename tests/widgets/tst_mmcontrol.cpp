@@ -3,9 +3,11 @@
 #include "mmcontrol.h"
 #include "testsounds.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -71,8 +73,7 @@ private slots:
 
         QCOMPARE(m_log, (QStringList{u"DeviceType=Waveaudio"_s, u"FileName="_s + sound(), u"Command=open"_s,
                                      u"Wait=true"_s, u"Command=play"_s, u"Command=close"_s}));
-        QCOMPARE(m_fake->device->calls, (QStringList{u"openOutput 22050/2"_s, u"startPlayback 2205"_s,
-                                                     u"waitForPlayback"_s, u"closeOutput"_s}));
+        QCOMPARE(m_fake->device->calls, (QStringList{u"openOutput 22050/2"_s, u"startPlayback 2205"_s, u"closeOutput"_s}));
         QCOMPARE(done.count(), 0);
         QCOMPARE(control.mode(), MMControl::Mode::NotOpen);
     }
@@ -155,6 +156,65 @@ private slots:
         QTRY_VERIFY2(!done.isEmpty(), "the playback never reported its end");
         QCOMPARE(done.first().at(0).toInt(), code);
         QVERIFY(modes.size() >= 2);
+    }
+
+    // A synchronous play returns only when its sound has ended, but the program handles events
+    // meanwhile; what those events send to the control must not start a second sound.
+    void eventsDuringASynchronousPlay_data()
+    {
+        QTest::addColumn<QString>("during");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<MMControl::Mode>("mode");
+        QTest::newRow("the sound ends") << QString() << int(MMControl::Successful) << MMControl::Mode::Stopped;
+        QTest::newRow("stop") << u"stop"_s << int(MMControl::Aborted) << MMControl::Mode::Stopped;
+        QTest::newRow("close") << u"close"_s << int(MMControl::Aborted) << MMControl::Mode::NotOpen;
+        QTest::newRow("another play is refused") << u"play"_s << int(MMControl::Successful) << MMControl::Mode::Stopped;
+        QTest::newRow("record is refused") << u"record"_s << int(MMControl::Successful) << MMControl::Mode::Stopped;
+    }
+
+    void eventsDuringASynchronousPlay()
+    {
+        QFETCH(QString, during);
+        QFETCH(int, code);
+        QFETCH(MMControl::Mode, mode);
+        MMControl control;
+        QSignalSpy done(&control, &MMControl::done);
+        control.setFileName(sound());
+        control.setCommand(u"open"_s);
+        m_fake->device->holdPlayback = true;
+        bool handledWhilePlaying = false;
+        QTimer::singleShot(0, &control, [&] {
+            handledWhilePlaying = control.mode() == MMControl::Mode::Playing;
+            if (!during.isEmpty()) {
+                control.setNotify(true); // a refused command reports Failure
+                control.setCommand(during);
+            }
+            m_fake->device->holdPlayback = false;
+        });
+        control.setWait(true);
+        control.setNotify(true);
+        control.setCommand(u"play"_s);
+
+        QVERIFY2(handledWhilePlaying, "no event was handled while the sound played");
+        QCOMPARE(control.mode(), mode);
+        QCOMPARE(m_fake->device->calls.filter(u"startPlayback"_s).size(), 1);
+        QVERIFY2(!m_fake->device->calls.contains(u"openCapture"_s), "a recording started inside a play");
+        QCOMPARE(done.last().at(0).toInt(), code);
+        if (during == u"play" || during == u"record")
+            QCOMPARE(done.first().at(0).toInt(), int(MMControl::Failure));
+    }
+
+    void controlDeletedDuringASynchronousPlay()
+    {
+        auto *control = new MMControl;
+        control->setFileName(sound());
+        control->setCommand(u"open"_s);
+        m_fake->device->holdPlayback = true;
+        QPointer<MMControl> alive(control);
+        QTimer::singleShot(0, [control] { delete control; });
+        control->setWait(true);
+        control->setCommand(u"play"_s);
+        QVERIFY(!alive);
     }
 
     void recordStopSaveClose()

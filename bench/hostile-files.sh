@@ -1,0 +1,36 @@
+#!/bin/sh
+# Time and peak memory of reading hostile files: a pipe, a link to /dev/zero, a 10 MB line and
+# 200 MB of records as the list file; a pipe, a link to /dev/zero and a 2-hour recording as a
+# character's recording. Usage: bench/hostile-files.sh [build folder]
+set -eu
+build=${1:-build}
+harness=$(realpath "$build/bench/bench_hostile")
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir"
+
+mkfifo fifo.dbf fifo.wav
+ln -s /dev/zero zero.dbf
+ln -s /dev/zero zero.wav
+head -c 10000000 /dev/zero | tr '\0' 7 > line.dbf
+head -c 4000000 /dev/zero | tr '\0' 7 > line4.dbf
+yes ' 20013 ' | head -n 25000000 | sed 's/$/\r/' > big.dbf
+# Two hours of 16-bit mono at 44100 Hz: a true header, the samples a hole in the file.
+python3 - <<'PY'
+import struct
+frames = 44100 * 7200
+data = frames * 2
+with open("two-hours.wav", "wb") as f:
+    f.write(b"RIFF" + struct.pack("<I", 36 + data) + b"WAVE")
+    f.write(b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, 44100, 88200, 2, 16))
+    f.write(b"data" + struct.pack("<I", data))
+    f.truncate(44 + data)
+PY
+printf ' 20013 \r\n-29715 \r\n' > normal.dbf
+
+for case in "list normal.dbf" "list fifo.dbf" "list zero.dbf" "list line.dbf" "list line4.dbf" "list big.dbf" \
+            "sound fifo.wav" "sound zero.wav" "sound two-hours.wav"; do
+    set -- $case
+    printf '%-5s %-14s ' "$1" "$2"
+    /usr/bin/time -f '| %e s wall, %M KiB peak' "$harness" "$1" "$2" 2>&1 | tr '\n' ' ' | cut -c1-200
+done
