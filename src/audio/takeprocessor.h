@@ -1,0 +1,42 @@
+#pragma once
+#include "sound.h"
+
+// Turns a raw take (record pressed a little early, stopped a little late, at whatever level the
+// microphone gave) into a sound fit to be a character's recording: the silence at both ends is
+// trimmed down to a short natural margin and the take is levelled to one loudness (EBU R128,
+// through libebur128) under a peak ceiling. A take that cannot become a good recording is
+// refused with the reason. A pure function over samples: no files, no device.
+namespace TakeProcessor {
+
+enum class Verdict {
+    Ok,
+    NoVoice,  // nothing above the quietest voice: a muted or missing microphone, or silence
+    TooShort, // a click or a breath, shorter than any syllable
+    Clipped,  // the voice reached full scale and was flattened: too loud or too close
+};
+
+// The loudness every take is levelled to, and the highest true peak it may reach.
+constexpr double TargetLufs = -18.0;
+constexpr double PeakCeilingDbtp = -1.0;
+// The margins kept around the voice.
+constexpr int LeadMs = 100;
+constexpr int TailMs = 150;
+
+struct Result
+{
+    Verdict verdict = Verdict::NoVoice;
+    // The trimmed and levelled take, 16-bit at the take's own rate and channels; empty unless Ok.
+    Sound sound;
+    // The trimmed take's loudness before levelling (LUFS), and the gain applied (dB).
+    double loudnessBefore = 0;
+    double gainDb = 0;
+};
+
+// Any sample kind, rate and channel count.
+Result process(const Sound &take);
+
+// The integrated loudness of a sound in LUFS; a sound shorter than one 400 ms gating block is
+// measured over its whole length. Minus infinity for silence or an empty sound.
+double loudness(const Sound &sound);
+
+}
