@@ -69,7 +69,7 @@ MMControl::MMControl(QWidget *parent)
     {
         QToolButton *MMControl::*button;
         const char16_t *command;
-        const char16_t *tip;
+        const char16_t *name;
         Shape shape;
         QColor colour;
     };
@@ -85,7 +85,7 @@ MMControl::MMControl(QWidget *parent)
         auto *button = new QToolButton(this);
         const QString command = QString::fromUtf16(entry.command);
         button->setObjectName(command);
-        button->setToolTip(QString::fromUtf16(entry.tip));
+        button->setAccessibleName(QString::fromUtf16(entry.name));
         button->setIcon(QIcon(drawShape(entry.shape, entry.colour)));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         connect(button, &QToolButton::clicked, this, [this, command] { buttonCommand(command); });
@@ -166,6 +166,15 @@ void MMControl::buttonCommand(const QString &command)
 }
 
 qint64 MMControl::length() const { return m_sound.isEmpty() ? 0 : m_sound.frames(); }
+
+bool MMControl::replaceSound(const Sound &sound)
+{
+    if (m_mode != Mode::Stopped)
+        return false;
+    m_sound = sound;
+    updateButtons();
+    return true;
+}
 
 void MMControl::send(const QString &command, bool wait, bool notify)
 {

@@ -31,6 +31,8 @@ class QToolButton;
 // buttons send their commands with the Notify currently set (they leave it set) and never wait.
 // They follow the mode: record while open and not recording, play while there is something to
 // play, stop while playing or recording; while recording the record button stays down in red.
+// The buttons carry no tool tips of their own, so the control's tool tip shows wherever the
+// pointer rests on it; their names are given to accessibility tools instead.
 class MMControl : public QWidget
 {
     Q_OBJECT
@@ -57,6 +59,11 @@ public:
     Mode mode() const { return m_mode; }
     // Frames of the sound that is open (recorded so far while recording).
     qint64 length() const;
+    // The sound that is open: the file opened, or the recording made since.
+    const Sound &sound() const { return m_sound; }
+    // Puts another sound in the place of the one that is open (a processed take, say), for the
+    // next "play" or "save". Refused (false) while nothing is open, playing or recording.
+    bool replaceSound(const Sound &sound);
 
     QToolButton *recordButton() const { return m_record; }
     QToolButton *playButton() const { return m_play; }

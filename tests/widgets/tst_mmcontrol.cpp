@@ -6,8 +6,11 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -332,6 +335,50 @@ private slots:
         control.playButton()->click();
         QCOMPARE(m_fake->device->lastPlayed.data, samples({5, 6, 7, 8}));
         QCOMPARE(m_fake->device->lastPlayed.format.rate, 44100);
+    }
+
+    // A processed take put in the recording's place is what plays and what "save" writes;
+    // nothing can be put in place while recording or with nothing open.
+    void replacedSoundPlaysAndSaves()
+    {
+        const QString path = m_dir.path() + u"/换.wav"_s;
+        MMControl control;
+        const Sound processed{{SampleKind::S16, 22050, 1}, samples({9, 10, 11})};
+        QVERIFY(!control.replaceSound(processed));
+        prepareRecording(control, path);
+        control.recordButton()->click();
+        QVERIFY(!control.replaceSound(processed));
+        m_fake->device->captured = samples({1, 2, 3, 4});
+        control.stopButton()->click();
+        QCOMPARE(control.sound().data, samples({1, 2, 3, 4}));
+        QVERIFY(control.replaceSound(processed));
+        QCOMPARE(control.length(), 3);
+        control.playButton()->click();
+        QCOMPARE(m_fake->device->lastPlayed.data, processed.data);
+        QCOMPARE(m_fake->device->lastPlayed.format.rate, 22050);
+        control.stopButton()->click();
+        control.setCommand(u"save"_s);
+        TestSounds::Info info;
+        QCOMPARE(TestSounds::readShorts(path, &info), (std::vector<short>{9, 10, 11}));
+        QCOMPARE(info.rate, 22050);
+    }
+
+    // The control's own tool tip shows wherever the pointer rests on it, its buttons too.
+    void toolTipShowsOverTheButtons()
+    {
+        QWidget window;
+        auto *control = new MMControl(&window);
+        control->setToolTip(u"录音停止"_s);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (QToolButton *button : {control->recordButton(), control->playButton(), control->stopButton()}) {
+            QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName() + u" has no name"_s));
+            const QPoint at = button->rect().center();
+            QHelpEvent event(QEvent::ToolTip, at, button->mapToGlobal(at));
+            QApplication::sendEvent(button, &event);
+            QTRY_COMPARE(QToolTip::text(), u"录音停止"_s);
+            QToolTip::hideText();
+        }
     }
 
     void visibleControlSize()
