@@ -1,15 +1,21 @@
 // Recording stop to file saved, on the real maintenance window and the real SDL2 engine: a
 // character is typed, "新增生字" prepares the recording, the record button starts it, and after
 // a while the stop button ends it; the figure is the stop click, which saves the wave file,
-// appends the character and closes the device before it returns.
+// appends the character and closes the device before it returns; the figure includes the
+// trimming and levelling of the take.
 //   build/bench/bench_recording [runs] [seconds recorded]     (default 10 runs of 1 s)
-// SDL's dummy driver records silence unless SDL_AUDIODRIVER names another.
+// The microphone hears a syllable at the start of each run (silence would be refused): SDL's
+// disk driver reads it from a file (the default); any other driver records what it plays to the
+// default output, which must be looped back to the default input (a PulseAudio null sink's
+// monitor, as scripts/bench sets up).
 #include "form1.h"
 #include "form3.h"
 #include "listfile.h"
 #include "mmcontrol.h"
 #include "programdirectory.h"
+#include "sdlaudioengine.h"
 #include "soundlibrary.h"
+#include "testtakes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,7 +40,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
-        qputenv("SDL_AUDIODRIVER", "dummy");
+        qputenv("SDL_AUDIODRIVER", "disk");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
     const int milliseconds = argc > 2 ? std::max(1, int(atof(argv[2]) * 1000)) : 1000;
@@ -46,6 +52,17 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench_recording: cannot lay out a program directory\n");
         return 1;
     }
+    const Sound voice = TestTakes::toSound(TestTakes::around(20, TestTakes::atPeak(TestTakes::syllable(300), -20), 0));
+    const bool disk = qgetenv("SDL_AUDIODRIVER") == "disk";
+    QFile microphone(dir.filePath(u"microphone.raw"_s));
+    if (disk) {
+        if (!microphone.open(QIODevice::WriteOnly) || microphone.write(voice.data) != voice.data.size())
+            return 1;
+        microphone.close();
+        qputenv("SDL_DISKAUDIOFILEIN", QFile::encodeName(microphone.fileName()));
+        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(dir.filePath(u"speaker.raw"_s)));
+    }
+    SdlAudioEngine speaker;
     Form1 board;
     Form3 window(&board);
     window.show();
@@ -58,15 +75,30 @@ int main(int argc, char *argv[])
         window.Text1()->setText(character);
         window.Command1(Form3::Add)->click();
         control->recordButton()->click();
+        if (!disk && (!speaker.openOutput(voice.format) || !speaker.startPlayback(voice))) {
+            std::fprintf(stderr, "bench_recording: cannot play the voice to record\n");
+            return 1;
+        }
         QEventLoop wait;
         QTimer::singleShot(milliseconds, &wait, &QEventLoop::quit);
         wait.exec();
 
         const int entries = window.List1()->count();
+        bool refused = false; // a refused take is told in a message box: closed at once
+        QTimer::singleShot(0, &window, [&refused] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                refused = true;
+                box->close();
+            }
+        });
         QElapsedTimer stop;
         stop.start();
         control->stopButton()->click();
         stops.push_back(stop.nsecsElapsed() / 1e6);
+        if (refused) {
+            std::fprintf(stderr, "bench_recording: the take was refused (did the microphone hear the voice?)\n");
+            return 1;
+        }
 
         const QFileInfo file(SoundLibrary::characterPath(character));
         if (!file.exists() || window.List1()->count() != entries + 1) {

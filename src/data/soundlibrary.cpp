@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 QString libraryPath(const QString &text, QStringView folder, QStringView suffix)
@@ -105,4 +108,14 @@ void SoundLibrary::settleAside(const QStringList &savedList)
             QFile::rename(aside.filePath(name), path); // failing, it stays aside for the next start
     }
     aside.rmdir(aside.path());
+}
+
+bool SoundLibrary::replace(const QString &from, const QString &to)
+{
+    if (from.isEmpty() || to.isEmpty() || !QFileInfo(from).isFile())
+        return false;
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                            error);
+    return !error;
 }

@@ -40,4 +40,8 @@ bool putAside(const QString &character);
 // in the list and has no recording in place goes back; every other one is removed for good.
 void settleAside(const QStringList &savedList);
 
+// Puts the file at from in the place of the file at to, by a rename: to names the old file
+// until the moment it names the new one. False (and nothing changed) on failure.
+bool replace(const QString &from, const QString &to);
+
 }

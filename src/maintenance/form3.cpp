@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QValidator>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -63,18 +65,21 @@ void paintDarkBlue(QLabel *label)
     label->setPalette(palette);
 }
 
-// Text1 holds at most one character. A character outside the Basic Multilingual Plane
-// (two UTF-16 code units) gets in as a whole, so that the window can refuse it with a message
-// instead of keeping half of it.
+// Text1 holds at most one character: of more (a paste, or an input method committing a whole
+// word at once) it keeps the first. A character outside the Basic Multilingual Plane (two UTF-16
+// code units) gets in as a whole, so that the window can refuse it with a message instead of
+// keeping half of it.
 class OneCharacter : public QValidator
 {
 public:
     using QValidator::QValidator;
-    State validate(QString &input, int &) const override
+    State validate(QString &input, int &position) const override
     {
-        const bool surrogatePair = input.size() == 2 && input.at(0).isHighSurrogate()
+        const bool surrogatePair = input.size() >= 2 && input.at(0).isHighSurrogate()
                 && input.at(1).isLowSurrogate();
-        return input.size() <= 1 || surrogatePair ? Acceptable : Invalid;
+        input.truncate(surrogatePair ? 2 : 1);
+        position = std::min(position, int(input.size()));
+        return Acceptable;
     }
 };
 
@@ -242,7 +247,7 @@ void Form3::deleteSelected()
     QListWidgetItem *entry = selected.first();
     if (!SoundLibrary::putAside(entry->text())) {
         const QString path = SoundLibrary::characterPath(entry->text());
-        QMessageBox box(QMessageBox::Warning, caption, u"无法删除声音文件 %1，“%2”没有删除。"_s.arg(path, entry->text()),
+        QMessageBox box(QMessageBox::Information, caption, u"无法删除声音文件 %1，“%2”没有删除。"_s.arg(path, entry->text()),
                         QMessageBox::Ok, this);
         box.exec();
         return; // the entry stays with the recording it still has
@@ -262,7 +267,7 @@ void Form3::saveAndReturn()
     for (int i = 0; i < m_list->count(); ++i)
         entries.append(m_list->item(i)->text());
     if (const QString error = ListFile::write(ListFile::path(), entries); !error.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, caption, error, QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Information, caption, error, QMessageBox::Ok, this);
         box.exec();
         return; // the old file stands and the entries stay here to be saved again
     }

@@ -10,6 +10,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 
 // The maintenance window: the stored characters, adding one by recording it, deleting one
@@ -31,6 +32,8 @@ public:
     QPushButton *Command1(int index) const { return m_commands.at(index); }
     MMControl *MMControl1() const { return m_mmControl; }
     LevelMeter *inputLevel() const { return m_level; }
+    // The context menu of List1: record the entry again ("重新录音").
+    QMenu *listMenu() const { return m_listMenu; }
 
     // The help box's text, lines joined by a line feed.
     static QString helpText();
@@ -54,7 +57,10 @@ private:
     // Recording a new character (form3recording.cpp).
     void connectRecording();
     void addCharacter();
+    void retakeEntry();
+    void prepareRecording(const QString &path);
     void recordingDone(int notifyCode);
+    void refuseTake(const QString &reason);
     void mediaModeChanged();
     void refuseCharacter(const QString &character);
     void reportNoMicrophone(const QString &reason);
@@ -69,9 +75,11 @@ private:
     QButtonGroup *m_commandGroup = nullptr;
     MMControl *m_mmControl = nullptr;
     LevelMeter *m_level = nullptr;
+    QMenu *m_listMenu = nullptr;
 
     bool m_doubleClickPending = false; // the release that ends a double-click is no click
     bool m_finishing = false;          // inside the save and close of a finished recording
     bool m_reviewing = false;          // the device holds a saved recording for listening
     QString m_recordingPath;           // the name fixed when add was clicked
+    QString m_replacing;               // a new take of an entry: the recording it replaces once accepted
 };

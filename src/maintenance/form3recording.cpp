@@ -1,13 +1,18 @@
 // Adding a character: its recording is made on the window's media control, saved under the
 // name fixed when add was clicked, and the character joins the list when the recording ends.
+// Every take is trimmed and levelled before it is saved; a take that cannot serve is refused
+// and the parent records again. An entry of the list can be recorded again in its place.
 #include "form3.h"
 #include "levelmeter.h"
 
 #include "mmcontrol.h"
 #include "soundlibrary.h"
+#include "takeprocessor.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScopedValueRollback>
 #include <QToolButton>
@@ -30,6 +35,29 @@ void tell(QWidget *parent, QMessageBox::Icon icon, const QString &text)
     box.exec();
 }
 
+// What was wrong with a refused take, and what to do.
+QString refusal(TakeProcessor::Verdict verdict)
+{
+    switch (verdict) {
+    case TakeProcessor::Verdict::NoVoice:
+        return u"没有录到声音。请检查麦克风是否插好、是否被设成了静音，然后按录音按钮再录一次。"_s;
+    case TakeProcessor::Verdict::TooShort:
+        return u"录音太短，听不出字音。请按录音按钮后把这个字完整地读出来，读完再按停止按钮。"_s;
+    case TakeProcessor::Verdict::Clipped:
+        return u"声音太大，录音失真了。请离麦克风远一点或者小声一点，然后按录音按钮再录一次。"_s;
+    case TakeProcessor::Verdict::Ok:
+        break;
+    }
+    return {};
+}
+
+// A new take of an entry is recorded beside its old recording, under a hidden name.
+QString retakePath(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return path.left(slash + 1) + u'.' + path.mid(slash + 1) + u".new"_s;
+}
+
 }
 
 void Form3::connectRecording()
@@ -40,6 +68,16 @@ void Form3::connectRecording()
     // Told after the record button's click has finished, not from inside it.
     connect(m_mmControl, &MMControl::captureUnavailable, this, &Form3::reportNoMicrophone,
             Qt::QueuedConnection);
+
+    m_listMenu = new QMenu(this);
+    m_listMenu->addAction(u"重新录音"_s, this, &Form3::retakeEntry);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QListWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (QListWidgetItem *entry = m_list->itemAt(at)) {
+            m_list->setCurrentItem(entry);
+            m_listMenu->popup(m_list->viewport()->mapToGlobal(at));
+        }
+    });
 }
 
 void Form3::addCharacter()
@@ -58,6 +96,27 @@ void Form3::addCharacter()
         tell(this, QMessageBox::NoIcon, u"“"_s + character + u"”声音文件已经存在！"_s);
         return;
     }
+    m_replacing.clear();
+    prepareRecording(path);
+}
+
+// The entry keeps its place; its recording stays until the new take has been accepted.
+void Form3::retakeEntry()
+{
+    const QListWidgetItem *entry = m_list->currentItem();
+    if (!entry)
+        return;
+    const QString path = SoundLibrary::characterPath(entry->text());
+    if (path.isEmpty()) {
+        tell(this, QMessageBox::NoIcon, u"“"_s + entry->text() + u"”不能用作声音文件的名字，无法录音。"_s);
+        return;
+    }
+    m_replacing = path;
+    prepareRecording(retakePath(path));
+}
+
+void Form3::prepareRecording(const QString &path)
+{
     m_reviewing = false;
     m_recordingPath = path;
     m_mmControl->setDeviceType(u"WaveAudio"_s);
@@ -75,28 +134,50 @@ void Form3::recordingDone(int notifyCode)
         return;
     const QScopedValueRollback finishing(m_finishing, true);
 
+    const TakeProcessor::Result take = TakeProcessor::process(m_mmControl->sound());
+    if (take.verdict != TakeProcessor::Verdict::Ok) {
+        refuseTake(refusal(take.verdict));
+        return;
+    }
+    m_mmControl->replaceSound(take.sound);
     m_mmControl->setWait(true);
     m_mmControl->setCommand(u"save"_s);
     // An empty recording or a failed write leaves no file: a character without its sound
-    // does not join the list.
-    const bool saved = SoundLibrary::exists(m_recordingPath);
+    // does not join the list. A new take of an entry replaces the old recording by a rename.
+    const bool saved = m_replacing.isEmpty() ? SoundLibrary::exists(m_recordingPath)
+                                             : SoundLibrary::replace(m_recordingPath, m_replacing);
     // The entry is what Text1 holds now; a blank text box adds nothing the list file could not keep.
-    if (const QString entry = SoundLibrary::trimmed(m_text->text()); saved && storable(entry))
+    if (const QString entry = SoundLibrary::trimmed(m_text->text());
+        saved && m_replacing.isEmpty() && storable(entry))
         m_list->addItem(entry);
     m_mmControl->setWait(true);
     m_mmControl->setCommand(u"close"_s);
 
+    const QString recording = m_replacing.isEmpty() ? m_recordingPath : m_replacing;
     if (!saved) {
-        tell(this, QMessageBox::Warning,
-             u"录音没有保存：没有录到声音，或者无法写入 %1。请再按“新增生字”重新录音。"_s.arg(m_recordingPath));
+        if (!m_replacing.isEmpty())
+            QFile::remove(m_recordingPath); // the new take could not take the old one's place
+        const QString again = m_replacing.isEmpty() ? u"请再按“新增生字”重新录音。"_s
+                                                    : u"请在字表中右击这个字，选“重新录音”再录一次。"_s;
+        tell(this, QMessageBox::Information,
+             u"录音没有保存：没有录到声音，或者无法写入 %1。"_s.arg(recording) + again);
         return;
     }
     // The new recording stays open so that the parent can listen to it with the play button.
-    m_mmControl->setFileName(m_recordingPath);
+    m_mmControl->setFileName(recording);
     m_mmControl->setWait(true);
     m_mmControl->setCommand(u"open"_s);
     m_reviewing = true;
     mediaModeChanged();
+}
+
+// Nothing of a refused take is kept; the device is ready for the next take at once.
+void Form3::refuseTake(const QString &reason)
+{
+    m_mmControl->setWait(true);
+    m_mmControl->setCommand(u"close"_s);
+    tell(this, QMessageBox::Information, reason);
+    prepareRecording(m_recordingPath);
 }
 
 void Form3::mediaModeChanged()
@@ -119,5 +200,5 @@ void Form3::reportNoMicrophone(const QString &reason)
     QString text = u"没有找到麦克风，无法录音。请接好麦克风后再按录音按钮。"_s;
     if (!reason.isEmpty())
         text += u"\n（"_s + reason + u"）"_s;
-    tell(this, QMessageBox::Warning, text);
+    tell(this, QMessageBox::Information, text);
 }

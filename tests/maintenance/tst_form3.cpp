@@ -8,6 +8,7 @@
 #include "mmcontrol.h"
 #include "soundlibrary.h"
 
+#include <QClipboard>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -100,6 +101,8 @@ private slots:
     void addFollowsText1_data();
     void addFollowsText1();
     void text1RefusesACharacterOutsideTheBmp();
+    void text1KeepsTheFirstOfSeveralCharacters_data();
+    void text1KeepsTheFirstOfSeveralCharacters();
     void addRefusesACharacterThatCannotNameAFile();
     void deleteEnabling_data();
     void deleteEnabling();
@@ -271,6 +274,48 @@ void TestForm3::text1RefusesACharacterOutsideTheBmp()
     QVERIFY(!form.Command1(Form3::Add)->isEnabled());
     QCOMPARE(form.MMControl1()->fileName(), QString());
     QCOMPARE(folder.soundFiles(), QStringList());
+}
+
+// An input method commits a whole word at once (中国 typed as zhongguo), and a paste may hold
+// several characters: Text1 keeps the first, in place of what was selected.
+void TestForm3::text1KeepsTheFirstOfSeveralCharacters_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("commit into the empty box") << QString() << false << u"commit"_s << u"中国"_s << u"中"_s;
+    QTest::newRow("commit over a selected character") << u"人"_s << true << u"commit"_s << u"中国"_s << u"中"_s;
+    QTest::newRow("commit after a character") << u"人"_s << false << u"commit"_s << u"中国"_s << u"人"_s;
+    QTest::newRow("paste") << QString() << false << u"paste"_s << u"中国人"_s << u"中"_s;
+    QTest::newRow("paste over a selected character") << u"人"_s << true << u"paste"_s << u"国人"_s << u"国"_s;
+}
+
+void TestForm3::text1KeepsTheFirstOfSeveralCharacters()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    ProgramFolder folder;
+    Form3 form(nullptr);
+    showAndWait(form);
+    QLineEdit *text1 = form.Text1();
+    text1->setFocus();
+    if (!before.isEmpty())
+        type(text1, before);
+    if (selectAll)
+        text1->selectAll();
+    if (how == u"paste") {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(text1, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        type(text1, text);
+    }
+    QCOMPARE(text1->text(), shown);
+    QCOMPARE(form.Command1(Form3::Add)->isEnabled(), !shown.trimmed().isEmpty());
 }
 
 void TestForm3::addRefusesACharacterThatCannotNameAFile()
@@ -558,7 +603,7 @@ void TestForm3::failedSaveKeepsTheOldListAndTheWindow()
     }
     QCOMPARE(boxes.seen.size(), 1);
     QVERIFY2(boxes.seen[0].text.contains(ListFile::path()), qPrintable(boxes.seen[0].text));
-    QCOMPARE(boxes.seen[0].icon, QMessageBox::Warning);
+    QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
     QCOMPARE(folder.listBytes(), before);
     QVERIFY2(form.isVisible(), "the window stays open after a failed save");
     QCOMPARE(entries(form), (QStringList{u"中"_s, u"国"_s, u"人"_s, u"大"_s, u"小"_s}));

@@ -6,11 +6,17 @@
 
 #include "form1.h"
 #include "mmcontrol.h"
+#include "takeprocessor.h"
+#include "testtakes.h"
+#include "wavefile.h"
 
+#include <QContextMenuEvent>
+#include <QDir>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 
@@ -89,14 +95,23 @@ class TestForm3Recording : public QObject
     std::unique_ptr<Form3> m_form;
     QStringList m_log;
 
-    // A window over a list of 中 with its recording, Text1 holding the character.
-    void openWindow(const QString &character)
+    qint64 m_inputFrames = 0;
+
+    // What the microphone hears from the next press of record on.
+    void setMicrophone(const QByteArray &samples)
     {
-        m_folder = std::make_unique<ProgramFolder>(QStringList{u"中"_s}, QStringList{u"中"_s});
         QFile input(m_folder->path() + u"/microphone.raw"_s);
-        QVERIFY(input.open(QIODevice::WriteOnly) && input.write(inputSamples()) == inputFrames * 2);
+        QVERIFY(input.open(QIODevice::WriteOnly) && input.write(samples) == samples.size());
         input.close();
         qputenv("SDL_DISKAUDIOFILEIN", QFile::encodeName(input.fileName()));
+        m_inputFrames = samples.size() / 2;
+    }
+
+    // A window over a list (default: 中) with its recordings, Text1 holding the character.
+    void openWindow(const QString &character, const QStringList &list = {u"中"_s})
+    {
+        m_folder = std::make_unique<ProgramFolder>(list, list);
+        setMicrophone(inputSamples());
         m_board = std::make_unique<Form1>();
         m_board->Init_Me();
         m_form = std::make_unique<Form3>(m_board.get());
@@ -118,7 +133,8 @@ class TestForm3Recording : public QObject
 
     void waitForTheInput()
     {
-        QTRY_VERIFY2_WITH_TIMEOUT(mm()->length() >= inputFrames + 2048, "the input was not recorded", 10000);
+        // and a little more than the margin kept after the voice
+        QTRY_VERIFY2_WITH_TIMEOUT(mm()->length() >= m_inputFrames + 44100 / 5, "the input was not recorded", 10000);
     }
 
     // Record until the whole input has been heard.
@@ -136,10 +152,60 @@ class TestForm3Recording : public QObject
         const Recording recording = readRecording(path);
         QCOMPARE(recording.channels, 1);
         QCOMPARE(recording.rate, 44100);
-        QVERIFY(recording.samples.size() >= size_t(inputFrames));
-        const QByteArray input = inputSamples();
-        QVERIFY2(std::memcmp(recording.samples.data(), input.constData(), input.size()) == 0,
-                 "the recording does not hold the input's samples");
+        // The tone fills the take from its first sample: nothing to trim before it, and the
+        // silence after it is cut to the margin.
+        const qint64 tail = qint64(recording.samples.size()) - inputFrames;
+        QVERIFY2(std::abs(tail - TakeProcessor::TailMs * 441 / 10) <= 441,
+                 qPrintable(u"%1 frames kept after the input"_s.arg(tail)));
+        // The input's samples, levelled: one gain for all of them.
+        const QByteArray bytes = inputSamples();
+        const auto *input = reinterpret_cast<const qint16 *>(bytes.constData());
+        double dot = 0, power = 0;
+        for (int i = 0; i < inputFrames; ++i) {
+            dot += double(recording.samples[size_t(i)]) * input[i];
+            power += double(input[i]) * input[i];
+        }
+        const double gain = dot / power;
+        for (int i = 0; i < inputFrames; ++i)
+            QVERIFY2(std::abs(recording.samples[size_t(i)] - gain * input[i]) <= 2,
+                     qPrintable(u"sample %1 is not the input's times %2"_s.arg(i).arg(gain)));
+        verifyLevelled(path);
+    }
+
+    static void verifyLevelled(const QString &path)
+    {
+        const double loudness = TakeProcessor::loudness(WaveFile::read(path));
+        QVERIFY2(std::abs(loudness - TakeProcessor::TargetLufs) <= 0.5,
+                 qPrintable(u"the recording is at %1 LUFS, not at the target"_s.arg(loudness)));
+    }
+
+    QByteArray fileBytes(const QString &path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Every file in the sound folder, hidden ones too.
+    QStringList allSoundFiles() const
+    {
+        return QDir(m_folder->path() + u"/sound"_s).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    // Right-click on an entry of List1 and choose "重新录音" from its menu.
+    void retake(int row)
+    {
+        QListWidget *list = m_form->List1();
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        QMenu *menu = m_form->listMenu();
+        QTRY_VERIFY2(menu->isVisible(), "List1 shows no menu");
+        QCOMPARE(menu->actions().size(), 1);
+        QAction *action = menu->actions().first();
+        QCOMPARE(action->text(), u"重新录音"_s);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(list->currentRow(), row);
     }
 
 private slots:
@@ -317,7 +383,7 @@ private slots:
         }
         QCOMPARE(boxes.seen.size(), 1);
         QVERIFY2(boxes.seen[0].text.contains(m_folder->soundPath(u"国"_s)), qPrintable(boxes.seen[0].text));
-        QCOMPARE(boxes.seen[0].icon, QMessageBox::Warning);
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
         QCOMPARE(entries(*m_form), QStringList{u"中"_s});
         QCOMPARE(m_folder->soundFiles(), QStringList{u"中.wav"_s});
         QCOMPARE(mm()->mode(), MMControl::Mode::NotOpen);
@@ -335,11 +401,133 @@ private slots:
         QTRY_COMPARE(boxes.seen.size(), 1);
         QVERIFY2(boxes.seen[0].text.contains(u"没有找到麦克风"_s), qPrintable(boxes.seen[0].text));
         QCOMPARE(boxes.seen[0].title, u"Tolvani"_s);
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
         QVERIFY(mm()->mode() != MMControl::Mode::Recording);
         mm()->stopButton()->click();
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(entries(*m_form), QStringList{u"中"_s});
         QCOMPARE(m_folder->soundFiles(), QStringList{u"中.wav"_s});
+    }
+
+    // Record pressed a second before the voice and stopped a second after it: the file keeps a
+    // short margin around the voice and is raised to the target loudness.
+    void takeIsTrimmedAndLevelled()
+    {
+        openWindow(u"国"_s);
+        setMicrophone(spokenTake());
+        m_form->Command1(Form3::Add)->click();
+        recordTheInput();
+        stop();
+        const QString path = m_folder->soundPath(u"国"_s);
+        const TestTakes::Margins margins = TestTakes::silentMargins(TestTakes::fromSound(WaveFile::read(path)));
+        QVERIFY2(margins.before >= 50 && margins.before <= 150, qPrintable(u"%1 ms before the voice"_s.arg(margins.before)));
+        QVERIFY2(margins.after >= 100 && margins.after <= 250, qPrintable(u"%1 ms after the voice"_s.arg(margins.after)));
+        verifyLevelled(path);
+        QCOMPARE(entries(*m_form), (QStringList{u"中"_s, u"国"_s}));
+    }
+
+    // A take that cannot serve is told, with what to do; nothing is kept or added, and the
+    // next take can be recorded at once.
+    void refusedTakeAddsNothing_data()
+    {
+        using namespace TestTakes;
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("silence") << toSound(Samples(size_t(frames(1500)), 0.0f)).data << u"没有录到声音"_s;
+        QTest::newRow("a click") << toSound(around(700, atPeak(noiseBurst(8), -10), 700)).data << u"录音太短"_s;
+        QTest::newRow("too loud") << toSound(around(500, atPeak(syllable(300), 6), 500)).data << u"声音太大"_s;
+    }
+
+    void refusedTakeAddsNothing()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, told);
+        openWindow(u"国"_s);
+        setMicrophone(input);
+        m_form->Command1(Form3::Add)->click();
+        recordTheInput();
+        MessageBoxes boxes;
+        stop();
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen[0].text.contains(told), qPrintable(boxes.seen[0].text));
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
+        QCOMPARE(boxes.seen[0].title, u"Tolvani"_s);
+        QCOMPARE(entries(*m_form), QStringList{u"中"_s});
+        QCOMPARE(allSoundFiles(), QStringList{u"中.wav"_s});
+
+        const QString path = m_folder->soundPath(u"国"_s);
+        QCOMPARE(mm()->fileName(), path);
+        setMicrophone(spokenTake());
+        recordTheInput();
+        stop();
+        QCOMPARE(boxes.seen.size(), 1);
+        verifyLevelled(path);
+        QCOMPARE(entries(*m_form), (QStringList{u"中"_s, u"国"_s}));
+    }
+
+    // "重新录音" on an entry: the new take replaces the old recording once accepted; a refused
+    // or abandoned take leaves it as it was. The entry keeps its place either way.
+    void retakeKeepsTheEntryInPlace_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("accepted") << u"accepted"_s;
+        QTest::newRow("refused") << u"refused"_s;
+        QTest::newRow("window closed while recording") << u"closed"_s;
+    }
+
+    void retakeKeepsTheEntryInPlace()
+    {
+        QFETCH(QString, ending);
+        const QStringList list{u"中"_s, u"一"_s, u"人"_s};
+        openWindow(QString(), list);
+        const QString path = m_folder->soundPath(u"一"_s);
+        const QByteArray old = fileBytes(path);
+        QStringList files = allSoundFiles();
+        setMicrophone(ending == u"refused" ? TestTakes::toSound(TestTakes::Samples(22050, 0.0f)).data : spokenTake());
+        retake(1);
+        QCOMPARE(mm()->mode(), MMControl::Mode::Stopped);
+        recordTheInput();
+        QCOMPARE(fileBytes(path), old);
+        MessageBoxes boxes;
+        if (ending == u"closed") {
+            m_form.reset();
+        } else {
+            stop();
+            QCOMPARE(entries(*m_form), list);
+        }
+        QCOMPARE(allSoundFiles(), files);
+        QCOMPARE(boxes.seen.size(), ending == u"refused" ? 1 : 0);
+        if (ending == u"accepted") {
+            QVERIFY(fileBytes(path) != old);
+            verifyLevelled(path);
+            QCOMPARE(mm()->fileName(), path);
+            QVERIFY2(mm()->playButton()->isEnabled(), "the new take cannot be listened to");
+        } else {
+            QCOMPARE(fileBytes(path), old);
+        }
+    }
+
+    // Add after a retake was prepared records a new character, not the entry.
+    void addAfterRetakeAppends()
+    {
+        openWindow(u"国"_s, {u"中"_s, u"一"_s});
+        const QByteArray old = fileBytes(m_folder->soundPath(u"一"_s));
+        retake(1);
+        m_form->Command1(Form3::Add)->click();
+        setMicrophone(spokenTake());
+        recordTheInput();
+        stop();
+        QCOMPARE(entries(*m_form), (QStringList{u"中"_s, u"一"_s, u"国"_s}));
+        QCOMPARE(fileBytes(m_folder->soundPath(u"一"_s)), old);
+        verifyLevelled(m_folder->soundPath(u"国"_s));
+    }
+
+private:
+    // A second of silence, a syllable at -30 dBFS, a second of silence.
+    static QByteArray spokenTake()
+    {
+        using namespace TestTakes;
+        return toSound(around(1000, atPeak(syllable(300), -30), 1000)).data;
     }
 };
 
