@@ -147,7 +147,9 @@ void Form1::ShowPage()
     }
     Command1(3)->setEnabled(m_curPage < m_pageCount);
     Command1(2)->setEnabled(m_curPage > 1);
-    // First and last lead somewhere exactly when there is a page.
+    // First and last lead somewhere exactly when there is a page. This departs on purpose from
+    // the older rule, which disabled them on an empty list and never enabled them again, so that
+    // after a save of an empty list they stayed dead even once the list had characters again.
     Command1(0)->setEnabled(m_curPage > 0);
     Command1(1)->setEnabled(m_curPage > 0);
     m_indicator->setText(u"共%1页|第%2页"_s.arg(m_pageCount).arg(m_curPage));

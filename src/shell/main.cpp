@@ -14,7 +14,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(u"Tolvani"_s);
     QApplication::setWindowIcon(Look::programIcon());
     Fatal::setHandler([](QWidget *parent, const QString &message) {
-        QMessageBox::critical(parent, u"Tolvani"_s, message);
+        QMessageBox::information(parent, u"Tolvani"_s, message);
     });
     const QString notReady = ProgramDirectory::prepare();
     if (!notReady.isEmpty())
