@@ -15,99 +15,10 @@ set -euo pipefail
 
 program=$1 bursts=$2 closewindow=$3
 
-for tool in Xvfb pulseaudio pactl parecord xdotool xwininfo sox; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (run scripts/install-deps)"; exit 1; }
-done
+source "$(dirname "$0")/session.sh"
 
-# A short path: the sound server's socket lies inside it (at most 107 bytes).
-work=$(mktemp -d /tmp/tolvani-e2e.XXXXXX)
-xvfb='' pulse='' app='' rec=''
+lay_out_program "$program"
 
-stop() { # stop <pid>: ends one process this script started, and reaps it
-    [ -n "$1" ] || return 0
-    kill "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-}
-cleanup() {
-    stop "$rec"; stop "$app"; stop "$pulse"; stop "$xvfb"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP # so that the cleanup runs when the run is interrupted too
-
-fail() { # also from inside $(...): the message goes to stderr and set -e ends the script
-    {
-        echo "FAIL: $*"
-        for log in program pulse xvfb; do
-            [ -s "$work/$log.log" ] && { echo "--- $log.log"; tail -n 40 "$work/$log.log"; }
-        done
-    } >&2
-    exit 1
-}
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# --- X server -----------------------------------------------------------------------------
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp -noreset 4>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-export LC_ALL=C.UTF-8 # window titles are UTF-8
-
-# --- sound server: a private PulseAudio with one null sink ----------------------------------
-# norewinds=1: without it the first stream of a process starts about 1.5 s late.
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/native"
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
-    -L "module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/native" \
-    -L "module-null-sink sink_name=e2e norewinds=1" >"$work/pulse.log" 2>&1 &
-pulse=$!
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
-pactl info >/dev/null 2>&1 || fail "PulseAudio did not start"
-
-# --- program directory --------------------------------------------------------------------
-prog="$work/program"
-mkdir -p "$prog/sound/shengmu" "$prog/sound/yunmu"
-cp "$program" "$prog/tolvani"
-printf ' 20013 \r\n 19968 \r\n 20154 \r\n' >"$prog/Tolvani.dbf" # 中 一 人
-tone() { sox -n -r 22050 -c 1 -b 16 "$1" synth "$2" sine "$3" vol 0.5; }
-tone "$prog/sound/中.wav" 0.4 440
-tone "$prog/sound/一.wav" 0.4 550
-tone "$prog/sound/人.wav" 0.4 660
-tone "$prog/sound/yunmu/a1.wav" 0.3 880
-
-# --- window helpers -----------------------------------------------------------------------
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-geometry() { xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
-wait_window() { # wait_window <title regex> <seconds> [<width>x<height> [search options]]: prints the id
-    local deadline=$(($(now_ms) + $2 * 1000)) id
-    while [ "$(now_ms)" -lt "$deadline" ]; do
-        for id in $(xdotool search --onlyvisible "${@:4}" --name "$1" 2>/dev/null || true); do
-            [ -z "${3:-}" ] || [ "$(geometry "$id")" = "$3" ] || continue
-            echo "$id"
-            return 0
-        done
-        sleep 0.05
-    done
-    fail "no window titled '$1' ${3:-} within $2 s"
-}
-wait_gone() { # wait_gone <window id> <seconds> <what>
-    local deadline=$(($(now_ms) + $2 * 1000))
-    while viewable "$1"; do
-        [ "$(now_ms)" -lt "$deadline" ] || fail "$3 did not close within $2 s"
-        sleep 0.05
-    done
-}
-click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; } # click <window> <x> <y>
-
-# --- sound checks -------------------------------------------------------------------------
-record_start() { # record_start <file>: records the null sink's monitor
-    parecord --device=e2e.monitor --latency-msec=20 --file-format=wav "$1" 2>>"$work/pulse.log" &
-    rec=$!
-    sleep 0.3
-}
-record_stop() { sleep 1.5; kill -INT "$rec"; wait "$rec" || true; rec=''; }
 # three_plays <file> <sound ms> <what>: play, about 1000 ms, play, about 4000 ms, play
 three_plays() {
     local found
@@ -130,9 +41,7 @@ three_plays() {
 
 # --- the run ------------------------------------------------------------------------------
 # Pixel positions are the windows' twips / 15, relative to each window's client area.
-(cd "$prog" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=pulseaudio exec ./tolvani) >"$work/program.log" 2>&1 &
-app=$!
-started=$(now_ms)
+start_program
 
 # The splash (7380 × 4095 twips) closes by itself after 3 s and the card board (11130 × 7545)
 # comes up. The splash has no title: it is the program's window of its size.
@@ -176,14 +85,7 @@ click "$form3" 186 151
 click "$form3" 186 221
 wait_gone "$form3" 5 "the maintenance window"
 
-# "退出" ends the program.
-click "$board" 714 470
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app" 2>/dev/null && fail "the program did not end after 退出"
-status=0
-wait "$app" || status=$?
-app=''
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+quit_program "$board"
 
 # --- what the session left behind ---------------------------------------------------------
 expected=$(printf ' 19968 \r\n 20154 \r\n' | od -An -c)
