@@ -1,4 +1,4 @@
-// The sound library's names, its literal existence test and its one-file delete.
+// The sound library's names, its literal existence test, its one-file delete and its replace.
 #include "programdirectory.h"
 #include "soundlibrary.h"
 
@@ -140,6 +140,25 @@ private slots:
         QVERIFY(!SoundLibrary::remove(QString()));
         QVERIFY(QFile::exists(sound));
         QVERIFY(QDir(m_dir.path() + u"/sound"_s).exists());
+    }
+
+    // A new recording takes the place of the old one by a rename; without a new one, nothing changes.
+    void replacePutsTheNewFileInPlace()
+    {
+        const QString old = touch(u"sound/一.wav"_s);
+        const QString fresh = m_dir.path() + u"/sound/.一.wav.new"_s;
+        QFile file(fresh);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("RIFF new") == 8);
+        file.close();
+        QVERIFY(SoundLibrary::replace(fresh, old));
+        QVERIFY(!QFile::exists(fresh));
+        QFile replaced(old);
+        QVERIFY(replaced.open(QIODevice::ReadOnly));
+        QCOMPARE(replaced.readAll(), QByteArray("RIFF new"));
+
+        QVERIFY(!SoundLibrary::replace(fresh, old));
+        QVERIFY(!SoundLibrary::replace(QString(), old));
+        QCOMPARE(QFileInfo(old).size(), 8);
     }
 };
 
