@@ -240,9 +240,8 @@ TakeProcessor::Result TakeProcessor::process(const Sound &take)
     if (!std::isfinite(before.loudness) || before.truePeak <= 0)
         return result; // below the meter's absolute gate: nothing a listener would hear as voice
     const double ceilingGain = PeakCeilingDbtp - 20 * std::log10(before.truePeak);
-    result.gainDb = std::min(TargetLufs - before.loudness, ceilingGain);
-    result.loudnessBefore = before.loudness;
-    const float factor = float(std::pow(10.0, result.gainDb / 20));
+    const double gainDb = std::min(TargetLufs - before.loudness, ceilingGain);
+    const float factor = float(std::pow(10.0, gainDb / 20));
     for (float &v : trimmed)
         v *= factor;
     result.sound = toSound16(trimmed, rate, channels);

@@ -27,9 +27,6 @@ struct Result
     Verdict verdict = Verdict::NoVoice;
     // The trimmed and levelled take, 16-bit at the take's own rate and channels; empty unless Ok.
     Sound sound;
-    // The trimmed take's loudness before levelling (LUFS), and the gain applied (dB).
-    double loudnessBefore = 0;
-    double gainDb = 0;
 };
 
 // Any sample kind, rate and channel count.

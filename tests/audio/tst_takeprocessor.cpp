@@ -173,6 +173,22 @@ private slots:
         QVERIFY2(lowAfter >= TakeProcessor::TargetLufs - 6, qPrintable(u"far under the target: %1"_s.arg(lowAfter)));
     }
 
+    // A take whose peaks stand far above its loudness (a sharp "t" in a soft syllable) is raised
+    // only as far as the ceiling lets it: its peak ends at the ceiling, its loudness under the target.
+    void ceilingHoldsBackAPeakyTake()
+    {
+        Samples spoken = atPeak(syllable(300), -30);
+        const Samples burst = atPeak(noiseBurst(3), -6);
+        std::copy(burst.begin(), burst.end(), spoken.begin() + frames(100));
+        const TakeProcessor::Result result = TakeProcessor::process(toSound(around(500, spoken, 500)));
+        QCOMPARE(result.verdict, Verdict::Ok);
+        const double peakDb = 20 * std::log10(peak(fromSound(result.sound)));
+        QVERIFY2(peakDb <= TakeProcessor::PeakCeilingDbtp + 0.01 && peakDb >= TakeProcessor::PeakCeilingDbtp - 1,
+                 qPrintable(u"peak at %1 dBFS"_s.arg(peakDb)));
+        const double after = TakeProcessor::loudness(result.sound);
+        QVERIFY2(after < TakeProcessor::TargetLufs - 1, qPrintable(u"%1 LUFS"_s.arg(after)));
+    }
+
     void refusesTakesThatCannotServe_data()
     {
         QTest::addColumn<Sound>("take");
