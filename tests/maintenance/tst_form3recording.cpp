@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -473,6 +474,7 @@ private slots:
         QTest::newRow("accepted") << u"accepted"_s;
         QTest::newRow("refused") << u"refused"_s;
         QTest::newRow("window closed while recording") << u"closed"_s;
+        QTest::newRow("the new take cannot be written") << u"disk full"_s;
     }
 
     void retakeKeepsTheEntryInPlace()
@@ -492,11 +494,15 @@ private slots:
         if (ending == u"closed") {
             m_form.reset();
         } else {
+            std::optional<DiskFull> full;
+            if (ending == u"disk full")
+                full.emplace();
             stop();
+            full.reset();
             QCOMPARE(entries(*m_form), list);
         }
         QCOMPARE(allSoundFiles(), files);
-        QCOMPARE(boxes.seen.size(), ending == u"refused" ? 1 : 0);
+        QCOMPARE(boxes.seen.size(), ending == u"refused" || ending == u"disk full" ? 1 : 0);
         if (ending == u"accepted") {
             QVERIFY(fileBytes(path) != old);
             verifyLevelled(path);
