@@ -3,15 +3,15 @@
 #include "mmcontrol.h"
 #include "testsounds.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QApplication>
-#include <QHelpEvent>
 #include <QTest>
 #include <QTimer>
-#include <QToolTip>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
