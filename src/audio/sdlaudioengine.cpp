@@ -84,15 +84,42 @@ std::int64_t nowNs()
 std::atomic<std::chrono::milliseconds::rep> holdMs{5000};
 
 // The device period: a power of two in frames, about 12 ms. A play on a running device waits
-// at most one period for its first sample.
+// about one period for its first sample.
 Uint16 periodFrames(int rate)
 {
-    const int wantedMs = qEnvironmentVariableIsSet("TOLVANI_PERIOD_MS") ? qEnvironmentVariableIntValue("TOLVANI_PERIOD_MS") : 12;
     Uint16 frames = 64;
-    while (frames < 4096 && frames * 2 <= rate * wantedMs / 1000)
+    while (frames < 4096 && frames * 2 <= rate / 80)
         frames *= 2;
     return frames;
 }
+
+// The sound server's buffer for an output stream. SDL asks PulseAudio for one device period
+// (the stream's target length is SDL's buffer), and any stall of SDL's audio thread or of the
+// server's longer than that is a hole in the sound: 5-30 ms holes idle, up to 70 ms with both
+// cores busy. libpulse takes the target length from PULSE_LATENCY_MSEC when that is set, so it
+// is set while an output device opens (on the device thread), unless the user set it already.
+// 150 ms kept every play whole with both cores busy on a heavily loaded machine; 60 ms did not.
+class ServerBuffer
+{
+public:
+    static constexpr int Ms = 150;
+    ServerBuffer() : m_set(!qEnvironmentVariableIsSet(Name))
+    {
+        if (m_set)
+            qputenv(Name, QByteArray::number(Ms));
+    }
+    ~ServerBuffer()
+    {
+        if (m_set)
+            qunsetenv(Name);
+    }
+    ServerBuffer(const ServerBuffer &) = delete;
+    ServerBuffer &operator=(const ServerBuffer &) = delete;
+
+private:
+    static constexpr const char *Name = "PULSE_LATENCY_MSEC";
+    const bool m_set;
+};
 
 void feed(void *user, std::uint8_t *stream, int length)
 {
@@ -122,11 +149,18 @@ void capture(void *user, std::uint8_t *stream, int length)
     in->samples.append(reinterpret_cast<const char *>(stream), length);
 }
 
-// The closed output devices still open, on the device thread only.
-std::vector<std::shared_ptr<Output>> &held()
+// The closed output devices still open. Any thread takes one back or holds one; only the device
+// thread opens and closes them.
+struct HeldOutputs
 {
-    static std::vector<std::shared_ptr<Output>> devices;
-    return devices;
+    std::mutex lock;
+    std::vector<std::shared_ptr<Output>> devices; // with their heldUntil
+};
+
+HeldOutputs &held()
+{
+    static HeldOutputs outputs;
+    return outputs;
 }
 
 void closeDevice(const std::shared_ptr<Output> &out) { SDL_CloseAudioDevice(out->device); }
@@ -142,6 +176,7 @@ std::shared_ptr<Output> openDevice(const SoundFormat &format)
     wanted.callback = &feed;
     wanted.userdata = out.get();
     SDL_AudioSpec obtained{};
+    const ServerBuffer buffer;
     // No changes allowed: SDL converts to whatever the device really takes.
     out->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (out->device == 0) {
@@ -157,7 +192,8 @@ std::shared_ptr<Output> openDevice(const SoundFormat &format)
 
 std::shared_ptr<Output> takeHeld(const SoundFormat &format)
 {
-    auto &devices = held();
+    std::lock_guard lock(held().lock);
+    auto &devices = held().devices;
     const auto found = std::find_if(devices.begin(), devices.end(), [&](const auto &out) { return out->format == format; });
     if (found == devices.end())
         return {};
@@ -166,21 +202,29 @@ std::shared_ptr<Output> takeHeld(const SoundFormat &format)
     return out;
 }
 
+// On the device thread, when the hold time of a device has run out.
 void releaseIfDue(const std::shared_ptr<Output> &out)
 {
-    auto &devices = held();
-    const auto found = std::find(devices.begin(), devices.end(), out);
-    if (found == devices.end() || (out->heldUntil > AudioDeviceThread::Clock::now() && !AudioDeviceThread::instance().ending()))
-        return; // taken back meanwhile (and perhaps held again, for longer)
-    devices.erase(found);
+    {
+        std::lock_guard lock(held().lock);
+        auto &devices = held().devices;
+        const auto found = std::find(devices.begin(), devices.end(), out);
+        if (found == devices.end() || (out->heldUntil > AudioDeviceThread::Clock::now() && !AudioDeviceThread::instance().ending()))
+            return; // taken back meanwhile (and perhaps held again, for longer)
+        devices.erase(found);
+    }
     closeDevice(out);
 }
 
 void hold(std::shared_ptr<Output> out)
 {
-    out->heldUntil = AudioDeviceThread::Clock::now() + SdlAudioEngine::holdTime();
-    held().push_back(out);
-    AudioDeviceThread::instance().postAt(out->heldUntil, [out] { releaseIfDue(out); });
+    const auto until = AudioDeviceThread::Clock::now() + SdlAudioEngine::holdTime();
+    {
+        std::lock_guard lock(held().lock);
+        out->heldUntil = until;
+        held().devices.push_back(out);
+    }
+    AudioDeviceThread::instance().postAt(until, [out = std::move(out)] { releaseIfDue(out); });
 }
 
 }
@@ -199,13 +243,19 @@ void SdlAudioEngine::setHoldTimeForTesting(std::chrono::milliseconds time) { hol
 
 int SdlAudioEngine::heldOutputs()
 {
-    return AudioDeviceThread::instance().call([] { return int(held().size()); });
+    std::lock_guard lock(held().lock);
+    return int(held().devices.size());
 }
 
 void SdlAudioEngine::releaseHeldOutputs()
 {
-    AudioDeviceThread::instance().call([] {
-        for (const auto &out : std::exchange(held(), {}))
+    std::vector<std::shared_ptr<Output>> devices;
+    {
+        std::lock_guard lock(held().lock);
+        devices = std::exchange(held().devices, {});
+    }
+    AudioDeviceThread::instance().call([&devices] {
+        for (const auto &out : devices)
             closeDevice(out);
     });
 }
@@ -229,10 +279,11 @@ void SdlAudioEngine::prepareOutput(const SoundFormat &format)
     if (!start())
         return;
     AudioDeviceThread::instance().post([format] {
-        const auto &devices = held();
-        if (std::none_of(devices.begin(), devices.end(), [&](const auto &out) { return out->format == format; }))
-            if (auto out = openDevice(format))
-                hold(std::move(out));
+        std::shared_ptr<Output> out = takeHeld(format);
+        if (!out)
+            out = openDevice(format);
+        if (out)
+            hold(std::move(out)); // for a full hold time from now
     });
 }
 
@@ -241,10 +292,14 @@ bool SdlAudioEngine::openOutput(const SoundFormat &format)
     closeOutput();
     if (!start())
         return false;
-    m_output = AudioDeviceThread::instance().call([format] {
-        std::shared_ptr<Output> out = takeHeld(format);
-        return out ? out : openDevice(format);
-    });
+    // A held device is taken back here, without a turn of the device thread; a device being
+    // prepared is held by the time a call to the thread comes back.
+    m_output = takeHeld(format);
+    if (!m_output)
+        m_output = AudioDeviceThread::instance().call([format] {
+            std::shared_ptr<Output> out = takeHeld(format);
+            return out ? out : openDevice(format);
+        });
     return m_output != nullptr;
 }
 
@@ -254,8 +309,7 @@ void SdlAudioEngine::closeOutput()
         return;
     stopPlayback();
     m_firstHandedNs = m_output->firstHandedNs.load(std::memory_order_relaxed);
-    AudioDeviceThread::instance().post([out = std::move(m_output)] { hold(out); });
-    m_output.reset();
+    hold(std::exchange(m_output, {}));
 }
 
 bool SdlAudioEngine::startPlayback(const Sound &sound)
