@@ -9,26 +9,14 @@ for tool in pulseaudio pactl parec; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (run scripts/install-deps)"; exit 1; }
 done
 source "$(dirname "$0")/privatepulse.sh"
-
 work=$(mktemp -d /tmp/tolvani-whole.XXXXXX)
-pulse='' busy=()
-stop() { [ -n "$1" ] || return 0; kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
-cleanup() {
-    for pid in "${busy[@]}"; do stop "$pid"; done
-    stop "$pulse"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap stop_private_pulse EXIT
 trap 'exit 1' INT TERM HUP
 
-start_private_pulse "$work" whole rate=22050 channels=1 format=s16le || { echo "FAIL: PulseAudio did not start"; exit 1; }
+start_private_pulse whole rate=22050 channels=1 format=s16le || { echo "FAIL: PulseAudio did not start"; exit 1; }
 export SDL_AUDIODRIVER=pulseaudio QT_QPA_PLATFORM=offscreen
-
 echo "== idle"
 "$harness" "$plays" --check
-for _ in 1 2; do
-    sh -c 'while :; do :; done' &
-    busy+=($!)
-done
+busy_both_cores
 echo "== both cores busy"
 "$harness" "$plays" --check
