@@ -413,7 +413,8 @@ QByteArray SdlAudioEngine::takeCaptured()
         return out;
     std::lock_guard lock(m_capture->lock);
     const qsizetype whole = m_capture->samples.size() & ~qsizetype(1);
-    out = m_capture->samples.left(whole);
+    // A copy of its own: the capture's buffer is never shared with this thread.
+    out = QByteArray(m_capture->samples.constData(), whole);
     m_capture->samples.remove(0, whole);
     return out;
 }
