@@ -1,8 +1,10 @@
-# tolvani_add_qtest(<name> SOURCES <files…> LIBRARIES <targets…> [ENVIRONMENT <VAR=value…>])
+# tolvani_add_qtest(<name> SOURCES <files…> LIBRARIES <targets…> [ENVIRONMENT <VAR=value…>]
+#                   [LABELS <labels…>] [TIMEOUT <seconds>])
 # Builds one Qt Test program and registers it with CTest. Every test runs on the offscreen
-# platform with SDL's dummy audio driver unless it asks for another environment.
+# platform with SDL's dummy audio driver unless it asks for another environment. The label
+# "sound" marks the tests of the sound device, which the ThreadSanitizer preset runs.
 function(tolvani_add_qtest name)
-    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;LABELS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBRARIES})
     add_test(NAME ${name} COMMAND ${name})
@@ -11,5 +13,6 @@ function(tolvani_add_qtest name)
     endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
+        LABELS "${T_LABELS}"
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;${T_ENVIRONMENT}")
 endfunction()

@@ -14,6 +14,9 @@ public:
 
     virtual ~AudioEngine() = default;
 
+    // Gets an output device for sounds of this format ready ahead of a play, without waiting:
+    // the next openOutput of this format then starts on a running device.
+    virtual void prepareOutput(const SoundFormat &format) { (void)format; }
     // Opens the output device for sounds of this format (the device converts if it must).
     virtual bool openOutput(const SoundFormat &format) = 0;
     virtual void closeOutput() = 0;

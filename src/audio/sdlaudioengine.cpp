@@ -1,13 +1,49 @@
 #include "sdlaudioengine.h"
+#include "audiodevicethread.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <tuple>
 #include <utility>
+#include <vector>
+
+// One open output device and what its callback plays: silence, or the sound handed over.
+struct SdlAudioEngine::Output
+{
+    SDL_AudioDeviceID device = 0;
+    SoundFormat format;
+    std::uint8_t silence = 0;
+    std::int64_t bufferNs = 0; // one device period
+
+    std::mutex lock; // the sound and the position, between the callback and startPlayback
+    QByteArray sound;
+    qsizetype position = 0;
+    std::atomic<qsizetype> left{0}; // bytes of the sound not yet handed to the device
+    std::atomic<std::int64_t> firstHandedNs{0};
+    std::atomic<std::int64_t> lastHandedNs{0};
+
+    AudioDeviceThread::Clock::time_point heldUntil; // the device thread's, while held
+};
+
+// One open capture device and what it captured since the last take.
+struct SdlAudioEngine::Capture
+{
+    SDL_AudioDeviceID device = 0;
+    std::mutex lock;
+    QByteArray samples;
+};
 
 namespace {
+
+using Output = SdlAudioEngine::Output;
+using Capture = SdlAudioEngine::Capture;
 
 SDL_AudioFormat sdlFormat(SampleKind kind)
 {
@@ -26,7 +62,8 @@ SDL_AudioFormat sdlFormat(SampleKind kind)
     return AUDIO_S16SYS;
 }
 
-// Tells standard error once per run that the program goes on without sound.
+// Tells standard error once per run that the program goes on without sound (on the device
+// thread, where SDL keeps its error text).
 void tellNoSound(const char *what)
 {
     static bool told = false;
@@ -38,17 +75,156 @@ void tellNoSound(const char *what)
 
 constexpr std::int64_t Ms = 1000000;
 
+std::int64_t nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(AudioEngine::Clock::now().time_since_epoch()).count();
+}
+
 // Covers the pronunciation window's longest pause between plays (4 s).
 std::atomic<std::chrono::milliseconds::rep> holdMs{5000};
 
-// A device period of about 12 ms (a power of two in frames): a play on a held device waits at
-// most one period for its first sample.
+// The device period: a power of two in frames, about 12 ms. A play on a running device waits
+// about one period for its first sample.
 Uint16 periodFrames(int rate)
 {
     Uint16 frames = 64;
     while (frames < 4096 && frames * 2 <= rate / 80)
         frames *= 2;
     return frames;
+}
+
+// The sound server's buffer for an output stream. SDL asks PulseAudio for one device period
+// (the stream's target length is SDL's buffer), and any stall of SDL's audio thread or of the
+// server's longer than that is a hole in the sound: 5-30 ms holes idle, up to 70 ms with both
+// cores busy. libpulse takes the target length from PULSE_LATENCY_MSEC when that is set, so it
+// is set while an output device opens (on the device thread), unless the user set it already.
+// 150 ms kept every play whole with both cores busy on a heavily loaded machine; 60 ms did not.
+class ServerBuffer
+{
+public:
+    static constexpr int Ms = 150;
+    ServerBuffer() : m_set(!qEnvironmentVariableIsSet(Name))
+    {
+        if (m_set)
+            qputenv(Name, QByteArray::number(Ms));
+    }
+    ~ServerBuffer()
+    {
+        if (m_set)
+            qunsetenv(Name);
+    }
+    ServerBuffer(const ServerBuffer &) = delete;
+    ServerBuffer &operator=(const ServerBuffer &) = delete;
+
+private:
+    static constexpr const char *Name = "PULSE_LATENCY_MSEC";
+    const bool m_set;
+};
+
+void feed(void *user, std::uint8_t *stream, int length)
+{
+    auto *out = static_cast<Output *>(user);
+    qsizetype n = 0;
+    {
+        std::lock_guard lock(out->lock);
+        n = std::clamp<qsizetype>(out->sound.size() - out->position, 0, length);
+        if (n > 0) {
+            std::memcpy(stream, out->sound.constData() + out->position, size_t(n));
+            const std::int64_t now = nowNs();
+            if (out->position == 0)
+                out->firstHandedNs.store(now, std::memory_order_relaxed);
+            out->lastHandedNs.store(now, std::memory_order_relaxed);
+            out->position += n;
+            out->left.store(out->sound.size() - out->position, std::memory_order_release);
+        }
+    }
+    if (n < length)
+        std::memset(stream + n, out->silence, size_t(length - n));
+}
+
+void capture(void *user, std::uint8_t *stream, int length)
+{
+    auto *in = static_cast<Capture *>(user);
+    std::lock_guard lock(in->lock);
+    in->samples.append(reinterpret_cast<const char *>(stream), length);
+}
+
+// The closed output devices still open. Any thread takes one back or holds one; only the device
+// thread opens and closes them.
+struct HeldOutputs
+{
+    std::mutex lock;
+    std::vector<std::shared_ptr<Output>> devices; // with their heldUntil
+};
+
+HeldOutputs &held()
+{
+    static HeldOutputs outputs;
+    return outputs;
+}
+
+void closeDevice(const std::shared_ptr<Output> &out) { SDL_CloseAudioDevice(out->device); }
+
+std::shared_ptr<Output> openDevice(const SoundFormat &format)
+{
+    auto out = std::make_shared<Output>();
+    SDL_AudioSpec wanted{};
+    wanted.freq = format.rate;
+    wanted.format = sdlFormat(format.kind);
+    wanted.channels = Uint8(format.channels);
+    wanted.samples = periodFrames(format.rate);
+    wanted.callback = &feed;
+    wanted.userdata = out.get();
+    SDL_AudioSpec obtained{};
+    const ServerBuffer buffer;
+    // No changes allowed: SDL converts to whatever the device really takes.
+    out->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (out->device == 0) {
+        tellNoSound("playback");
+        return {};
+    }
+    out->format = format;
+    out->silence = obtained.silence;
+    out->bufferNs = std::int64_t(obtained.samples) * 1000000000 / std::max(1, obtained.freq);
+    SDL_PauseAudioDevice(out->device, 0); // silence until a sound is handed over
+    return out;
+}
+
+std::shared_ptr<Output> takeHeld(const SoundFormat &format)
+{
+    std::lock_guard lock(held().lock);
+    auto &devices = held().devices;
+    const auto found = std::find_if(devices.begin(), devices.end(), [&](const auto &out) { return out->format == format; });
+    if (found == devices.end())
+        return {};
+    std::shared_ptr<Output> out = std::move(*found);
+    devices.erase(found);
+    return out;
+}
+
+// On the device thread, when the hold time of a device has run out.
+void releaseIfDue(const std::shared_ptr<Output> &out)
+{
+    {
+        std::lock_guard lock(held().lock);
+        auto &devices = held().devices;
+        const auto found = std::find(devices.begin(), devices.end(), out);
+        if (found == devices.end() || (out->heldUntil > AudioDeviceThread::Clock::now() && !AudioDeviceThread::instance().ending()))
+            return; // taken back meanwhile (and perhaps held again, for longer)
+        devices.erase(found);
+    }
+    closeDevice(out);
+}
+
+void hold(std::shared_ptr<Output> out)
+{
+    const auto until = AudioDeviceThread::Clock::now() + SdlAudioEngine::holdTime();
+    {
+        std::lock_guard lock(held().lock);
+        out->heldUntil = until;
+        held().devices.push_back(out);
+    }
+    AudioDeviceThread::instance().postAt(until, [out = std::move(out)] { releaseIfDue(out); });
 }
 
 }
@@ -59,41 +235,34 @@ SdlAudioEngine::~SdlAudioEngine()
 {
     closeCapture();
     closeOutput();
-    if (const std::uint32_t device = takeBackHeld())
-        SDL_CloseAudioDevice(device);
 }
 
 std::chrono::milliseconds SdlAudioEngine::holdTime() { return std::chrono::milliseconds(holdMs.load()); }
 
 void SdlAudioEngine::setHoldTimeForTesting(std::chrono::milliseconds time) { holdMs = time.count(); }
 
-bool SdlAudioEngine::holdsOutput() const
+int SdlAudioEngine::heldOutputs()
 {
-    std::lock_guard lock(m_holdLock);
-    return m_held != 0;
+    std::lock_guard lock(held().lock);
+    return int(held().devices.size());
 }
 
-void SdlAudioEngine::finishClosing()
+void SdlAudioEngine::releaseHeldOutputs()
 {
-    if (m_closing.joinable())
-        m_closing.join();
-}
-
-std::uint32_t SdlAudioEngine::takeBackHeld()
-{
-    std::uint32_t device = 0;
+    std::vector<std::shared_ptr<Output>> devices;
     {
-        std::lock_guard lock(m_holdLock);
-        device = std::exchange(m_held, 0);
+        std::lock_guard lock(held().lock);
+        devices = std::exchange(held().devices, {});
     }
-    m_takenBack.notify_all();
-    finishClosing();
-    return device;
+    AudioDeviceThread::instance().call([&devices] {
+        for (const auto &out : devices)
+            closeDevice(out);
+    });
 }
 
 bool SdlAudioEngine::start()
 {
-    static const bool started = [] {
+    static const bool started = AudioDeviceThread::instance().call([] {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tolvani");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -101,191 +270,159 @@ bool SdlAudioEngine::start()
             return false;
         }
         return true;
-    }();
+    });
     return started;
 }
 
-std::int64_t SdlAudioEngine::nanosecondsNow() const
+void SdlAudioEngine::prepareOutput(const SoundFormat &format)
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    if (!start())
+        return;
+    AudioDeviceThread::instance().post([format] {
+        std::shared_ptr<Output> out = takeHeld(format);
+        if (!out)
+            out = openDevice(format);
+        if (out)
+            hold(std::move(out)); // for a full hold time from now
+    });
 }
 
 bool SdlAudioEngine::openOutput(const SoundFormat &format)
 {
     closeOutput();
-    if (const std::uint32_t held = takeBackHeld()) {
-        if (format == m_outputFormat) {
-            m_output = held;
-            return true;
-        }
-        SDL_CloseAudioDevice(held);
-    }
     if (!start())
         return false;
-    SDL_AudioSpec wanted{};
-    wanted.freq = format.rate;
-    wanted.format = sdlFormat(format.kind);
-    wanted.channels = Uint8(format.channels);
-    wanted.samples = periodFrames(format.rate);
-    wanted.callback = &SdlAudioEngine::feed;
-    wanted.userdata = this;
-    SDL_AudioSpec obtained{};
-    // No changes allowed: SDL converts to whatever the device really takes.
-    m_output = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (m_output == 0) {
-        tellNoSound("playback");
-        return false;
-    }
-    m_outputFormat = format;
-    m_silence = obtained.silence;
-    m_bufferNs = std::int64_t(obtained.samples) * 1000000000 / std::max(1, obtained.freq);
-    return true;
+    // A held device is taken back here, without a turn of the device thread; a device being
+    // prepared is held by the time a call to the thread comes back.
+    m_output = takeHeld(format);
+    if (!m_output)
+        m_output = AudioDeviceThread::instance().call([format] {
+            std::shared_ptr<Output> out = takeHeld(format);
+            return out ? out : openDevice(format);
+        });
+    return m_output != nullptr;
 }
 
 void SdlAudioEngine::closeOutput()
 {
-    if (m_output == 0)
+    if (!m_output)
         return;
-    // Once paused the device no longer calls feed(), so nothing of this engine is touched again
-    // until the device is taken back.
-    SDL_PauseAudioDevice(m_output, 1);
-    if (const std::uint32_t held = takeBackHeld()) // none while a device is open; never two
-        SDL_CloseAudioDevice(held);
-    {
-        std::lock_guard lock(m_holdLock);
-        m_held = std::exchange(m_output, 0);
-    }
-    m_closing = std::thread([this] {
-        std::unique_lock lock(m_holdLock);
-        m_takenBack.wait_for(lock, holdTime(), [this] { return m_held == 0; });
-        const std::uint32_t device = std::exchange(m_held, 0);
-        lock.unlock();
-        if (device != 0)
-            SDL_CloseAudioDevice(device);
-    });
-    m_playing.clear();
-    m_position = 0;
-}
-
-void SdlAudioEngine::feed(void *user, std::uint8_t *stream, int length)
-{
-    auto *self = static_cast<SdlAudioEngine *>(user);
-    const qsizetype at = self->m_position.load(std::memory_order_acquire);
-    const qsizetype n = std::clamp<qsizetype>(self->m_playing.size() - at, 0, length);
-    if (n > 0) {
-        std::memcpy(stream, self->m_playing.constData() + at, size_t(n));
-        const std::int64_t now = self->nanosecondsNow();
-        if (at == 0)
-            self->m_firstHandedNs.store(now, std::memory_order_relaxed);
-        self->m_lastHandedNs.store(now, std::memory_order_relaxed);
-        self->m_position.store(at + n, std::memory_order_release);
-    }
-    if (n < length)
-        std::memset(stream + n, self->m_silence, size_t(length - n));
+    stopPlayback();
+    m_firstHandedNs = m_output->firstHandedNs.load(std::memory_order_relaxed);
+    hold(std::exchange(m_output, {}));
 }
 
 bool SdlAudioEngine::startPlayback(const Sound &sound)
 {
-    if (m_output == 0)
+    if (!m_output)
         return false;
-    SDL_LockAudioDevice(m_output);
-    m_playing = sound.data;
+    QByteArray previous;
+    {
+        std::lock_guard lock(m_output->lock);
+        previous = std::exchange(m_output->sound, sound.data);
+        m_output->position = 0;
+        m_output->firstHandedNs.store(0, std::memory_order_relaxed);
+        m_output->lastHandedNs.store(0, std::memory_order_relaxed);
+        m_output->left.store(sound.data.size(), std::memory_order_release);
+    }
+    m_playingBytes = sound.data.size();
     m_durationNs = sound.frames() * 1000000000 / std::max(1, sound.format.rate);
-    m_position = 0;
-    m_firstHandedNs = 0;
-    m_lastHandedNs = 0;
-    SDL_UnlockAudioDevice(m_output);
-    SDL_PauseAudioDevice(m_output, 0);
     return true;
 }
 
 std::int64_t SdlAudioEngine::endNs() const
 {
-    // The device may take several buffers ahead of time when it starts, so the last hand-over
-    // alone does not tell the end: the sound lasts its duration from its first sample on, and
-    // its last sample leaves the device one buffer after it was handed over.
-    const std::int64_t first = m_firstHandedNs.load(std::memory_order_relaxed);
-    const std::int64_t last = m_lastHandedNs.load(std::memory_order_relaxed);
-    return std::max(first + m_durationNs, last) + m_bufferNs;
+    // The device may take several buffers ahead of time, so the last hand-over alone does not
+    // tell the end: the sound lasts its duration from its first sample on, and its last sample
+    // leaves the device one buffer after it was handed over.
+    const std::int64_t first = m_output->firstHandedNs.load(std::memory_order_relaxed);
+    const std::int64_t last = m_output->lastHandedNs.load(std::memory_order_relaxed);
+    return std::max(first + m_durationNs, last) + m_output->bufferNs;
 }
 
 bool SdlAudioEngine::isPlaying() const
 {
-    if (m_output == 0 || m_playing.isEmpty())
+    if (!m_output || m_playingBytes == 0)
         return false;
-    if (m_position.load(std::memory_order_acquire) < m_playing.size())
+    if (m_output->left.load(std::memory_order_acquire) > 0)
         return true;
-    return nanosecondsNow() < endNs();
+    return nowNs() < endNs();
 }
 
 void SdlAudioEngine::waitForPlayback()
 {
     while (isPlaying()) {
-        const qsizetype left = m_playing.size() - m_position.load(std::memory_order_acquire);
-        const std::int64_t leftNs = left > 0 ? 0 : endNs() - nanosecondsNow();
-        SDL_Delay(Uint32(std::clamp<std::int64_t>(leftNs / Ms, 1, 10)));
+        const std::int64_t leftNs = m_output->left.load(std::memory_order_acquire) > 0 ? 0 : endNs() - nowNs();
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<std::int64_t>(leftNs / Ms, 1, 10)));
     }
 }
 
 void SdlAudioEngine::stopPlayback()
 {
-    if (m_output == 0)
+    if (!m_output)
         return;
-    SDL_PauseAudioDevice(m_output, 1);
-    SDL_LockAudioDevice(m_output);
-    m_playing.clear();
-    m_position = 0;
-    SDL_UnlockAudioDevice(m_output);
+    QByteArray previous;
+    {
+        std::lock_guard lock(m_output->lock);
+        previous = std::exchange(m_output->sound, {});
+        m_output->position = 0;
+        m_output->left.store(0, std::memory_order_release);
+    }
+    m_playingBytes = 0;
 }
 
 SdlAudioEngine::Clock::time_point SdlAudioEngine::firstSampleHandedAt() const
 {
-    return Clock::time_point(std::chrono::nanoseconds(m_firstHandedNs.load()));
+    const std::int64_t ns = m_output ? m_output->firstHandedNs.load() : m_firstHandedNs;
+    return Clock::time_point(std::chrono::nanoseconds(ns));
 }
 
 bool SdlAudioEngine::openCapture(QString *reason)
 {
     closeCapture();
-    if (!start()) {
-        if (reason)
-            *reason = QString::fromUtf8(SDL_GetError());
-        return false;
+    QString why;
+    if (start()) {
+        std::tie(m_capture, m_captureRate, why) = AudioDeviceThread::instance().call([] {
+            auto in = std::make_shared<Capture>();
+            SDL_AudioSpec wanted{};
+            wanted.freq = 44100;
+            wanted.format = AUDIO_S16SYS;
+            wanted.channels = 1;
+            wanted.samples = 1024;
+            wanted.callback = &capture;
+            wanted.userdata = in.get();
+            SDL_AudioSpec obtained{};
+            in->device = SDL_OpenAudioDevice(nullptr, 1, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+            if (in->device == 0)
+                return std::tuple(std::shared_ptr<Capture>(), 44100, QString::fromUtf8(SDL_GetError()));
+            SDL_PauseAudioDevice(in->device, 0);
+            return std::tuple(in, obtained.freq, QString());
+        });
+    } else {
+        why = AudioDeviceThread::instance().call([] { return QString::fromUtf8(SDL_GetError()); });
     }
-    SDL_AudioSpec wanted{};
-    wanted.freq = 44100;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
-    wanted.samples = 1024;
-    SDL_AudioSpec obtained{};
-    m_capture = SDL_OpenAudioDevice(nullptr, 1, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (m_capture == 0) {
-        if (reason)
-            *reason = QString::fromUtf8(SDL_GetError());
-        return false;
-    }
-    m_captureRate = obtained.freq;
-    SDL_PauseAudioDevice(m_capture, 0);
-    return true;
+    if (!m_capture && reason)
+        *reason = why;
+    return m_capture != nullptr;
 }
 
 QByteArray SdlAudioEngine::takeCaptured()
 {
     QByteArray out;
-    if (m_capture == 0)
+    if (!m_capture)
         return out;
-    const Uint32 queued = SDL_GetQueuedAudioSize(m_capture) & ~Uint32(1);
-    if (queued == 0)
-        return out;
-    out.resize(qsizetype(queued));
-    const Uint32 got = SDL_DequeueAudio(m_capture, out.data(), queued);
-    out.resize(qsizetype(got & ~Uint32(1)));
+    std::lock_guard lock(m_capture->lock);
+    const qsizetype whole = m_capture->samples.size() & ~qsizetype(1);
+    // A copy of its own: the capture's buffer is never shared with this thread.
+    out = QByteArray(m_capture->samples.constData(), whole);
+    m_capture->samples.remove(0, whole);
     return out;
 }
 
 void SdlAudioEngine::closeCapture()
 {
-    if (m_capture == 0)
+    if (!m_capture)
         return;
-    SDL_CloseAudioDevice(m_capture);
-    m_capture = 0;
+    AudioDeviceThread::instance().post([in = std::move(m_capture)] { SDL_CloseAudioDevice(in->device); });
+    m_capture.reset();
 }

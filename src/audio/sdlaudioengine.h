@@ -1,27 +1,23 @@
 #pragma once
 #include "audioengine.h"
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
+#include <memory>
 
-// The sound device through SDL2's audio subsystem (no video). Output runs on a callback that
-// copies from the sound handed to startPlayback; capture is drained from the user-interface
-// thread. If no audio driver can start, every call fails silently and one line goes to
-// standard error, once per run.
+// The sound device through SDL2's audio subsystem (no video). Every SDL call runs on the
+// program's one AudioDeviceThread; the user-interface thread only hands sounds over and takes
+// captured samples, under the device's own small lock, and never waits for a device to close.
+// If no audio driver can start, every call fails silently and one line goes to standard error,
+// once per run.
 //
-// Closing the output returns at once: the device stops taking samples but stays open, paused,
-// for holdTime(); an open for the same format within that time takes it back, so the next
-// sound starts at the device's next period. A freshly opened stream starts late: PulseAudio
-// asks for its second buffer some 40-50 ms after the first, and when SDL's audio thread wrote
-// that first buffer before the play began, the sound waits behind it. A helper thread releases
-// the device when the time is up (SDL waits up to a device period or two for its audio
-// thread); it is joined before the next open and when the engine goes, which also releases the
-// device. SDL's disk driver starts a new file at every open: plays on one engine within the
-// hold time go to the same file.
+// An output device runs from its open on: it plays silence until a sound is handed over, and the
+// sound starts at the device's next period. Closing the output returns at once: the device goes
+// on playing silence, held for holdTime(), and an open for the same format (from any engine)
+// takes it back. A freshly opened stream is not steady at first (PulseAudio asks for its second
+// buffer some 40-50 ms after the first), so a window that is about to play calls prepareOutput()
+// when it opens. SDL's disk driver starts a new file at every open: plays within the hold time
+// go to the same file.
 class SdlAudioEngine : public AudioEngine
 {
 public:
@@ -30,9 +26,12 @@ public:
 
     static std::chrono::milliseconds holdTime();
     static void setHoldTimeForTesting(std::chrono::milliseconds time);
-    // True while a closed output device is still held open (for tests).
-    bool holdsOutput() const;
+    // Closed output devices still held open, and their release now (for tests and benchmarks;
+    // both wait for the device thread).
+    static int heldOutputs();
+    static void releaseHeldOutputs();
 
+    void prepareOutput(const SoundFormat &format) override;
     bool openOutput(const SoundFormat &format) override;
     void closeOutput() override;
     bool startPlayback(const Sound &sound) override;
@@ -50,30 +49,16 @@ public:
     // Starts the audio subsystem once per run; false (after telling standard error) if it cannot.
     static bool start();
 
+    struct Output;
+    struct Capture;
+
 private:
-    static void feed(void *user, std::uint8_t *stream, int length);
-    std::int64_t nanosecondsNow() const;
     std::int64_t endNs() const;
 
-    void finishClosing();
-    std::uint32_t takeBackHeld();
-
-    std::uint32_t m_output = 0;
-    SoundFormat m_outputFormat;
-    // The closed device while held; the helper thread releases it unless openOutput takes it back.
-    mutable std::mutex m_holdLock;
-    std::condition_variable m_takenBack;
-    std::uint32_t m_held = 0;
-    std::thread m_closing;
-    std::uint32_t m_capture = 0;
+    std::shared_ptr<Output> m_output;
+    std::shared_ptr<Capture> m_capture;
     int m_captureRate = 44100;
-    std::uint8_t m_silence = 0;
-    std::int64_t m_bufferNs = 0; // one device buffer
+    qsizetype m_playingBytes = 0; // of the sound handed over, 0 when none
     std::int64_t m_durationNs = 0; // of the sound playing
-
-    // Shared with the audio thread; the sound bytes stay untouched while it plays.
-    QByteArray m_playing;
-    std::atomic<qsizetype> m_position{0};
-    std::atomic<std::int64_t> m_firstHandedNs{0};
-    std::atomic<std::int64_t> m_lastHandedNs{0};
+    std::int64_t m_firstHandedNs = 0; // of the last playback that started, once its output closed
 };

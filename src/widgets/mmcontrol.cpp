@@ -212,6 +212,13 @@ MMControl::Result MMControl::open(bool)
     return Result::Done;
 }
 
+void MMControl::prepareOutput(const QString &path)
+{
+    const Sound sound = WaveFile::read(path);
+    if (!sound.isEmpty())
+        m_engine->prepareOutput(sound.format);
+}
+
 bool MMControl::openOutputFor(const SoundFormat &format)
 {
     if (!m_outputOpen || !(m_outputFormat == format)) {

@@ -56,6 +56,10 @@ public:
     // "open", "play", "record", "stop", "save", "close".
     void setCommand(const QString &command);
 
+    // Gets the sound device ready to play this file without delay (a window that will play it
+    // calls this when it opens). Sends no command and changes no property.
+    void prepareOutput(const QString &path);
+
     Mode mode() const { return m_mode; }
     // Frames of the sound that is open (recorded so far while recording).
     qint64 length() const;

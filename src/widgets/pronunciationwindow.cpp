@@ -3,9 +3,9 @@
 #include "mmcontrol.h"
 #include "songlabel.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QShowEvent>
 #include <QTimer>
 
 PronunciationWindow::PronunciationWindow(const Design &design, QWidget *parent)
@@ -95,4 +95,12 @@ void PronunciationWindow::done(int result)
     if (MMControl1->mode() == MMControl::Mode::Playing)
         MMControl1->setCommand(QStringLiteral("stop"));
     QDialog::done(result);
+}
+
+void PronunciationWindow::showEvent(QShowEvent *event)
+{
+    // The sound device is running by the first play, so that the sound starts with the tick.
+    if (!event->spontaneous())
+        MMControl1->prepareOutput(soundFile());
+    FixedWindow::showEvent(event);
 }

@@ -39,6 +39,7 @@ protected:
     // The file to play, asked for at each play.
     virtual QString soundFile() const = 0;
 
+    void showEvent(QShowEvent *event) override;
 
 private:
     bool PlayOnce();

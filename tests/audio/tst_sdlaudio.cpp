@@ -57,6 +57,10 @@ private slots:
         QCOMPARE(qgetenv("SDL_AUDIODRIVER"), QByteArray("disk"));
     }
 
+    // The disk driver writes its file out when the device closes, and devices of one test must
+    // not serve the next.
+    void cleanup() { SdlAudioEngine::releaseHeldOutputs(); }
+
     void playWritesExactlyTheSamples_data()
     {
         QTest::addColumn<QString>("kind");
@@ -117,7 +121,8 @@ private slots:
             control.setCommand(u"play"_s);
             elapsed = clock.elapsed();
             control.setCommand(u"close"_s);
-        } // the device is released on a helper thread that the control's end waits for
+        }
+        SdlAudioEngine::releaseHeldOutputs();
 
         QVERIFY2(elapsed >= 300, qPrintable(u"play returned after %1 ms, before the 300 ms sound ended"_s.arg(elapsed)));
         QFile device(output);
@@ -147,16 +152,7 @@ private slots:
         QFETCH(bool, sameDevice);
         const auto hold = SdlAudioEngine::holdTime();
         SdlAudioEngine::setHoldTimeForTesting(std::chrono::milliseconds(afterHoldTime ? 300 : 60000));
-        SdlAudioEngine *engine = nullptr;
-        MMControl::setEngineFactoryForTesting([&engine] {
-            auto e = std::make_unique<SdlAudioEngine>();
-            engine = e.get();
-            return e;
-        });
-        const auto restore = qScopeGuard([hold] {
-            SdlAudioEngine::setHoldTimeForTesting(hold);
-            MMControl::setEngineFactoryForTesting({});
-        });
+        const auto restore = qScopeGuard([hold] { SdlAudioEngine::setHoldTimeForTesting(hold); });
 
         const std::vector<short> first = TestSounds::tone(2205);
         std::vector<short> second = TestSounds::tone(secondRate * 15 / 100);
@@ -170,12 +166,12 @@ private slots:
             MMControl control;
             control.setDeviceType(u"Waveaudio"_s);
             playOnce(control, path(u"first.wav"_s));
-            QVERIFY(engine);
-            QVERIFY2(engine->holdsOutput(), "the device was released at close");
+            QCOMPARE(SdlAudioEngine::heldOutputs(), 1);
             if (afterHoldTime)
-                QTRY_VERIFY2(!engine->holdsOutput(), "the device is still held after the hold time");
+                QTRY_COMPARE_WITH_TIMEOUT(SdlAudioEngine::heldOutputs(), 0, 2000);
             playOnce(control, path(u"second.wav"_s));
-        } // the engine's end releases the held device
+        }
+        SdlAudioEngine::releaseHeldOutputs();
 
         QFile device(output);
         QVERIFY2(device.open(QIODevice::ReadOnly), "the disk driver wrote nothing");
@@ -188,6 +184,25 @@ private slots:
             QCOMPARE(played.size(), qsizetype(second.size() * 2));
             QVERIFY2(played == bytesOf(second), "the device got other samples than the second file holds");
         }
+    }
+
+    // A window prepares the device when it opens: its first play goes to that device.
+    void preparedDeviceServesTheFirstPlay()
+    {
+        const std::vector<short> tone = TestSounds::tone(2205);
+        QVERIFY(TestSounds::writeShorts(path(u"prepared.wav"_s), 22050, 1, tone));
+        const QString output = path(u"device-prepared.raw"_s);
+        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
+        {
+            MMControl control;
+            control.prepareOutput(path(u"prepared.wav"_s));
+            QTRY_COMPARE(SdlAudioEngine::heldOutputs(), 1);
+            QFile::remove(output); // a device opened anew would write its own file
+            playOnce(control, path(u"prepared.wav"_s));
+            QCOMPARE(SdlAudioEngine::heldOutputs(), 1);
+        }
+        SdlAudioEngine::releaseHeldOutputs();
+        QVERIFY2(!QFile::exists(output), "the play opened a device of its own");
     }
 
     void unreadableFilesPlayNothing_data()

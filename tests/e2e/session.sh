@@ -44,15 +44,8 @@ export DISPLAY=":$(cat "$work/display")"
 export LC_ALL=C.UTF-8 # window titles are UTF-8
 
 # --- sound server: a private PulseAudio with one null sink ----------------------------------
-# norewinds=1: without it the first stream of a process starts about 1.5 s late.
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/native"
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
-    -L "module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/native" \
-    -L "module-null-sink sink_name=e2e norewinds=1" >"$work/pulse.log" 2>&1 &
-pulse=$!
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+source "$(dirname "${BASH_SOURCE[0]}")/privatepulse.sh" # cleanup() above stops the server
+start_private_pulse e2e || true
 pactl info >/dev/null 2>&1 || fail "PulseAudio did not start"
 pactl set-default-source e2e.monitor
 

@@ -15,6 +15,7 @@ struct FakeDevice
     bool playing = false;
     QByteArray captured;        // handed out at the next takeCaptured()
     Sound lastPlayed;
+    QList<SoundFormat> prepared; // every prepareOutput, apart from the calls above
 };
 
 class FakeAudioEngine : public AudioEngine
@@ -22,6 +23,7 @@ class FakeAudioEngine : public AudioEngine
 public:
     explicit FakeAudioEngine(std::shared_ptr<FakeDevice> device) : m_device(std::move(device)) {}
 
+    void prepareOutput(const SoundFormat &format) override { m_device->prepared << format; }
     bool openOutput(const SoundFormat &format) override
     {
         m_device->calls << QStringLiteral("openOutput %1/%2").arg(format.rate).arg(format.channels);

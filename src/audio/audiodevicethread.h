@@ -1,0 +1,56 @@
+#pragma once
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+
+// The one thread that makes the program's SDL audio calls: every open, close and start of a
+// sound device. SDL2's table of open devices is not safe to change from two threads at once,
+// and a close waits for the device's own audio thread (a period or two), which the window's
+// thread must never do. Jobs run one at a time in the order they were posted; a job posted for
+// a later moment runs when it has come, or when the program ends, whichever is first.
+class AudioDeviceThread
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    using Job = std::function<void()>;
+
+    static AudioDeviceThread &instance();
+
+    void post(Job job);
+    void postAt(Clock::time_point at, Job job);
+
+    // Runs work on the thread and returns its result; waits for the jobs posted before it.
+    template<class Work>
+    auto call(Work work) -> std::invoke_result_t<Work &>
+    {
+        std::packaged_task<std::invoke_result_t<Work &>()> task(std::move(work));
+        auto result = task.get_future();
+        post([&task] { task(); });
+        return result.get();
+    }
+
+    // True on the thread while it runs the jobs left when the program ends.
+    bool ending() const { return m_ending; }
+
+    AudioDeviceThread(const AudioDeviceThread &) = delete;
+    AudioDeviceThread &operator=(const AudioDeviceThread &) = delete;
+
+private:
+    AudioDeviceThread();
+    ~AudioDeviceThread();
+    void run();
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<Job> m_jobs;
+    std::multimap<Clock::time_point, Job> m_later;
+    bool m_quit = false;
+    bool m_ending = false; // the thread's own
+    std::thread m_thread;
+};

@@ -1,0 +1,70 @@
+// The real engine on SDL's dummy driver, as the maintenance window drives it: plays, recordings
+// and closes from the user-interface thread while closed output devices of two formats run out
+// of their hold time. Every SDL device call runs on one thread, so the sanitizer build (the
+// "tsan" preset runs this test) finds no race between the window's thread and the releases.
+#include "mmcontrol.h"
+#include "sdlaudioengine.h"
+#include "testsounds.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+class TestSdlAudioThreads : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void openPlayRecordCloseWhileHeldDevicesExpire()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto hold = SdlAudioEngine::holdTime();
+        SdlAudioEngine::setHoldTimeForTesting(std::chrono::milliseconds(15));
+        const auto restore = qScopeGuard([hold] { SdlAudioEngine::setHoldTimeForTesting(hold); });
+        // Sounds a little shorter and longer than the hold time, at two rates.
+        struct Take
+        {
+            int rate;
+            int ms;
+        };
+        const Take takes[] = {{22050, 10}, {16000, 20}, {22050, 30}, {16000, 12}, {11025, 25}};
+        QStringList files;
+        for (const Take &take : takes) {
+            files << dir.path() + u"/%1-%2.wav"_s.arg(take.rate).arg(take.ms);
+            QVERIFY(TestSounds::writeShorts(files.last(), take.rate, 1, TestSounds::tone(take.rate * take.ms / 1000)));
+        }
+
+        MMControl player;
+        MMControl recorder;
+        recorder.setFileName(dir.path() + u"/take.wav"_s);
+        for (int round = 0; round < 12; ++round) {
+            const qsizetype index = round % files.size();
+            player.setFileName(files.at(index));
+            player.setCommand(u"open"_s);
+            player.setWait(true);
+            QElapsedTimer clock;
+            clock.start();
+            player.setCommand(u"play"_s);
+            QVERIFY2(clock.elapsed() >= takes[index].ms, "the play returned before its sound ended");
+            player.setCommand(u"close"_s);
+
+            recorder.setCommand(u"open"_s);
+            recorder.recordButton()->click();
+            QCOMPARE(recorder.mode(), MMControl::Mode::Recording);
+            QTRY_VERIFY2(recorder.length() > 0, "the recording does not grow");
+            recorder.stopButton()->click();
+            QCOMPARE(recorder.mode(), MMControl::Mode::Stopped);
+            recorder.setCommand(u"close"_s);
+        }
+        QTRY_COMPARE(SdlAudioEngine::heldOutputs(), 0);
+    }
+};
+
+QTEST_MAIN(TestSdlAudioThreads)
+#include "tst_sdlaudiothreads.moc"
