@@ -157,9 +157,11 @@ struct HeldOutputs
     std::vector<std::shared_ptr<Output>> devices; // with their heldUntil
 };
 
+// Never destroyed: the device thread releases the last held devices while the program exits,
+// after the statics made later than the thread are gone.
 HeldOutputs &held()
 {
-    static HeldOutputs outputs;
+    static HeldOutputs &outputs = *new HeldOutputs;
     return outputs;
 }
 
