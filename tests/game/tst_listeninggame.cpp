@@ -22,6 +22,12 @@ void answer(ListeningGame &game, bool miss)
     QCOMPARE(game.choose(q.answer), ListeningGame::Choice::Right);
 }
 
+void putProgress(const ProgressFile::Table &table)
+{
+    const QString error = ProgressFile::write(ProgressFile::path(), table);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
 ProgressFile::Table fileTable()
 {
     const ProgressFile::LoadResult loaded = ProgressFile::load(ProgressFile::path(), QDateTime::currentDateTime());
@@ -168,13 +174,11 @@ void TestListeningGame::asksLowestDueBoxFirst()
     const QStringList chars = gameCharacters(5); // A B C D E
     QVERIFY(m_fixture->put(chars, chars));
     const QDate yesterday = today.addDays(-1);
-    QCOMPARE(ProgressFile::write(ProgressFile::path(),
-                                 {{chars[0], {2, 1, 0, yesterday}},
-                                  {chars[1], {2, 1, 0, yesterday}},
-                                  {chars[2], {3, 2, 0, today.addDays(-2)}},
-                                  {chars[3], {4, 3, 0, yesterday}},
-                                  {chars[4], {5, 4, 0, yesterday}}}),
-             QString());
+    putProgress({{chars[0], {2, 1, 0, yesterday}},
+                 {chars[1], {2, 1, 0, yesterday}},
+                 {chars[2], {3, 2, 0, today.addDays(-2)}},
+                 {chars[3], {4, 3, 0, yesterday}},
+                 {chars[4], {5, 4, 0, yesterday}}});
     ListeningGame game = makeGame();
 
     // Box 2 is the lowest due: A or B. A miss puts it in box 1.
@@ -195,12 +199,8 @@ void TestListeningGame::nothingDueStillAsksLowestBox()
 {
     const QStringList chars = gameCharacters(4);
     QVERIFY(m_fixture->put(chars, chars));
-    QCOMPARE(ProgressFile::write(ProgressFile::path(),
-                                 {{chars[0], {4, 3, 0, today}},
-                                  {chars[1], {3, 2, 0, today}},
-                                  {chars[2], {5, 4, 0, today}},
-                                  {chars[3], {3, 2, 0, today}}}),
-             QString());
+    putProgress({{chars[0], {4, 3, 0, today}}, {chars[1], {3, 2, 0, today}}, {chars[2], {5, 4, 0, today}},
+                 {chars[3], {3, 2, 0, today}}});
     ListeningGame game = makeGame();
     const QString first = game.nextQuestion().answer;
     QVERIFY2(first == chars[1] || first == chars[3], qPrintable(first));
@@ -272,7 +272,7 @@ void TestListeningGame::boxMovesAndCounts()
         table.insert(chars[2], before);
     else
         table.remove(chars[2]);
-    QCOMPARE(ProgressFile::write(ProgressFile::path(), table), QString());
+    putProgress(table);
     ListeningGame game = makeGame();
     const ListeningGame::Question &q = game.nextQuestion();
     QCOMPARE(q.answer, chars[2]);
@@ -293,7 +293,7 @@ void TestListeningGame::savesAfterEveryAnswerKeepingDeletedCharacters()
     const QStringList chars = gameCharacters(4);
     QVERIFY(m_fixture->put(chars, chars));
     const ProgressFile::Entry deleted{3, 4, 5, QDate(2023, 3, 3)};
-    QCOMPARE(ProgressFile::write(ProgressFile::path(), {{u"木"_s, deleted}}), QString());
+    putProgress({{u"木"_s, deleted}});
     ListeningGame game = makeGame();
     const ListeningGame::Question &q = game.nextQuestion();
     const QString wrong = q.cards.at(q.cards.at(0) == q.answer ? 1 : 0);
