@@ -88,8 +88,8 @@ wait_gone "$chooser" 5 "the pinyin chooser"
 # The listening game: "找一找" at 7845, 6825, 915 × 435 twips; its first card at 28, 196 (150 px).
 recording_from=$(now_ms)
 record_start "$work/game.wav"
+clicked=$(($(now_ms) - recording_from)) # taken before the click: xdotool's own time counts against us
 click "$board" 553 470
-clicked=$(($(now_ms) - recording_from))
 game=$(wait_window '^Tolvani——听音找字$' 5)
 sleep 1.5 # the question is spoken
 carded=$(($(now_ms) - recording_from))
