@@ -41,6 +41,7 @@ ProgressWindow::ProgressWindow(const QStringList &list, const ProgressFile::Tabl
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setFocusPolicy(Qt::NoFocus);
     for (int r = 0; r < all.size(); ++r) {
         const Row &row = all[r];
         const ProgressFile::Entry &e = row.entry;
