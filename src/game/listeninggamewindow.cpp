@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -169,6 +170,14 @@ void ListeningGameWindow::showProgress()
     m_speaker->hush();
     ProgressWindow window(m_game.list(), m_game.progress(), this);
     window.exec();
+}
+
+void ListeningGameWindow::showEvent(QShowEvent *event)
+{
+    // The sound device is running, in the format of the game's own sounds, by the first question.
+    if (!event->spontaneous())
+        MMControl1->prepareOutput(happy());
+    FixedWindow::showEvent(event);
 }
 
 void ListeningGameWindow::done(int result)

@@ -46,6 +46,7 @@ public:
 
 protected:
     void cancelKey() override { close(); }
+    void showEvent(QShowEvent *event) override;
 
 private:
     void ask();
