@@ -101,6 +101,13 @@ Form1::Form1(QWidget *parent) : FixedWindow(u"Tolvani"_s, {480, 555, 11130, 7545
             setTabOrder(previous, button);
         previous = button;
     }
+    // The listening game's way in, in the free space between the page indicator and "系统维护".
+    m_game = new QPushButton(u"找一找"_s, this);
+    m_game->setGeometry(Look::twipsRect(7845, buttonTop, 915, buttonHeight));
+    m_game->setAutoDefault(false);
+    setTabOrder(previous, m_game);
+    connect(m_game, &QPushButton::clicked, this, &Form1::gameRequested);
+
     connect(m_commands, &QButtonGroup::idClicked, this, &Form1::command1Clicked);
     connect(m_pinyin, &QPushButton::clicked, this, &Form1::pinyinRequested);
 

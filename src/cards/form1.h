@@ -28,6 +28,8 @@ public:
     QPushButton *Command1(int index) const;
     QPushButton *Command2() const { return m_pinyin; }
     QLabel *Label2() const { return m_indicator; }
+    // "找一找": the listening game, last in the tab order.
+    QPushButton *gameButton() const { return m_game; }
 
     qint16 CharCount() const { return m_charCount; }
     qint16 CurPage() const { return m_curPage; }
@@ -37,10 +39,11 @@ public:
     static QString helpText();
 
 signals:
-    // The pinyin lessons and the maintenance window live in other parts of the program;
-    // whoever builds the board connects these to a modal show of those windows.
+    // The pinyin lessons, the maintenance window and the listening game live in other parts of
+    // the program; whoever builds the board connects these to a modal show of those windows.
     void pinyinRequested();
     void maintenanceRequested();
+    void gameRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -61,4 +64,5 @@ private:
     QButtonGroup *m_commands = nullptr;
     QPushButton *m_pinyin = nullptr;
     QLabel *m_indicator = nullptr;
+    QPushButton *m_game = nullptr;
 };

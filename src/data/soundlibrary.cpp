@@ -68,6 +68,11 @@ QString SoundLibrary::finalPath(const QString &final)
     return libraryPath(final, u"/sound/yunmu/", u"1.wav");
 }
 
+QString SoundLibrary::gamePath(const QString &name)
+{
+    return libraryPath(name, u"/sound/game/", u".wav");
+}
+
 bool SoundLibrary::exists(const QString &path)
 {
     if (path.isEmpty())

@@ -21,6 +21,8 @@ QString characterPath(const QString &character);
 QString initialPath(const QString &initial);
 // Program directory + "/sound/yunmu/" + final + "1.wav".
 QString finalPath(const QString &final);
+// Program directory + "/sound/game/" + name + ".wav": the listening game's own sounds.
+QString gamePath(const QString &name);
 
 // The path, taken literally (* and ? are ordinary characters), names an existing regular file
 // that is not hidden.

@@ -3,6 +3,7 @@
 #include "form3.h"
 #include "form5.h"
 #include "frmsplash.h"
+#include "listeninggamewindow.h"
 #include "listfile.h"
 #include "singlecopy.h"
 #include "soundlibrary.h"
@@ -38,5 +39,6 @@ void Main()
         Form3 window(&board, &board);
         window.exec();
     });
+    QObject::connect(&board, &Form1::gameRequested, &board, [&board] { ListeningGameWindow::play(&board); });
     board.exec();
 }

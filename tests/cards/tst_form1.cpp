@@ -190,6 +190,15 @@ void TestForm1::geometryInPixels()
     QCOMPARE(board->Command2()->geometry(), QRect(287, 455, 68, 29));
     QCOMPARE(board->Command2()->text(), u"学拼音"_s);
     QCOMPARE(board->Label2()->geometry(), QRect(368, 456, 153, 29));
+
+    // The listening game's button lies in the free space between the indicator and "系统维护",
+    // in the buttons' face.
+    QPushButton *game = board->gameButton();
+    QCOMPARE(game->geometry(), QRect(523, 455, 61, 29));
+    QCOMPARE(game->text(), u"找一找"_s);
+    QCOMPARE(game->font(), board->Command1(4)->font());
+    QVERIFY(!game->geometry().intersects(board->Label2()->geometry()));
+    QVERIFY(!game->geometry().intersects(board->Command1(4)->geometry()));
 }
 
 void TestForm1::looks()
@@ -318,9 +327,10 @@ void TestForm1::tabOrderAndFirstFocus_data()
 
     QTest::newRow("all enabled") << 31 << QList<int>{3}
                                  << QStringList{u"首页"_s, u"末页"_s, u"上一页"_s, u"下一页"_s, u"系统维护"_s,
-                                                u"帮助"_s, u"退出"_s, u"学拼音"_s, u"首页"_s};
+                                                u"帮助"_s, u"退出"_s, u"学拼音"_s, u"找一找"_s, u"首页"_s};
     QTest::newRow("empty list") << 0 << QList<int>{}
-                                << QStringList{u"系统维护"_s, u"帮助"_s, u"退出"_s, u"学拼音"_s, u"系统维护"_s};
+                                << QStringList{u"系统维护"_s, u"帮助"_s, u"退出"_s, u"学拼音"_s, u"找一找"_s,
+                                               u"系统维护"_s};
 }
 
 void TestForm1::tabOrderAndFirstFocus()
@@ -479,15 +489,19 @@ void TestForm1::disabledCardIgnoresClicks()
 void TestForm1::buttonsLeadToOtherWindows()
 {
     const auto board = openBoard(characters(2));
-    int pinyin = 0, maintenance = 0;
+    int pinyin = 0, maintenance = 0, game = 0;
     connect(board.get(), &Form1::pinyinRequested, this, [&] { ++pinyin; });
     connect(board.get(), &Form1::maintenanceRequested, this, [&] { ++maintenance; });
+    connect(board.get(), &Form1::gameRequested, this, [&] { ++game; });
     clickButton(board->Command2());
     QCOMPARE(pinyin, 1);
     QCOMPARE(maintenance, 0);
     clickButton(board->Command1(4));
     QCOMPARE(pinyin, 1);
     QCOMPARE(maintenance, 1);
+    clickButton(board->gameButton());
+    QCOMPARE(game, 1);
+    QCOMPARE(pinyin + maintenance, 2);
 }
 
 void TestForm1::badListEndsProgram_data()

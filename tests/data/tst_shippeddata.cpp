@@ -7,6 +7,7 @@
 #include "listfile.h"
 #include "modalwatcher.h"
 #include "programdirectory.h"
+#include "soundlibrary.h"
 
 #include <QButtonGroup>
 #include <QAbstractButton>
@@ -118,6 +119,9 @@ private slots:
             QTest::newRow(qPrintable(QDir(dataDir).relativeFilePath(path))) << path;
         for (const QString &c : starter)
             QTest::newRow(qPrintable(u"sound/"_s + c + u".wav"_s)) << dataDir + u"/sound/"_s + c + u".wav"_s;
+        // The listening game's right and wrong sounds.
+        for (const QString &name : {u"happy"_s, u"gentle"_s})
+            QTest::newRow(qPrintable(u"sound/game/"_s + name + u".wav"_s)) << SoundLibrary::gamePath(name);
     }
     void recording()
     {

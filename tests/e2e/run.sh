@@ -2,12 +2,14 @@
 # End-to-end run of the real executable, driven as a user drives it.
 #   run.sh <tolvani executable> <e2e_bursts> <e2e_close>
 # Starts its own X server (Xvfb) and sound server (PulseAudio with one null sink), lays out a
-# program directory with three characters and their recordings, starts the program there and
+# program directory with four characters and their recordings, starts the program there and
 # works it with the mouse through xdotool, by window title and pixel positions:
 #   - the splash closes by itself and the card board comes up;
 #   - a click on the first card opens "Tolvani——朗读", whose three plays reach the null sink
 #     (recorded from its monitor): play, 1000 ms, play, 4000 ms, play;
 #   - the pinyin chooser, the finals board and "a" play the final three times the same way;
+#   - "找一找" opens the listening game, which speaks a character at once; a click on a card
+#     makes a sound, and the progress file lies beside the list file after that first answer;
 #   - the maintenance window deletes the first character and saves; the program exits.
 # Afterwards the list file and the sound folder must show the deletion. Both servers and the
 # program are stopped on every way out, and the temporary folder is removed.
@@ -18,6 +20,12 @@ program=$1 bursts=$2 closewindow=$3
 source "$(dirname "$0")/session.sh"
 
 lay_out_program "$program"
+# The listening game needs four recorded characters (口 the fourth) and its own two sounds.
+printf ' 21475 \r\n' >>"$prog/Tolvani.dbf"
+tone "$prog/sound/口.wav" 0.4 770
+mkdir -p "$prog/sound/game"
+tone "$prog/sound/game/happy.wav" 0.3 990
+tone "$prog/sound/game/gentle.wav" 0.3 330
 
 # three_plays <file> <sound ms> <what>: play, about 1000 ms, play, about 4000 ms, play
 three_plays() {
@@ -77,6 +85,34 @@ wait_gone "$finals" 5 "the finals board"
 click "$chooser" 74 112 # "退出学拼音"
 wait_gone "$chooser" 5 "the pinyin chooser"
 
+# The listening game: "找一找" at 7845, 6825, 915 × 435 twips; its first card at 28, 196 (150 px).
+recording_from=$(now_ms)
+record_start "$work/game.wav"
+clicked=$(($(now_ms) - recording_from)) # taken before the click: xdotool's own time counts against us
+click "$board" 553 470
+game=$(wait_window '^Tolvani——听音找字$' 5)
+sleep 1.5 # the question is spoken
+carded=$(($(now_ms) - recording_from))
+click "$game" 103 271
+sleep 2
+"$closewindow" "$game" || fail "cannot close the listening game"
+wait_gone "$game" 5 "the listening game"
+record_stop
+found=$("$bursts" "$work/game.wav") || fail "cannot read the recording of the listening game"
+echo "listening game: 找一找 clicked at $clicked ms, a card at $carded ms; bursts at (ms):" $found
+awk -v clicked="$clicked" -v carded="$carded" '
+    NR == 1 { heard = $1 - clicked }
+    $1 >= carded || $2 > carded + 100 { card = 1 }
+    END {
+        if (NR == 0) { print "FAIL: the listening game made no sound"; exit 1 }
+        if (heard > 700) { printf "FAIL: the first character was heard %d ms after the click, not about 500\n", heard; exit 1 }
+        if (!card) { print "FAIL: the click on a card made no sound"; exit 1 }
+        printf "listening game: a character heard %d ms after the click on 找一找\n", heard
+    }' <<<"$found" || fail "the listening game did not speak as it should"
+[ -s "$prog/Tolvani.progress" ] || fail "no progress file beside the list file after the first answer"
+grep -Eq '^(20013|19968|20154|21475) [12] [01] [01] [0-9]{4}-[0-9]{2}-[0-9]{2}$' "$prog/Tolvani.progress" \
+    || fail "the progress file holds no answer: $(cat "$prog/Tolvani.progress")"
+
 # Maintenance: "系统维护", double-click the first entry of List1, "删除老字", "保存并返回".
 click "$board" 620 470
 form3=$(wait_window '^Tolvani——系统维护$' 5)
@@ -88,7 +124,7 @@ wait_gone "$form3" 5 "the maintenance window"
 quit_program "$board"
 
 # --- what the session left behind ---------------------------------------------------------
-expected=$(printf ' 19968 \r\n 20154 \r\n' | od -An -c)
+expected=$(printf ' 19968 \r\n 20154 \r\n 21475 \r\n' | od -An -c)
 actual=$(od -An -c "$prog/Tolvani.dbf")
 [ "$actual" = "$expected" ] || fail "the saved list file holds$actual instead of$expected"
 [ -e "$prog/sound/中.wav" ] && fail "the deleted character's recording is still there"

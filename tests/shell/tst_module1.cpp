@@ -3,6 +3,7 @@
 #include "form3.h"
 #include "form5.h"
 #include "frmsplash.h"
+#include "listeninggamewindow.h"
 #include "listfile.h"
 #include "module1.h"
 #include "programdirectory.h"
@@ -110,8 +111,13 @@ void TestModule1::runsSplashThenBoard()
             modal->close();
             step = 4;
         } else if (step == 4 && modal == board) {
-            seen << u"exit"_s;
+            // Two characters without recordings: the game tells the parent it needs four.
+            seen << u"game"_s;
             step = 5;
+            QTimer::singleShot(0, board, [board] { board->gameButton()->click(); });
+        } else if (step == 5 && modal == board) {
+            seen << u"exit"_s;
+            step = 6;
             QTimer::singleShot(0, board, [board] { board->Command1(6)->click(); });
         }
     });
@@ -119,7 +125,8 @@ void TestModule1::runsSplashThenBoard()
 
     Main();
 
-    QCOMPARE(seen, (QStringList{u"splash"_s, u"board 2"_s, u"pinyin"_s, u"maintenance"_s, u"exit"_s}));
+    QCOMPARE(seen, (QStringList{u"splash"_s, u"board 2"_s, u"pinyin"_s, u"maintenance"_s, u"game"_s, u"exit"_s}));
+    QVERIFY2(notices.contains(ListeningGameWindow::tooFewMessage()), "the game did not ask for four recordings");
     if (!notices.isEmpty())
         qInfo() << "notices on the way:" << notices;
     QCOMPARE(parentOfPinyin, static_cast<QWidget *>(board));

@@ -1,0 +1,117 @@
+#include "progressfile.h"
+#include "programdirectory.h"
+#include "savefile.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr char header[] = "# Tolvani progress: code box right missed last-day\n";
+
+bool readCount(const QByteArray &text, int *value)
+{
+    bool ok = false;
+    *value = text.toInt(&ok);
+    return ok && *value >= 0 && text.front() != '+';
+}
+
+// One line's entry, or an empty text telling what is wrong with it.
+QString parseLine(const QList<QByteArray> &fields, QString *character, ProgressFile::Entry *entry)
+{
+    if (fields.size() != 5)
+        return u"%1 fields instead of 5"_s.arg(fields.size());
+    bool ok = false;
+    const int code = fields[0].toInt(&ok);
+    if (!ok || code < -32768 || code > 32767)
+        return u"the code “%1” is no 16-bit number"_s.arg(QString::fromLatin1(fields[0]));
+    const QChar unit(char16_t(code < 0 ? code + 65536 : code));
+    if (unit.isSurrogate())
+        return u"the code %1 is half a surrogate pair"_s.arg(code);
+    *character = QString(unit);
+    if (!readCount(fields[1], &entry->box) || entry->box < ProgressFile::LowestBox
+        || entry->box > ProgressFile::HighestBox)
+        return u"the box “%1” is not 1 to 5"_s.arg(QString::fromLatin1(fields[1]));
+    if (!readCount(fields[2], &entry->right) || !readCount(fields[3], &entry->missed))
+        return u"a count is not a number from 0"_s;
+    if (fields[4] != "-") {
+        entry->last = QDate::fromString(QString::fromLatin1(fields[4]), Qt::ISODate);
+        if (!entry->last.isValid())
+            return u"the day “%1” is no yyyy-MM-dd date"_s.arg(QString::fromLatin1(fields[4]));
+    }
+    return {};
+}
+
+}
+
+QString ProgressFile::path() { return ProgramDirectory::path() + QStringLiteral("/Tolvani.progress"); }
+
+ProgressFile::ParseResult ProgressFile::parse(const QByteArray &bytes)
+{
+    ParseResult result;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QByteArray line = lines[n].trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        QString character;
+        Entry entry;
+        QString error = parseLine(line.simplified().split(' '), &character, &entry);
+        if (error.isEmpty() && result.table.contains(character))
+            error = u"the character %1 comes twice"_s.arg(character);
+        if (!error.isEmpty())
+            return {{}, u"line %1: %2"_s.arg(n + 1).arg(error)};
+        result.table.insert(character, entry);
+    }
+    return result;
+}
+
+QByteArray ProgressFile::format(const Table &table)
+{
+    QByteArray bytes(header);
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        const int unit = it.key().at(0).unicode();
+        const Entry &e = it.value();
+        bytes += QByteArray::number(unit > 32767 ? unit - 65536 : unit) + ' ' + QByteArray::number(e.box) + ' '
+                 + QByteArray::number(e.right) + ' ' + QByteArray::number(e.missed) + ' '
+                 + (e.last.isValid() ? e.last.toString(Qt::ISODate).toLatin1() : QByteArray("-")) + '\n';
+    }
+    return bytes;
+}
+
+QString ProgressFile::write(const QString &path, const Table &table)
+{
+    return SaveFile::write(path, format(table));
+}
+
+ProgressFile::LoadResult ProgressFile::load(const QString &path, const QDateTime &now)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    QString why;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError) {
+            ParseResult parsed = parse(bytes);
+            if (parsed.ok())
+                return {parsed.table, {}, {}};
+            why = parsed.error;
+        } else {
+            why = file.errorString();
+        }
+        file.close();
+    } else {
+        why = file.errorString();
+    }
+
+    const QString base = path + u".bad-"_s + now.toString(u"yyyyMMdd-HHmmss"_s);
+    QString aside = base;
+    for (int n = 2; QFile::exists(aside); ++n)
+        aside = base + u'-' + QString::number(n);
+    if (!QFile::rename(path, aside))
+        return {{}, {}, u"%1 cannot be read (%2) nor moved aside"_s.arg(path, why)};
+    qWarning("%s cannot be read (%s); kept as %s", qPrintable(path), qPrintable(why), qPrintable(aside));
+    return {{}, aside, {}};
+}

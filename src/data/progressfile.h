@@ -1,0 +1,60 @@
+#pragma once
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+
+// What the listening game remembers of each character: "Tolvani.progress" beside the list file.
+// One line a character, five fields apart by spaces:
+//   <code> <box> <right> <missed> <last day>
+// the code as in the list file (the UTF-16 code unit as a signed 16-bit number), the box from 1
+// to 5, how often the child found the character at the first try and how often not, and the last
+// day it was asked (yyyy-MM-dd, "-" before the first time). Lines starting with # are notes.
+// Characters deleted from the list keep their lines, so a character added again has its history.
+namespace ProgressFile {
+
+struct Entry
+{
+    int box = 1;
+    int right = 0;
+    int missed = 0;
+    QDate last; // null: never asked
+    bool operator==(const Entry &) const = default;
+};
+
+// Keyed by the one-character text.
+using Table = QMap<QString, Entry>;
+
+constexpr int LowestBox = 1;
+constexpr int HighestBox = 5;
+
+// Program directory + "/Tolvani.progress".
+QString path();
+
+struct ParseResult
+{
+    Table table;
+    QString error; // empty on success; otherwise the line and what is wrong with it
+    bool ok() const { return error.isEmpty(); }
+};
+ParseResult parse(const QByteArray &bytes);
+
+QByteArray format(const Table &table);
+
+// Replaces the file whole, or leaves it as it was; an empty text on success, otherwise the error.
+QString write(const QString &path, const Table &table);
+
+struct LoadResult
+{
+    Table table;
+    QString keptAs; // a file that could not be read now lies here, and the table starts empty
+    QString error;  // it could not be read nor moved aside: writing would lose it
+    bool mayWrite() const { return error.isEmpty(); }
+};
+// Reads the file; a missing file is an empty table. A file that cannot be read is renamed to
+// <path>.bad-<yyyyMMdd-HHmmss> (with a number behind when that name is taken), so that nothing
+// is lost and the game starts afresh.
+LoadResult load(const QString &path, const QDateTime &now);
+
+}

@@ -1,0 +1,58 @@
+#include "gamecard.h"
+#include "look.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+struct Colours
+{
+    QColor background, text, border;
+    int borderWidth;
+};
+
+// By State.
+const Colours looks[] = {
+    {Look::cardGreen, Look::cardText, Qt::black, 1},
+    {QColor(0, 168, 0), Look::cardText, QColor(255, 196, 0), 8},
+    {QColor(150, 170, 150), QColor(215, 225, 215), QColor(120, 120, 120), 1},
+};
+
+}
+
+GameCard::GameCard(QWidget *parent, std::function<void()> onClick) : SongLabel(parent), m_onClick(std::move(onClick))
+{
+    setAutoFillBackground(true);
+    setFont(Look::songFont(99.75)); // as on the card board: about 133 pixels
+    // The character is drawn from the top-left corner of the contents: the margin centres it on a
+    // card of 150 pixels and leaves room for the widest border.
+    setContentsMargins(8, 8, 8, 8);
+    setState(State::Plain);
+}
+
+void GameCard::setState(State state)
+{
+    m_state = state;
+    const Colours &c = looks[int(state)];
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, c.background);
+    colours.setColor(QPalette::WindowText, c.text);
+    setPalette(colours);
+}
+
+void GameCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        m_onClick();
+}
+
+void GameCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const Colours &c = looks[int(m_state)];
+    painter.setPen(c.border);
+    for (int i = 0; i < c.borderWidth; ++i)
+        painter.drawRect(rect().adjusted(i, i, -1 - i, -1 - i));
+    paintText(painter);
+}

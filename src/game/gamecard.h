@@ -1,0 +1,26 @@
+#pragma once
+#include "songlabel.h"
+
+#include <functional>
+
+// One of the four large cards of a question: green and white as on the card board. It lights up
+// when it is the right one and dims when it is not.
+class GameCard : public SongLabel
+{
+    Q_OBJECT
+public:
+    enum class State { Plain, Lit, Dimmed };
+
+    GameCard(QWidget *parent, std::function<void()> onClick);
+
+    void setState(State state);
+    State state() const { return m_state; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::function<void()> m_onClick;
+    State m_state = State::Plain;
+};

@@ -1,0 +1,127 @@
+#include "listeninggame.h"
+#include "soundlibrary.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+ListeningGame::ListeningGame(const QStringList &list, const QString &progressPath, Today today,
+                             QRandomGenerator *random)
+    : m_list(list), m_recorded(recordedOf(list)), m_path(progressPath), m_today(std::move(today)), m_random(random)
+{
+    ProgressFile::LoadResult loaded = ProgressFile::load(m_path, QDateTime::currentDateTime());
+    m_progress = loaded.table;
+    m_keptAs = loaded.keptAs;
+    m_mayWrite = loaded.mayWrite();
+    if (!m_mayWrite)
+        qWarning("%s; the game keeps no progress this time", qPrintable(loaded.error));
+    startRound();
+}
+
+QStringList ListeningGame::recordedOf(const QStringList &list)
+{
+    QStringList recorded;
+    for (const QString &character : list)
+        if (!recorded.contains(character) && SoundLibrary::exists(SoundLibrary::characterPath(character)))
+            recorded.append(character);
+    return recorded;
+}
+
+bool ListeningGame::isDue(const ProgressFile::Entry &entry, QDate today)
+{
+    if (!entry.last.isValid())
+        return true;
+    const int box = std::clamp(entry.box, ProgressFile::LowestBox, ProgressFile::HighestBox);
+    // A last day after today comes from a clock that was wrong: it holds nothing back.
+    const qint64 days = entry.last.daysTo(today);
+    return days < 0 || days >= DueAfterDays[box - 1];
+}
+
+void ListeningGame::startRound()
+{
+    m_marks = QList<Mark>(roundLength(), Mark::Open);
+    m_answered = true;
+}
+
+int ListeningGame::roundLength() const
+{
+    return std::min(RoundLength, int(m_recorded.size()));
+}
+
+int ListeningGame::stars() const
+{
+    return int(std::count(m_marks.cbegin(), m_marks.cend(), Mark::RightFirstTry));
+}
+
+bool ListeningGame::roundOver() const
+{
+    return m_answered && !m_marks.contains(Mark::Open);
+}
+
+QString ListeningGame::pickAnswer()
+{
+    const QDate today = m_today();
+    QStringList candidates = m_recorded;
+    if (candidates.size() > 1)
+        candidates.removeOne(m_question.answer);
+    QStringList due;
+    std::copy_if(candidates.cbegin(), candidates.cend(), std::back_inserter(due),
+                 [&](const QString &c) { return isDue(entry(c), today); });
+    // When nothing is due the child still plays: the lowest box comes first all the same.
+    const QStringList &pool = due.isEmpty() ? candidates : due;
+    int lowest = ProgressFile::HighestBox;
+    for (const QString &c : pool)
+        lowest = std::min(lowest, entry(c).box);
+    QStringList lowestBox;
+    std::copy_if(pool.cbegin(), pool.cend(), std::back_inserter(lowestBox),
+                 [&](const QString &c) { return entry(c).box == lowest; });
+    return lowestBox.at(m_random->bounded(int(lowestBox.size())));
+}
+
+const ListeningGame::Question &ListeningGame::nextQuestion()
+{
+    const QString answer = pickAnswer();
+    QStringList others = m_recorded;
+    others.removeOne(answer);
+    std::shuffle(others.begin(), others.end(), *m_random);
+    QStringList cards = others.mid(0, CardCount - 1);
+    cards.append(answer);
+    std::shuffle(cards.begin(), cards.end(), *m_random);
+    m_question = {answer, cards};
+    m_answered = false;
+    m_missed = false;
+    return m_question;
+}
+
+ListeningGame::Choice ListeningGame::choose(const QString &card)
+{
+    if (m_answered || !m_question.cards.contains(card))
+        return Choice::NotAsked;
+    ProgressFile::Entry &e = m_progress[m_question.answer];
+    e.last = m_today();
+    const bool right = card == m_question.answer;
+    if (right) {
+        m_answered = true;
+        if (!m_missed) {
+            e.right += 1;
+            e.box = std::min(e.box + 1, int(ProgressFile::HighestBox));
+        }
+        m_marks[m_marks.indexOf(Mark::Open)] = m_missed ? Mark::RightAfterMiss : Mark::RightFirstTry;
+    } else if (!m_missed) {
+        m_missed = true;
+        e.missed += 1;
+        e.box = ProgressFile::LowestBox;
+    }
+    save();
+    return right ? Choice::Right : Choice::Wrong;
+}
+
+void ListeningGame::save()
+{
+    if (!m_mayWrite)
+        return;
+    const QString error = ProgressFile::write(m_path, m_progress);
+    if (!error.isEmpty())
+        qWarning("cannot save %s: %s", qPrintable(m_path), qPrintable(error));
+}

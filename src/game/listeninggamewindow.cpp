@@ -1,0 +1,188 @@
+#include "listeninggamewindow.h"
+#include "gamecard.h"
+#include "gamepictures.h"
+#include "holdbutton.h"
+#include "listfile.h"
+#include "look.h"
+#include "mmcontrol.h"
+#include "progresswindow.h"
+#include "soundlibrary.h"
+#include "speaker.h"
+#include "starrow.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString caption = u"Tolvani——听音找字"_s;
+
+// Pixels inside the window (742 × 503, the card board's place and size).
+constexpr int cardSide = 150;
+constexpr int cardTop = 196;
+constexpr int cardLefts[ListeningGame::CardCount] = {28, 206, 384, 562};
+
+QString voiceOf(const QString &character) { return SoundLibrary::characterPath(character); }
+QString happy() { return SoundLibrary::gamePath(u"happy"_s); }
+QString gentle() { return SoundLibrary::gamePath(u"gentle"_s); }
+
+QPushButton *pictureButton(const QIcon &icon, const QRect &place, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setIcon(icon);
+    button->setIconSize(place.size() * 3 / 4);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}
+
+void ListeningGameWindow::play(QWidget *parent)
+{
+    ListeningGame game(ListFile::read(ListFile::path()).characters, ProgressFile::path(), &QDate::currentDate,
+                       QRandomGenerator::global());
+    if (!game.canPlay()) {
+        QMessageBox box(QMessageBox::Information, caption, tooFewMessage(), QMessageBox::Ok, parent);
+        box.exec();
+        return;
+    }
+    ListeningGameWindow window(game, parent);
+    window.exec();
+}
+
+QString ListeningGameWindow::tooFewMessage()
+{
+    return u"听音找字至少需要四个已录音的生字。\n请先在“系统维护”中添加生字并录音。"_s;
+}
+
+ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent)
+    : FixedWindow(caption, {480, 555, 11130, 7545}, parent)
+    , MMControl1(new MMControl(this))
+    , m_game(game)
+    , m_speaker(new Speaker(MMControl1))
+    , m_next(new QTimer(this))
+    , m_pages(new QStackedWidget(this))
+{
+    MMControl1->setObjectName(u"MMControl1"_s);
+    MMControl1->setVisible(false);
+    m_pages->setGeometry(rect());
+
+    auto *questionPage = new QWidget(m_pages);
+    m_stars = new StarRow(questionPage);
+    m_stars->setGeometry(121, 14, 500, 50);
+    m_listen = pictureButton(GamePictures::loudspeaker(), {311, 76, 120, 100}, questionPage);
+    connect(m_listen, &QPushButton::clicked, this, &ListeningGameWindow::listenAgain);
+    for (int i = 0; i < ListeningGame::CardCount; ++i) {
+        m_cards[i] = new GameCard(questionPage, [this, i] { cardClicked(i); });
+        m_cards[i]->setGeometry(cardLefts[i], cardTop, cardSide, cardSide);
+    }
+    m_pages->addWidget(questionPage);
+
+    auto *endPage = new QWidget(m_pages);
+    m_endStars = new StarRow(endPage);
+    m_endStars->setGeometry(21, 60, 700, 70);
+    m_again = pictureButton(GamePictures::again(), {201, 190, 150, 150}, endPage);
+    m_close = pictureButton(GamePictures::close(), {391, 190, 150, 150}, endPage);
+    connect(m_again, &QPushButton::clicked, this, &ListeningGameWindow::again);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::close);
+    m_parent = new HoldButton(u"家长：按住两秒，查看学习情况"_s, endPage);
+    m_parent->setFont(Look::songFont(9));
+    m_parent->setGeometry(512, 460, 220, 30);
+    connect(m_parent, &HoldButton::held, this, &ListeningGameWindow::showProgress);
+    m_pages->addWidget(endPage);
+
+    m_next->setSingleShot(true);
+    connect(m_next, &QTimer::timeout, this, [this] { m_game.roundOver() ? showEnd() : ask(); });
+    m_stars->setMarks(m_game.marks());
+    m_next->start(FirstQuestionDelay);
+}
+
+bool ListeningGameWindow::isAtEnd() const { return m_pages->currentIndex() == 1; }
+
+void ListeningGameWindow::ask()
+{
+    const ListeningGame::Question &question = m_game.nextQuestion();
+    for (int i = 0; i < ListeningGame::CardCount; ++i) {
+        m_cards[i]->setText(question.cards.at(i));
+        m_cards[i]->setState(GameCard::State::Plain);
+    }
+    m_speaker->say({voiceOf(question.answer)});
+}
+
+void ListeningGameWindow::cardClicked(int index)
+{
+    GameCard *card = m_cards[index];
+    if (card->state() != GameCard::State::Plain)
+        return;
+    switch (m_game.choose(card->text())) {
+    case ListeningGame::Choice::Right:
+        card->setState(GameCard::State::Lit);
+        m_stars->setMarks(m_game.marks());
+        m_speaker->say({happy(), voiceOf(card->text())}, [this] { m_next->start(NextQuestionDelay); });
+        break;
+    case ListeningGame::Choice::Wrong:
+        card->setState(GameCard::State::Dimmed);
+        m_speaker->say({gentle(), voiceOf(card->text()), voiceOf(m_game.question().answer)});
+        break;
+    case ListeningGame::Choice::NotAsked:
+        break;
+    }
+}
+
+void ListeningGameWindow::listenAgain()
+{
+    // Once the right card is found the next question is on its way.
+    if (m_game.question().answer.isEmpty() || m_next->isActive()
+        || std::any_of(m_cards.cbegin(), m_cards.cend(), [](GameCard *c) { return c->state() == GameCard::State::Lit; }))
+        return;
+    m_speaker->say({voiceOf(m_game.question().answer)});
+}
+
+void ListeningGameWindow::showEnd()
+{
+    m_endStars->setMarks(m_game.marks());
+    m_pages->setCurrentIndex(1);
+    m_speaker->say({happy()});
+}
+
+void ListeningGameWindow::again()
+{
+    m_speaker->hush();
+    m_game.startRound();
+    m_stars->setMarks(m_game.marks());
+    for (GameCard *card : m_cards) {
+        card->setText({});
+        card->setState(GameCard::State::Plain);
+    }
+    m_pages->setCurrentIndex(0);
+    m_next->start(FirstQuestionDelay);
+}
+
+void ListeningGameWindow::showProgress()
+{
+    m_speaker->hush();
+    ProgressWindow window(m_game.list(), m_game.progress(), this);
+    window.exec();
+}
+
+void ListeningGameWindow::showEvent(QShowEvent *event)
+{
+    // The sound device is running, in the format of the game's own sounds, by the first question.
+    if (!event->spontaneous())
+        MMControl1->prepareOutput(happy());
+    FixedWindow::showEvent(event);
+}
+
+void ListeningGameWindow::done(int result)
+{
+    m_next->stop();
+    m_speaker->hush();
+    FixedWindow::done(result);
+}

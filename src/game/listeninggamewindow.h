@@ -1,0 +1,71 @@
+#pragma once
+#include "fixedwindow.h"
+#include "listeninggame.h"
+
+#include <array>
+
+class GameCard;
+class HoldButton;
+class MMControl;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class Speaker;
+class StarRow;
+
+// 听音找字: the program speaks a character and the child finds its card among four. A right card
+// lights up, a happy sound plays and the character is spoken again; a wrong card dims and speaks
+// its own character, then the question is asked again. After a round the stars earned show, with
+// "again" and "close"; the parent's view lies behind a button held for two seconds. Esc and the
+// close box end the game.
+class ListeningGameWindow : public FixedWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int FirstQuestionDelay = 200; // ms after opening: the window is drawn first
+    static constexpr int NextQuestionDelay = 1500; // ms after the right card has been spoken
+
+    // The way in from the card board: the game on the list file's recorded characters, or, with
+    // fewer than four of them, a message for the parent and no game.
+    static void play(QWidget *parent);
+    static QString tooFewMessage();
+
+    ListeningGameWindow(ListeningGame &game, QWidget *parent);
+
+    GameCard *card(int index) const { return m_cards.at(index); }
+    QPushButton *listenButton() const { return m_listen; }
+    StarRow *starRow() const { return m_stars; }
+    bool isAtEnd() const;
+    StarRow *endStarRow() const { return m_endStars; }
+    QPushButton *againButton() const { return m_again; }
+    QPushButton *closeButton() const { return m_close; }
+    HoldButton *parentButton() const { return m_parent; }
+    MMControl *MMControl1 = nullptr;
+
+    void done(int result) override;
+
+protected:
+    void cancelKey() override { close(); }
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void ask();
+    void cardClicked(int index);
+    void listenAgain();
+    void afterRightCard();
+    void showEnd();
+    void again();
+    void showProgress();
+
+    ListeningGame &m_game;
+    Speaker *m_speaker = nullptr;
+    QTimer *m_next = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    std::array<GameCard *, ListeningGame::CardCount> m_cards{};
+    QPushButton *m_listen = nullptr;
+    StarRow *m_stars = nullptr;
+    StarRow *m_endStars = nullptr;
+    QPushButton *m_again = nullptr;
+    QPushButton *m_close = nullptr;
+    HoldButton *m_parent = nullptr;
+};

@@ -1,0 +1,38 @@
+#pragma once
+#include "fixedwindow.h"
+#include "progressfile.h"
+
+#include <QStringList>
+
+class QPushButton;
+class QTableWidget;
+
+// The parent's view of what the child has learned: every character of the list with its box
+// (as stars), how often it was found and missed, the last day it was asked and whether it has a
+// recording; the weakest first. Esc and its close button close it.
+class ProgressWindow : public FixedWindow
+{
+    Q_OBJECT
+public:
+    struct Row
+    {
+        QString character;
+        ProgressFile::Entry entry;
+        bool recorded = false;
+    };
+    // The list's distinct characters, weakest first: lowest box, then most missed, then fewest
+    // right; characters alike stay in list order.
+    static QList<Row> rows(const QStringList &list, const ProgressFile::Table &progress);
+
+    ProgressWindow(const QStringList &list, const ProgressFile::Table &progress, QWidget *parent);
+
+    QTableWidget *table() const { return m_table; }
+    QPushButton *closeButton() const { return m_close; }
+
+protected:
+    void cancelKey() override;
+
+private:
+    QTableWidget *m_table = nullptr;
+    QPushButton *m_close = nullptr;
+};

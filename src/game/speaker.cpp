@@ -1,0 +1,50 @@
+#include "speaker.h"
+#include "mmcontrol.h"
+
+#include <QTimer>
+
+Speaker::Speaker(MMControl *control) : QObject(control), m_control(control)
+{
+    m_control->setDeviceType(QStringLiteral("Waveaudio"));
+    // A play that cannot start reports at once, from inside the command: go on from the event
+    // loop, never from inside the control.
+    connect(m_control, &MMControl::done, this, [this] {
+        QTimer::singleShot(0, this, [this, generation = m_generation] {
+            if (generation == m_generation)
+                playNext();
+        });
+    });
+}
+
+void Speaker::say(const QStringList &files, std::function<void()> then)
+{
+    ++m_generation;
+    m_queue = files;
+    m_then = std::move(then);
+    m_speaking = true;
+    playNext();
+}
+
+void Speaker::hush()
+{
+    ++m_generation;
+    m_queue.clear();
+    m_then = {};
+    m_speaking = false;
+    m_control->setCommand(QStringLiteral("close"));
+}
+
+void Speaker::playNext()
+{
+    if (m_queue.isEmpty()) {
+        m_control->setCommand(QStringLiteral("close"));
+        m_speaking = false;
+        if (auto then = std::exchange(m_then, {}))
+            then();
+        return;
+    }
+    m_control->setFileName(m_queue.takeFirst());
+    m_control->setCommand(QStringLiteral("open"));
+    m_control->setNotify(true);
+    m_control->setCommand(QStringLiteral("play"));
+}

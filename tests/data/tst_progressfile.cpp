@@ -1,0 +1,206 @@
+#include "programdirectory.h"
+#include "progressfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+using Table = ProgressFile::Table;
+using Entry = ProgressFile::Entry;
+
+namespace {
+
+const QDateTime now(QDate(2024, 5, 6), QTime(7, 8, 9));
+
+// 中 below U+8000, 语 above it (a negative code), "a", and one never asked.
+Table sample()
+{
+    return {{u"中"_s, {3, 4, 1, QDate(2024, 5, 1)}},
+            {u"语"_s, {1, 0, 2, QDate(2024, 5, 6)}},
+            {u"a"_s, {5, 12, 0, QDate(2023, 12, 31)}},
+            {u"人"_s, {1, 0, 0, {}}}};
+}
+
+}
+
+class TestProgressFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pathLiesBesideListFile();
+    void formatsOneLineACharacter();
+    void roundTripsThroughFile();
+    void missingFileIsAFreshStart();
+    void readsWhatAParentMayEdit();
+    void unreadableFileIsKeptAside_data();
+    void unreadableFileIsKeptAside();
+    void secondBadFileOnTheSameSecondGetsItsOwnName();
+    void killDuringSaveLeavesOldOrNew();
+
+private:
+    QString progressPath() const { return m_dir->filePath(u"Tolvani.progress"_s); }
+    void putFile(const QByteArray &bytes) const;
+    QByteArray fileBytes(const QString &path) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestProgressFile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY2(m_dir->isValid(), "no temporary folder");
+    ProgramDirectory::setForTesting(m_dir->path());
+}
+
+void TestProgressFile::cleanup()
+{
+    ProgramDirectory::setForTesting({});
+    m_dir.reset();
+}
+
+void TestProgressFile::putFile(const QByteArray &bytes) const
+{
+    QFile file(progressPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray TestProgressFile::fileBytes(const QString &path) const
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void TestProgressFile::pathLiesBesideListFile()
+{
+    QCOMPARE(ProgressFile::path(), m_dir->path() + u"/Tolvani.progress"_s);
+}
+
+void TestProgressFile::formatsOneLineACharacter()
+{
+    const QByteArray bytes = ProgressFile::format(sample());
+    const QList<QByteArray> lines = bytes.split('\n');
+    QVERIFY2(lines.first().startsWith('#'), bytes.constData());
+    QCOMPARE(lines.mid(1), (QList<QByteArray>{"97 5 12 0 2023-12-31", "20013 3 4 1 2024-05-01", "20154 1 0 0 -",
+                                               "-29715 1 0 2 2024-05-06", ""}));
+}
+
+void TestProgressFile::roundTripsThroughFile()
+{
+    QCOMPARE(ProgressFile::write(progressPath(), sample()), QString());
+    const ProgressFile::LoadResult loaded = ProgressFile::load(progressPath(), now);
+    QVERIFY2(loaded.mayWrite() && loaded.keptAs.isEmpty(), qPrintable(loaded.error + loaded.keptAs));
+    QCOMPARE(loaded.table, sample());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{u"Tolvani.progress"_s});
+}
+
+void TestProgressFile::missingFileIsAFreshStart()
+{
+    const ProgressFile::LoadResult loaded = ProgressFile::load(progressPath(), now);
+    QVERIFY(loaded.table.isEmpty());
+    QVERIFY(loaded.mayWrite());
+    QVERIFY(loaded.keptAs.isEmpty());
+}
+
+void TestProgressFile::readsWhatAParentMayEdit()
+{
+    putFile("# notes\r\n\r\n  20013   3 4 1 2024-05-01  \r\n\t-29715 1 0 2 2024-05-06\r\n97 5 12 0 2023-12-31\n"
+            "20154 1 0 0 -");
+    const ProgressFile::LoadResult loaded = ProgressFile::load(progressPath(), now);
+    QVERIFY2(loaded.keptAs.isEmpty(), qPrintable(loaded.keptAs));
+    QCOMPARE(loaded.table, sample());
+}
+
+void TestProgressFile::unreadableFileIsKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("cut short") << QByteArray("20013 3 4 1 2024-05-01\n19968 2 1");
+    QTest::newRow("too many fields") << QByteArray("20013 3 4 1 2024-05-01 x\n");
+    QTest::newRow("box 0") << QByteArray("20013 0 4 1 2024-05-01\n");
+    QTest::newRow("box 6") << QByteArray("20013 6 4 1 2024-05-01\n");
+    QTest::newRow("negative count") << QByteArray("20013 3 -4 1 2024-05-01\n");
+    QTest::newRow("code out of range") << QByteArray("40000 3 4 1 2024-05-01\n");
+    QTest::newRow("half a surrogate") << QByteArray("-10240 3 4 1 2024-05-01\n");
+    QTest::newRow("not a date") << QByteArray("20013 3 4 1 2024-13-01\n");
+    QTest::newRow("twice the same") << QByteArray("20013 3 4 1 2024-05-01\n20013 1 0 0 -\n");
+    QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10);
+}
+
+void TestProgressFile::unreadableFileIsKeptAside()
+{
+    QFETCH(QByteArray, bytes);
+    putFile(bytes);
+
+    const ProgressFile::LoadResult loaded = ProgressFile::load(progressPath(), now);
+    QVERIFY(loaded.table.isEmpty());
+    QVERIFY2(loaded.mayWrite(), qPrintable(loaded.error));
+    QCOMPARE(loaded.keptAs, progressPath() + u".bad-20240506-070809"_s);
+    QCOMPARE(fileBytes(loaded.keptAs), bytes);
+    QVERIFY2(!QFile::exists(progressPath()), "the unreadable file is still in the way");
+}
+
+void TestProgressFile::secondBadFileOnTheSameSecondGetsItsOwnName()
+{
+    putFile("first");
+    const QString first = ProgressFile::load(progressPath(), now).keptAs;
+    putFile("second");
+    const QString second = ProgressFile::load(progressPath(), now).keptAs;
+    QCOMPARE(second, first + u"-2"_s);
+    QCOMPARE(fileBytes(first), QByteArray("first"));
+    QCOMPARE(fileBytes(second), QByteArray("second"));
+}
+
+// A child process saves two tables in turn as fast as it can and is killed at some point of a
+// save; what lies on disk is always one of the two whole.
+void TestProgressFile::killDuringSaveLeavesOldOrNew()
+{
+    Table other = sample();
+    other[u"中"_s].box = 4;
+    for (int i = 0; i < 400; ++i) // long enough that a kill often lands inside the write
+        other.insert(QString(QChar(char16_t(0x4e00 + i))), {2, i, 1, QDate(2024, 1, 1).addDays(i)});
+    const Table tables[] = {sample(), other};
+    QCOMPARE(ProgressFile::write(progressPath(), tables[0]), QString());
+
+    for (int round = 0; round < 25; ++round) {
+        int pipeEnds[2];
+        QVERIFY(pipe(pipeEnds) == 0);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            close(pipeEnds[0]);
+            for (int n = 0;; ++n) {
+                ProgressFile::write(progressPath(), tables[n % 2]);
+                (void)!write(pipeEnds[1], "s", 1);
+            }
+        }
+        close(pipeEnds[1]);
+        // Let it finish a different number of saves each round, then kill it wherever it is.
+        char c;
+        for (int saves = 0; saves < 1 + round % 7; ++saves)
+            QVERIFY(read(pipeEnds[0], &c, 1) == 1);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(pipeEnds[0]);
+
+        const ProgressFile::LoadResult loaded = ProgressFile::load(progressPath(), now);
+        QVERIFY2(loaded.keptAs.isEmpty(), qPrintable(u"round %1: a mixed file: %2"_s.arg(round).arg(loaded.keptAs)));
+        QVERIFY2(loaded.table == tables[0] || loaded.table == tables[1],
+                 qPrintable(u"round %1: neither the old nor the new table"_s.arg(round)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestProgressFile)
+#include "tst_progressfile.moc"

@@ -1,0 +1,326 @@
+#include "gamefixture.h"
+#include "listeninggame.h"
+
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate today(2024, 5, 6);
+
+// Answers the question: first a wrong card when `miss`, then the right one.
+void answer(ListeningGame &game, bool miss)
+{
+    const ListeningGame::Question &q = game.question();
+    if (miss) {
+        const QString wrong = q.cards.at(q.cards.at(0) == q.answer ? 1 : 0);
+        QCOMPARE(game.choose(wrong), ListeningGame::Choice::Wrong);
+    }
+    QCOMPARE(game.choose(q.answer), ListeningGame::Choice::Right);
+}
+
+void putProgress(const ProgressFile::Table &table)
+{
+    const QString error = ProgressFile::write(ProgressFile::path(), table);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+ProgressFile::Table fileTable()
+{
+    const ProgressFile::LoadResult loaded = ProgressFile::load(ProgressFile::path(), QDateTime::currentDateTime());
+    return loaded.keptAs.isEmpty() ? loaded.table : ProgressFile::Table{{u"?"_s, {}}};
+}
+
+}
+
+class TestListeningGame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void onlyRecordedCharactersTakePart();
+    void fourRecordedCharactersAreNeeded_data();
+    void fourRecordedCharactersAreNeeded();
+    void roundIsTenOrFewerQuestions_data();
+    void roundIsTenOrFewerQuestions();
+    void dueAfterDays_data();
+    void dueAfterDays();
+    void asksLowestDueBoxFirst();
+    void nothingDueStillAsksLowestBox();
+    void neverTheSameTwiceInARow();
+    void cardsAreTheAnswerAndThreeOtherRecorded();
+    void boxMovesAndCounts_data();
+    void boxMovesAndCounts();
+    void savesAfterEveryAnswerKeepingDeletedCharacters();
+    void unreadableProgressStartsFresh();
+
+private:
+    ListeningGame makeGame(QDate day = today)
+    {
+        return ListeningGame(ListFile::read(ListFile::path()).characters, ProgressFile::path(),
+                             [day] { return day; }, &m_random);
+    }
+    std::unique_ptr<GameFixture> m_fixture;
+    QRandomGenerator m_random;
+};
+
+void TestListeningGame::init()
+{
+    m_fixture = std::make_unique<GameFixture>();
+    QVERIFY2(m_fixture->dir->isValid(), "no temporary folder");
+    m_random.seed(20240506);
+}
+
+void TestListeningGame::cleanup()
+{
+    m_fixture.reset();
+}
+
+void TestListeningGame::onlyRecordedCharactersTakePart()
+{
+    const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"二"_s, u"四"_s, u"五"_s, u"六"_s, u"/"_s};
+    QVERIFY(m_fixture->put(list, {u"二"_s, u"三"_s, u"五"_s, u"六"_s}));
+    ListeningGame game = makeGame();
+    QCOMPARE(game.recorded(), (QStringList{u"二"_s, u"三"_s, u"五"_s, u"六"_s}));
+    QVERIFY(game.canPlay());
+    for (int i = 0; i < 20; ++i) {
+        const ListeningGame::Question &q = game.nextQuestion();
+        QVERIFY(game.recorded().contains(q.answer));
+        for (const QString &card : q.cards)
+            QVERIFY2(game.recorded().contains(card), qPrintable(card));
+    }
+}
+
+void TestListeningGame::fourRecordedCharactersAreNeeded_data()
+{
+    QTest::addColumn<int>("recorded");
+    QTest::addColumn<bool>("canPlay");
+    for (int n = 0; n <= 5; ++n)
+        QTest::addRow("%d recorded", n) << n << (n >= 4);
+}
+
+void TestListeningGame::fourRecordedCharactersAreNeeded()
+{
+    QFETCH(int, recorded);
+    QFETCH(bool, canPlay);
+    QVERIFY(m_fixture->put(gameCharacters(8), gameCharacters(recorded)));
+    QCOMPARE(makeGame().canPlay(), canPlay);
+}
+
+void TestListeningGame::roundIsTenOrFewerQuestions_data()
+{
+    QTest::addColumn<int>("recorded");
+    QTest::addColumn<int>("length");
+    QTest::newRow("4") << 4 << 4;
+    QTest::newRow("9") << 9 << 9;
+    QTest::newRow("10") << 10 << 10;
+    QTest::newRow("30") << 30 << 10;
+}
+
+void TestListeningGame::roundIsTenOrFewerQuestions()
+{
+    QFETCH(int, recorded);
+    QFETCH(int, length);
+    QVERIFY(m_fixture->put(gameCharacters(recorded), gameCharacters(recorded)));
+    ListeningGame game = makeGame();
+    QCOMPARE(game.roundLength(), length);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < length; ++i) {
+            QVERIFY(!game.roundOver());
+            game.nextQuestion();
+            QVERIFY2(!game.roundOver(), "the round ended before the answer");
+            answer(game, i % 3 == 1);
+        }
+        QVERIFY(game.roundOver());
+        QCOMPARE(game.stars(), length - (length + 1) / 3);
+        QCOMPARE(game.marks().count(ListeningGame::Mark::RightAfterMiss), (length + 1) / 3);
+        game.startRound();
+        QCOMPARE(game.stars(), 0);
+    }
+}
+
+void TestListeningGame::dueAfterDays_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("daysAgo");
+    QTest::addColumn<bool>("due");
+    const int waits[] = {0, 1, 2, 4, 8};
+    for (int box = 1; box <= 5; ++box) {
+        if (waits[box - 1] > 0)
+            QTest::addRow("box %d, %d days", box, waits[box - 1] - 1) << box << waits[box - 1] - 1 << false;
+        QTest::addRow("box %d, %d days", box, waits[box - 1]) << box << waits[box - 1] << true;
+    }
+    QTest::newRow("never asked") << 5 << -1 << true;
+    QTest::newRow("last day after today") << 4 << -3 << true;
+}
+
+void TestListeningGame::dueAfterDays()
+{
+    QFETCH(int, box);
+    QFETCH(int, daysAgo);
+    QFETCH(bool, due);
+    const QDate last = daysAgo == -1 ? QDate() : today.addDays(-daysAgo);
+    QCOMPARE(ListeningGame::isDue({box, 0, 0, last}, today), due);
+}
+
+void TestListeningGame::asksLowestDueBoxFirst()
+{
+    const QStringList chars = gameCharacters(5); // A B C D E
+    QVERIFY(m_fixture->put(chars, chars));
+    const QDate yesterday = today.addDays(-1);
+    putProgress({{chars[0], {2, 1, 0, yesterday}},
+                 {chars[1], {2, 1, 0, yesterday}},
+                 {chars[2], {3, 2, 0, today.addDays(-2)}},
+                 {chars[3], {4, 3, 0, yesterday}},
+                 {chars[4], {5, 4, 0, yesterday}}});
+    ListeningGame game = makeGame();
+
+    // Box 2 is the lowest due: A or B. A miss puts it in box 1.
+    const QString first = game.nextQuestion().answer;
+    QVERIFY2(first == chars[0] || first == chars[1], qPrintable(first));
+    answer(game, true);
+    QCOMPARE(game.progress().value(first).box, 1);
+    // Box 1 now holds the character just asked: the other of box 2 comes next.
+    const QString second = game.nextQuestion().answer;
+    QCOMPARE(second, first == chars[0] ? chars[1] : chars[0]);
+    answer(game, false);
+    QCOMPARE(game.progress().value(second).box, 3);
+    // Then the missed one, back in box 1.
+    QCOMPARE(game.nextQuestion().answer, first);
+}
+
+void TestListeningGame::nothingDueStillAsksLowestBox()
+{
+    const QStringList chars = gameCharacters(4);
+    QVERIFY(m_fixture->put(chars, chars));
+    putProgress({{chars[0], {4, 3, 0, today}}, {chars[1], {3, 2, 0, today}}, {chars[2], {5, 4, 0, today}},
+                 {chars[3], {3, 2, 0, today}}});
+    ListeningGame game = makeGame();
+    const QString first = game.nextQuestion().answer;
+    QVERIFY2(first == chars[1] || first == chars[3], qPrintable(first));
+}
+
+void TestListeningGame::neverTheSameTwiceInARow()
+{
+    QVERIFY(m_fixture->put(gameCharacters(4), gameCharacters(4)));
+    ListeningGame game = makeGame();
+    QString previous;
+    QSet<QString> asked;
+    for (int i = 0; i < 200; ++i) {
+        if (game.roundOver())
+            game.startRound();
+        const QString now = game.nextQuestion().answer;
+        QVERIFY2(now != previous, qPrintable(u"asked %1 twice in a row at question %2"_s.arg(now).arg(i)));
+        asked.insert(now);
+        previous = now;
+        answer(game, true); // every character stays in box 1, always due
+    }
+    QCOMPARE(asked.size(), 4);
+}
+
+void TestListeningGame::cardsAreTheAnswerAndThreeOtherRecorded()
+{
+    QVERIFY(m_fixture->put(gameCharacters(12), gameCharacters(12)));
+    ListeningGame game = makeGame();
+    QSet<int> answerPlaces;
+    QSet<QString> shown;
+    for (int i = 0; i < 300; ++i) {
+        const ListeningGame::Question &q = game.nextQuestion();
+        QCOMPARE(q.cards.size(), 4);
+        QCOMPARE(QSet<QString>(q.cards.cbegin(), q.cards.cend()).size(), 4);
+        QVERIFY(q.cards.contains(q.answer));
+        answerPlaces.insert(int(q.cards.indexOf(q.answer)));
+        for (const QString &card : q.cards)
+            shown.insert(card);
+    }
+    QCOMPARE(answerPlaces.size(), 4);
+    QCOMPARE(shown.size(), 12);
+}
+
+void TestListeningGame::boxMovesAndCounts_data()
+{
+    QTest::addColumn<ProgressFile::Entry>("before");
+    QTest::addColumn<int>("wrongCards");
+    QTest::addColumn<ProgressFile::Entry>("after");
+    const QDate old(2024, 1, 1);
+    QTest::newRow("new, right") << ProgressFile::Entry{} << 0 << ProgressFile::Entry{2, 1, 0, today};
+    QTest::newRow("box 3, right") << ProgressFile::Entry{3, 5, 2, old} << 0 << ProgressFile::Entry{4, 6, 2, today};
+    QTest::newRow("box 5 stays") << ProgressFile::Entry{5, 9, 1, old} << 0 << ProgressFile::Entry{5, 10, 1, today};
+    QTest::newRow("box 4, one miss") << ProgressFile::Entry{4, 7, 0, old} << 1 << ProgressFile::Entry{1, 7, 1, today};
+    QTest::newRow("three wrong cards, one miss")
+            << ProgressFile::Entry{5, 7, 3, old} << 3 << ProgressFile::Entry{1, 7, 4, today};
+}
+
+void TestListeningGame::boxMovesAndCounts()
+{
+    QFETCH(ProgressFile::Entry, before);
+    QFETCH(int, wrongCards);
+    QFETCH(ProgressFile::Entry, after);
+    const QStringList chars = gameCharacters(4);
+    QVERIFY(m_fixture->put(chars, chars));
+    // The other three wait in box 5, so the one under test is the one asked.
+    ProgressFile::Table table;
+    for (const QString &c : chars)
+        table.insert(c, {5, 0, 0, today});
+    if (before.last.isValid()) // else it has no line yet
+        table.insert(chars[2], before);
+    else
+        table.remove(chars[2]);
+    putProgress(table);
+    ListeningGame game = makeGame();
+    const ListeningGame::Question &q = game.nextQuestion();
+    QCOMPARE(q.answer, chars[2]);
+    int wrong = 0;
+    for (const QString &card : q.cards)
+        if (card != q.answer && wrong++ < wrongCards)
+            QCOMPARE(game.choose(card), ListeningGame::Choice::Wrong);
+    QCOMPARE(game.choose(q.answer), ListeningGame::Choice::Right);
+    QCOMPARE(game.progress().value(chars[2]), after);
+    QCOMPARE(game.choose(q.answer), ListeningGame::Choice::NotAsked);
+    QCOMPARE(game.marks().first(),
+             wrongCards ? ListeningGame::Mark::RightAfterMiss : ListeningGame::Mark::RightFirstTry);
+    QCOMPARE(fileTable(), game.progress());
+}
+
+void TestListeningGame::savesAfterEveryAnswerKeepingDeletedCharacters()
+{
+    const QStringList chars = gameCharacters(4);
+    QVERIFY(m_fixture->put(chars, chars));
+    const ProgressFile::Entry deleted{3, 4, 5, QDate(2023, 3, 3)};
+    putProgress({{u"木"_s, deleted}});
+    ListeningGame game = makeGame();
+    const ListeningGame::Question &q = game.nextQuestion();
+    const QString wrong = q.cards.at(q.cards.at(0) == q.answer ? 1 : 0);
+    game.choose(wrong);
+    QCOMPARE(fileTable().value(q.answer), (ProgressFile::Entry{1, 0, 1, today}));
+    game.choose(q.answer);
+    QCOMPARE(fileTable(), game.progress());
+    QCOMPARE(fileTable().value(u"木"_s), deleted);
+}
+
+void TestListeningGame::unreadableProgressStartsFresh()
+{
+    QVERIFY(m_fixture->put(gameCharacters(4), gameCharacters(4)));
+    QFile file(ProgressFile::path());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("this is no progress file\n");
+    file.close();
+
+    ListeningGame game = makeGame();
+    QVERIFY2(!game.keptAs().isEmpty(), "the unreadable file was not kept aside");
+    QVERIFY(QFile::exists(game.keptAs()));
+    QVERIFY(game.progress().isEmpty());
+    game.nextQuestion();
+    answer(game, false);
+    QCOMPARE(fileTable(), game.progress());
+    QCOMPARE(fileTable().size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestListeningGame)
+#include "tst_listeninggame.moc"

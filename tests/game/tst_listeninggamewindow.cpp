@@ -1,0 +1,337 @@
+#include "fakeaudioengine.h"
+#include "gamecard.h"
+#include "gamefixture.h"
+#include "holdbutton.h"
+#include "listeninggame.h"
+#include "listeninggamewindow.h"
+#include "mmcontrol.h"
+#include "modalwatcher.h"
+#include "progresswindow.h"
+#include "starrow.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTableWidget>
+#include <QTest>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate today(2024, 5, 6);
+using Mark = ListeningGame::Mark;
+
+}
+
+class TestListeningGameWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void looks();
+    void firstQuestionIsSpokenAndCanBeHeardAgain();
+    void rightCardLightsCheersAndMovesOn();
+    void wrongCardDimsSpeaksItselfThenTheQuestion();
+    void roundEndsWithStarsAgainAndClose();
+    void parentViewOpensOnlyAfterAHold();
+    void escapeEndsTheGame();
+    void boardWayInNeedsFourRecordings_data();
+    void boardWayInNeedsFourRecordings();
+    void playsOnTheRealEngine();
+    void parentViewListsWeakestFirst();
+
+private:
+    // A game on `count` recorded characters and its window, shown; the media control's log
+    // collects the files played.
+    void open(int count);
+    int answerIndex() const;
+    QStringList played() const;
+    void clickCard(int index) { QTest::mouseClick(m_window->card(index), Qt::LeftButton); }
+    void waitForQuestion(int playsBefore);
+    void playRound(bool missFirst);
+
+    std::unique_ptr<GameFixture> m_fixture;
+    std::optional<FakeDeviceScope> m_fake;
+    QRandomGenerator m_random;
+    QStringList m_log;
+    std::unique_ptr<ListeningGame> m_game;
+    std::unique_ptr<ListeningGameWindow> m_window;
+};
+
+void TestListeningGameWindow::init()
+{
+    m_fixture = std::make_unique<GameFixture>();
+    QVERIFY(m_fixture->putGameSounds());
+    m_random.seed(7);
+    m_fake.emplace();
+    m_log.clear();
+    MMControl::setLogForTesting([this](const QString &entry) { m_log << entry; });
+}
+
+void TestListeningGameWindow::cleanup()
+{
+    m_window.reset();
+    m_game.reset();
+    MMControl::setLogForTesting({});
+    m_fake.reset();
+    m_fixture.reset();
+}
+
+void TestListeningGameWindow::open(int count)
+{
+    QVERIFY(m_fixture->put(gameCharacters(count), gameCharacters(count)));
+    m_game = std::make_unique<ListeningGame>(gameCharacters(count), ProgressFile::path(), [] { return today; },
+                                             &m_random);
+    m_window = std::make_unique<ListeningGameWindow>(*m_game, nullptr);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+int TestListeningGameWindow::answerIndex() const
+{
+    for (int i = 0; i < ListeningGame::CardCount; ++i)
+        if (m_window->card(i)->text() == m_game->question().answer)
+            return i;
+    return -1;
+}
+
+QStringList TestListeningGameWindow::played() const
+{
+    QStringList files;
+    for (int i = 0; i + 1 < m_log.size(); ++i)
+        if (m_log[i].startsWith(u"FileName="_s) && m_log[i + 1] == u"Command=open"_s)
+            files << QFileInfo(m_log[i].mid(9)).completeBaseName();
+    return files;
+}
+
+void TestListeningGameWindow::waitForQuestion(int playsBefore)
+{
+    QTRY_VERIFY2(played().size() > playsBefore, "no question was spoken");
+    QCOMPARE(played().at(playsBefore), m_game->question().answer);
+    QVERIFY(answerIndex() >= 0);
+}
+
+void TestListeningGameWindow::looks()
+{
+    open(6);
+    QCOMPARE(m_window->windowTitle(), u"Tolvani——听音找字"_s);
+    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+    QVERIFY(!m_window->windowIcon().isNull());
+    QTRY_VERIFY(!m_window->card(0)->text().isEmpty());
+    for (int i = 0; i < ListeningGame::CardCount; ++i) {
+        const GameCard *card = m_window->card(i);
+        QVERIFY2(card->width() >= 140 && card->height() >= 140, "a card is smaller than 140 pixels");
+        QCOMPARE(card->palette().color(QPalette::Window), QColor(0, 128, 0));
+        QCOMPARE(card->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+        QVERIFY(m_window->rect().contains(card->geometry()));
+        for (int j = 0; j < i; ++j)
+            QVERIFY2(!card->geometry().intersects(m_window->card(j)->geometry()), "cards overlap");
+    }
+    QVERIFY(m_window->listenButton()->text().isEmpty());
+    QVERIFY(!m_window->listenButton()->icon().isNull());
+    QVERIFY(m_window->listenButton()->width() >= 100);
+    QCOMPARE(m_window->starRow()->marks(), QList<Mark>(6, Mark::Open));
+}
+
+void TestListeningGameWindow::firstQuestionIsSpokenAndCanBeHeardAgain()
+{
+    open(5);
+    waitForQuestion(0);
+    QCOMPARE(played().size(), 1);
+    QTRY_VERIFY(m_log.endsWith(u"Command=close"_s));
+    QTest::mouseClick(m_window->listenButton(), Qt::LeftButton);
+    QTRY_COMPARE(played(), QStringList(2, m_game->question().answer));
+}
+
+void TestListeningGameWindow::rightCardLightsCheersAndMovesOn()
+{
+    open(5);
+    waitForQuestion(0);
+    const QString first = m_game->question().answer;
+    const int right = answerIndex();
+    clickCard(right);
+    QCOMPARE(m_window->card(right)->state(), GameCard::State::Lit);
+    QCOMPARE(m_window->starRow()->marks().first(), Mark::RightFirstTry);
+    QTRY_COMPARE(played().mid(1, 2), (QStringList{u"happy"_s, first}));
+    // Clicks while the next question is on its way change nothing.
+    clickCard((right + 1) % 4);
+    QCOMPARE(m_window->card((right + 1) % 4)->state(), GameCard::State::Plain);
+    QCOMPARE(m_game->progress().value(first).missed, 0);
+    waitForQuestion(3);
+    QVERIFY(m_game->question().answer != first);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(m_window->card(i)->state(), GameCard::State::Plain);
+    QVERIFY(QFile::exists(ProgressFile::path()));
+}
+
+void TestListeningGameWindow::wrongCardDimsSpeaksItselfThenTheQuestion()
+{
+    open(5);
+    waitForQuestion(0);
+    const QString answer = m_game->question().answer;
+    const int wrong = (answerIndex() + 1) % 4;
+    const QString wrongCharacter = m_window->card(wrong)->text();
+    clickCard(wrong);
+    QCOMPARE(m_window->card(wrong)->state(), GameCard::State::Dimmed);
+    QTRY_COMPARE(played().mid(1), (QStringList{u"gentle"_s, wrongCharacter, answer}));
+    // The dimmed card is done with; the question counts as missed once.
+    clickCard(wrong);
+    QTest::mouseClick(m_window->listenButton(), Qt::LeftButton);
+    QTRY_COMPARE(played().mid(4), QStringList{answer});
+    clickCard(answerIndex());
+    QCOMPARE(m_window->starRow()->marks().first(), Mark::RightAfterMiss);
+    QCOMPARE(m_game->progress().value(answer).missed, 1);
+    QCOMPARE(m_game->progress().value(answer).box, 1);
+}
+
+void TestListeningGameWindow::playRound(bool missFirst)
+{
+    for (int q = 0; q < m_game->roundLength(); ++q) {
+        QTRY_VERIFY(!m_game->question().answer.isEmpty() && answerIndex() >= 0
+                    && m_window->card(answerIndex())->state() == GameCard::State::Plain
+                    && m_game->marks().at(q) == Mark::Open);
+        if (missFirst && q == 0)
+            clickCard((answerIndex() + 1) % 4);
+        clickCard(answerIndex());
+    }
+}
+
+void TestListeningGameWindow::roundEndsWithStarsAgainAndClose()
+{
+    open(4);
+    playRound(true);
+    QTRY_VERIFY(m_window->isAtEnd());
+    QCOMPARE(m_window->endStarRow()->marks(),
+             (QList<Mark>{Mark::RightAfterMiss, Mark::RightFirstTry, Mark::RightFirstTry, Mark::RightFirstTry}));
+    QVERIFY(!m_window->againButton()->icon().isNull() && m_window->againButton()->text().isEmpty());
+    QVERIFY(!m_window->closeButton()->icon().isNull() && m_window->closeButton()->text().isEmpty());
+    QVERIFY(m_window->againButton()->width() >= 100 && m_window->closeButton()->width() >= 100);
+
+    QTest::mouseClick(m_window->againButton(), Qt::LeftButton);
+    QVERIFY(!m_window->isAtEnd());
+    QCOMPARE(m_window->starRow()->marks(), QList<Mark>(4, Mark::Open));
+    playRound(false);
+    QTRY_VERIFY(m_window->isAtEnd());
+    QCOMPARE(m_game->stars(), 4);
+
+    QTest::mouseClick(m_window->closeButton(), Qt::LeftButton);
+    QVERIFY(!m_window->isVisible());
+}
+
+void TestListeningGameWindow::parentViewOpensOnlyAfterAHold()
+{
+    open(4);
+    playRound(false);
+    QTRY_VERIFY(m_window->isAtEnd());
+    HoldButton *gate = m_window->parentButton();
+    QVERIFY(gate->isVisible());
+
+    // Clicks, however many, do not open it.
+    ModalWatcher<ProgressWindow> watcher([](ProgressWindow *view) {
+        view->close();
+        QCOMPARE(view->windowTitle(), u"Tolvani——学习情况"_s);
+        QCOMPARE(view->table()->rowCount(), 4);
+    });
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseClick(gate, Qt::LeftButton);
+    QVERIFY(!gate->isHolding());
+    QCOMPARE(watcher.count(), 0);
+
+    QElapsedTimer held;
+    held.start();
+    QTest::mousePress(gate, Qt::LeftButton);
+    QVERIFY(gate->isHolding());
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.count(), 1, 10000);
+    qInfo("the parent's view opened after %lld ms of holding", held.elapsed());
+    QVERIFY(m_window->isVisible());
+}
+
+void TestListeningGameWindow::escapeEndsTheGame()
+{
+    open(4);
+    waitForQuestion(0);
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QVERIFY(!m_window->isVisible());
+    QTRY_VERIFY(m_log.endsWith(u"Command=close"_s));
+}
+
+void TestListeningGameWindow::boardWayInNeedsFourRecordings_data()
+{
+    QTest::addColumn<int>("recorded");
+    QTest::addColumn<bool>("game");
+    QTest::newRow("3 of 8 recorded") << 3 << false;
+    QTest::newRow("4 of 8 recorded") << 4 << true;
+}
+
+void TestListeningGameWindow::boardWayInNeedsFourRecordings()
+{
+    QFETCH(int, recorded);
+    QFETCH(bool, game);
+    QVERIFY(m_fixture->put(gameCharacters(8), gameCharacters(recorded)));
+    QString message;
+    ModalWatcher<QMessageBox> boxes([&](QMessageBox *box) {
+        box->close();
+        message = box->text();
+        QCOMPARE(box->windowTitle(), u"Tolvani——听音找字"_s);
+        QCOMPARE(box->icon(), QMessageBox::Information);
+        QCOMPARE(box->buttons().size(), 1);
+    });
+    ModalWatcher<ListeningGameWindow> windows([](ListeningGameWindow *) { return true; });
+    ListeningGameWindow::play(nullptr);
+    QCOMPARE(windows.count(), game ? 1 : 0);
+    QCOMPARE(message, game ? QString() : ListeningGameWindow::tooFewMessage());
+    QVERIFY(ListeningGameWindow::tooFewMessage().contains(u"四个"_s));
+}
+
+// The SDL engine on its dummy driver: the sounds take their real time.
+void TestListeningGameWindow::playsOnTheRealEngine()
+{
+    m_fake.reset();
+    open(4);
+    waitForQuestion(0);
+    playRound(true);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isAtEnd(), 20000);
+    QCOMPARE(m_game->stars(), 3);
+    QCOMPARE(ProgressFile::load(ProgressFile::path(), QDateTime::currentDateTime()).table, m_game->progress());
+}
+
+void TestListeningGameWindow::parentViewListsWeakestFirst()
+{
+    const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, u"二"_s};
+    QVERIFY(m_fixture->put(list, {u"一"_s, u"三"_s, u"四"_s}));
+    const ProgressFile::Table progress = {{u"一"_s, {3, 5, 1, QDate(2024, 5, 1)}},
+                                          {u"二"_s, {1, 1, 4, QDate(2024, 5, 2)}},
+                                          {u"三"_s, {1, 2, 4, QDate(2024, 5, 3)}},
+                                          {u"五"_s, {5, 9, 0, QDate(2024, 5, 4)}},
+                                          {u"木"_s, {2, 2, 2, QDate(2024, 5, 5)}}};
+    ProgressWindow view(list, progress, nullptr);
+    QCOMPARE(view.windowTitle(), u"Tolvani——学习情况"_s);
+    const QStringList expected[] = {
+            {u"二"_s, u"★☆☆☆☆"_s, u"1"_s, u"4"_s, u"2024-05-02"_s, u"无"_s},
+            {u"三"_s, u"★☆☆☆☆"_s, u"2"_s, u"4"_s, u"2024-05-03"_s, u"有"_s},
+            {u"四"_s, u"★☆☆☆☆"_s, u"0"_s, u"0"_s, u"—"_s, u"有"_s},
+            {u"一"_s, u"★★★☆☆"_s, u"5"_s, u"1"_s, u"2024-05-01"_s, u"有"_s},
+            {u"五"_s, u"★★★★★"_s, u"9"_s, u"0"_s, u"2024-05-04"_s, u"无"_s},
+    };
+    QCOMPARE(view.table()->rowCount(), 5);
+    for (int r = 0; r < 5; ++r) {
+        QStringList cells;
+        for (int c = 0; c < view.table()->columnCount(); ++c)
+            cells << view.table()->item(r, c)->text();
+        QCOMPARE(cells, expected[r]);
+    }
+    view.show();
+    QTest::keyClick(&view, Qt::Key_Escape);
+    QVERIFY(!view.isVisible());
+}
+
+QTEST_MAIN(TestListeningGameWindow)
+#include "tst_listeninggamewindow.moc"
