@@ -1,5 +1,6 @@
 #include "soundlibrary.h"
 #include "programdirectory.h"
+#include "wavefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,4 +119,14 @@ bool SoundLibrary::replace(const QString &from, const QString &to)
     std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
                             error);
     return !error;
+}
+
+QString SoundLibrary::syntheticMark()
+{
+    return QStringLiteral("Tolvani synthetic voice");
+}
+
+bool SoundLibrary::isSynthetic(const QString &path)
+{
+    return exists(path) && WaveFile::comment(path) == syntheticMark();
 }

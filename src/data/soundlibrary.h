@@ -44,4 +44,9 @@ void settleAside(const QStringList &savedList);
 // until the moment it names the new one. False (and nothing changed) on failure.
 bool replace(const QString &from, const QString &to);
 
+// A recording made by the synthetic voice carries this comment in its wave file, so that the
+// parent can tell which characters still wait for a real voice.
+QString syntheticMark();
+bool isSynthetic(const QString &path);
+
 }
