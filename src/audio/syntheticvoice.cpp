@@ -15,12 +15,24 @@ constexpr char voiceName[] = "cmn-latn-pinyin";
 constexpr int wordsPerMinute = 120; // slower than espeak's 175, for small ears, as the prepared recordings
 
 QString folderInUse; // the data folder espeak-ng was started with; empty before the first start
+QString folderForTesting;
 
 QString message(espeak_ng_STATUS status)
 {
     char text[512] = {};
     espeak_ng_GetStatusCodeMessage(status, text, sizeof text);
     return QString::fromLocal8Bit(text);
+}
+
+// Whether the data folder holds the voice (its file is sit/cmn-Latn-pinyin).
+bool hasVoice()
+{
+    for (const espeak_VOICE **voice = espeak_ListVoices(nullptr); voice && *voice; ++voice) {
+        if ((*voice)->identifier
+            && QString::fromLatin1((*voice)->identifier).endsWith(QLatin1StringView(voiceName), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 int collect(short *samples, int count, espeak_EVENT *events)
@@ -46,6 +58,8 @@ QString start(const QString &folder)
     espeak_ng_ClearErrorContext(&context);
     if (status == ENS_OK)
         status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+    if (status == ENS_OK && !hasVoice())
+        status = ENS_VOICE_NOT_FOUND; // asked by name, espeak-ng may keep the voice it had
     if (status == ENS_OK)
         status = espeak_ng_SetVoiceByName(voiceName);
     if (status != ENS_OK)
@@ -76,8 +90,13 @@ QString SyntheticVoice::libraryDataFolder()
     return folder;
 }
 
+void SyntheticVoice::setDataFolderForTesting(const QString &folder)
+{
+    folderForTesting = folder;
+}
+
 SyntheticVoice::SyntheticVoice(const QString &dataFolder)
-    : m_error(start(dataFolder.isEmpty() ? libraryDataFolder() : dataFolder))
+    : m_error(start(!dataFolder.isEmpty() ? dataFolder : !folderForTesting.isEmpty() ? folderForTesting : libraryDataFolder()))
 {
 }
 

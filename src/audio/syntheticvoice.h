@@ -15,6 +15,8 @@ public:
 
     // The folder espeak-ng looks in by itself.
     static QString libraryDataFolder();
+    // Tests give the voices made without a folder another one; an empty text restores the library's.
+    static void setDataFolderForTesting(const QString &folder);
 
     bool isReady() const { return m_error.isEmpty(); }
     // Why the voice cannot speak, in words for the parent; empty when it can.

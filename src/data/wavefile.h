@@ -1,6 +1,8 @@
 #pragma once
 #include "sound.h"
 
+#include <QString>
+
 // Wave files through libsndfile.
 namespace WaveFile {
 

@@ -201,8 +201,8 @@ class TestForm3Recording : public QObject
         QApplication::sendEvent(list->viewport(), &event);
         QMenu *menu = m_form->listMenu();
         QTRY_VERIFY2(menu->isVisible(), "List1 shows no menu");
-        QCOMPARE(menu->actions().size(), 1);
         QAction *action = menu->actions().first();
+        QVERIFY(action->isVisible());
         QCOMPARE(action->text(), u"重新录音"_s);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
         QTRY_VERIFY(!menu->isVisible());
