@@ -121,6 +121,15 @@ bool SoundLibrary::replace(const QString &from, const QString &to)
     return !error;
 }
 
+bool SoundLibrary::takeBack(const QString &character)
+{
+    const QString path = characterPath(character);
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return false;
+    const QString aside = asideFolder() + u'/' + QFileInfo(path).fileName();
+    return QFileInfo(aside).isFile() && QFile::rename(aside, path);
+}
+
 QString SoundLibrary::syntheticMark()
 {
     return QStringLiteral("Tolvani synthetic voice");

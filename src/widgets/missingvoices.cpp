@@ -24,7 +24,9 @@ MissingVoices::Result MissingVoices::fill(const QStringList &characters, QWidget
             break;
         }
         const QString path = SoundLibrary::characterPath(character);
-        if (!path.isEmpty() && !SoundLibrary::exists(path)) {
+        if (SoundLibrary::takeBack(character)) {
+            result.restored.append(character);
+        } else if (!path.isEmpty() && !SoundLibrary::exists(path)) {
             if (!voice)
                 voice.emplace();
             if (const QString error = voice->record(character, path); error.isEmpty()) {
@@ -46,6 +48,8 @@ QString MissingVoices::summary(const Result &result)
     if (!result.voiced.isEmpty())
         lines << u"%1 个字用合成语音录了音：%2。您有空时可以换成自己的声音。"_s.arg(result.voiced.size())
                          .arg(result.voiced.join(u' '));
+    if (!result.restored.isEmpty())
+        lines << u"%1 个字找回了删除前的录音：%2。"_s.arg(result.restored.size()).arg(result.restored.join(u' '));
     if (!result.unvoiced.isEmpty())
         lines << u"%1 个字没有录上音：%2。\n%3"_s.arg(result.unvoiced.size()).arg(result.unvoiced.join(u' '), result.error);
     return lines.join(u'\n');

@@ -159,6 +159,27 @@ private slots:
             QVERIFY2(said.contains(part), qPrintable(said + u"\nlacks: "_s + part));
     }
 
+    // A character deleted and added again before the save gets its own recording back, not a
+    // synthetic one, and keeps it when the parent leaves without saving.
+    void deletedThenAddedAgainKeepsTheParentsVoice()
+    {
+        openWindow({u"中"_s, u"人"_s}, {u"中"_s, u"人"_s});
+        const QByteArray take = QByteArrayLiteral("RIFF recording of ") + u"中"_s.toUtf8();
+        QListWidget *list = m_form->List1();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTest::mouseClick(m_form->Command1(Form3::Delete), Qt::LeftButton);
+        QCOMPARE(entries(), QStringList{u"人"_s});
+        MessageBoxes boxes;
+        bulkAdd(u"中"_s, QDialogButtonBox::Ok);
+        QCOMPARE(entries(), (QStringList{u"人"_s, u"中"_s}));
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen[0].text.contains(u"找回了删除前的录音：中"_s), qPrintable(boxes.seen[0].text));
+        QVERIFY(m_form->close());
+        QFile file(m_folder->soundPath(u"中"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), take);
+    }
+
     void cancelChangesNothing()
     {
         openWindow({u"中"_s});
