@@ -11,6 +11,7 @@
 #include "wavefile.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -88,6 +89,13 @@ private slots:
     void tenCharactersOnAnEmptyList()
     {
         openWindow({});
+        // The menu comes up over the empty list too.
+        QWidget *viewport = m_form->List1()->viewport();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(20, 20), viewport->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(viewport, &request);
+        QTRY_VERIFY(m_form->listMenu()->isVisible());
+        m_form->listMenu()->close();
+
         const QString ten = u"一二三四五六七八九十"_s;
         MessageBoxes boxes;
         QElapsedTimer clock;
