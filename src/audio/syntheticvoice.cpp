@@ -1,5 +1,6 @@
 #include "syntheticvoice.h"
 #include "soundlibrary.h"
+#include "takeprocessor.h"
 #include "wavefile.h"
 
 #include <QFileInfo>
@@ -70,10 +71,12 @@ QString start(const QString &folder)
     return {};
 }
 
-// The spoken character gets what a parent's take gets before it is kept.
+// The spoken character gets what a parent's take gets before it is kept: trimmed to its voice
+// and levelled to the same loudness.
 Sound asTake(const Sound &spoken)
 {
-    return spoken;
+    const TakeProcessor::Result take = TakeProcessor::process(spoken);
+    return take.verdict == TakeProcessor::Verdict::Ok ? take.sound : Sound{};
 }
 
 }

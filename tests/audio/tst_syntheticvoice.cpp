@@ -2,6 +2,7 @@
 // file that says it is synthetic.
 #include "soundlibrary.h"
 #include "syntheticvoice.h"
+#include "takeprocessor.h"
 #include "wavefile.h"
 
 #include <QDir>
@@ -70,6 +71,9 @@ private slots:
         QVERIFY2(seconds(written) > 0.15 && seconds(written) < 2.0, qPrintable(u"%1 s"_s.arg(seconds(written))));
         QVERIFY2(peak(written) > 0.1, "the recording is silent");
         QVERIFY(SoundLibrary::isSynthetic(path));
+        // Levelled as a parent's take is.
+        const double loudness = TakeProcessor::loudness(written);
+        QVERIFY2(std::abs(loudness - TakeProcessor::TargetLufs) < 1.0, qPrintable(u"%1 LUFS"_s.arg(loudness)));
     }
 
     // A parent's take written over it is no longer synthetic.

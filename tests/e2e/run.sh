@@ -83,7 +83,7 @@ wait_gone "$chooser" 5 "the pinyin chooser"
 # the first entry of List1, "删除老字", "保存并返回".
 click "$board" 620 470
 form3=$(wait_window '^Tolvani——系统维护$' 5)
-xdotool mousemove --sync --window "$form3" 60 150 click 3
+xdotool mousemove --sync --window "$form3" 60 150 click 3 # below the entries: no 重新录音
 sleep 0.5
 xdotool key Down Return
 bulk=$(wait_window '^Tolvani——一次加入多个字$' 5)
