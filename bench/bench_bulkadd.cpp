@@ -37,6 +37,8 @@ int main(int argc, char **argv)
         std::printf("run %d: %lld voiced in %lld ms (%.1f ms each), %lld KiB of recordings%s\n", run,
                     qlonglong(result.voiced.size()), qlonglong(ms), double(ms) / plan.characters.size(),
                     qlonglong(bytes / 1024), run == 1 ? " (the first run starts espeak-ng)" : "");
+        if (!result.unvoiced.isEmpty())
+            std::printf("  without a voice: %s (%s)\n", qPrintable(result.unvoiced.join(u' ')), qPrintable(result.error));
     }
     ProgramDirectory::setForTesting({});
     return 0;

@@ -72,11 +72,13 @@ QString start(const QString &folder)
 }
 
 // The spoken character gets what a parent's take gets before it is kept: trimmed to its voice
-// and levelled to the same loudness.
+// and levelled to the same loudness. The checks for a bad take are for microphones: a light
+// neutral-tone syllable (们 men) can fall under the shortest voice they accept, and is then kept
+// as the synthesiser spoke it.
 Sound asTake(const Sound &spoken)
 {
     const TakeProcessor::Result take = TakeProcessor::process(spoken);
-    return take.verdict == TakeProcessor::Verdict::Ok ? take.sound : Sound{};
+    return take.verdict == TakeProcessor::Verdict::Ok ? take.sound : spoken;
 }
 
 }

@@ -47,6 +47,7 @@ private slots:
         QTest::newRow("中 zhōng") << u"中"_s;
         QTest::newRow("一 yī") << u"一"_s;
         QTest::newRow("好 hǎo") << u"好"_s;
+        QTest::newRow("们 men, a light neutral tone") << u"们"_s;
     }
 
     // One syllable: a fraction of a second to a second or two, clearly audible.
@@ -60,6 +61,17 @@ private slots:
         QCOMPARE(sound.format.channels, 1);
         QVERIFY2(seconds(sound) > 0.15 && seconds(sound) < 2.0, qPrintable(u"%1 s"_s.arg(seconds(sound))));
         QVERIFY2(peak(sound) > 0.1, qPrintable(u"peak %1"_s.arg(peak(sound))));
+    }
+
+    // After 用 the processing of a take finds 们 too short; the file is written all the same.
+    void recordsANeutralToneAfterAnother()
+    {
+        SyntheticVoice voice;
+        QVERIFY(!voice.speak(u"用"_s).isEmpty());
+        const QString path = m_dir.filePath(u"们.wav"_s);
+        QCOMPARE(voice.record(u"们"_s, path), QString());
+        QVERIFY(SoundLibrary::isSynthetic(path));
+        QVERIFY2(peak(WaveFile::read(path)) > 0.1, "the recording is silent");
     }
 
     void recordsAMarkedWaveFile()
