@@ -3,6 +3,7 @@
 #include "soundlibrary.h"
 #include "syntheticvoice.h"
 #include "takeprocessor.h"
+#include "testtakes.h"
 #include "wavefile.h"
 
 #include <QDir>
@@ -10,25 +11,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // The loudest sample of a 16-bit sound, 0 to 1.
-double peak(const Sound &sound)
-{
-    int loudest = 0;
-    for (qsizetype i = 0; i + 1 < sound.data.size(); i += 2) {
-        qint16 v;
-        std::memcpy(&v, sound.data.constData() + i, 2);
-        loudest = std::max(loudest, std::abs(int(v)));
-    }
-    return loudest / 32768.0;
-}
+double peak(const Sound &sound) { return TestTakes::peak(TestTakes::fromSound(sound)); }
 
 double seconds(const Sound &sound) { return double(sound.frames()) / sound.format.rate; }
 
