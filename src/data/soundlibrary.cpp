@@ -1,5 +1,6 @@
 #include "soundlibrary.h"
 #include "programdirectory.h"
+#include "wavefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,4 +124,23 @@ bool SoundLibrary::replace(const QString &from, const QString &to)
     std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
                             error);
     return !error;
+}
+
+bool SoundLibrary::takeBack(const QString &character)
+{
+    const QString path = characterPath(character);
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return false;
+    const QString aside = asideFolder() + u'/' + QFileInfo(path).fileName();
+    return QFileInfo(aside).isFile() && QFile::rename(aside, path);
+}
+
+QString SoundLibrary::syntheticMark()
+{
+    return QStringLiteral("Tolvani synthetic voice");
+}
+
+bool SoundLibrary::isSynthetic(const QString &path)
+{
+    return exists(path) && WaveFile::comment(path) == syntheticMark();
 }

@@ -46,4 +46,13 @@ void settleAside(const QStringList &savedList);
 // until the moment it names the new one. False (and nothing changed) on failure.
 bool replace(const QString &from, const QString &to);
 
+// Puts the character's recording that lies aside back in its place, if its place is free.
+// False when there is none to take back.
+bool takeBack(const QString &character);
+
+// A recording made by the synthetic voice carries this comment in its wave file, so that the
+// parent can tell which characters still wait for a real voice.
+QString syntheticMark();
+bool isSynthetic(const QString &path);
+
 }

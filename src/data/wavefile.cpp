@@ -160,21 +160,38 @@ std::vector<short> toShorts(const Sound &sound)
     return out;
 }
 
+// A wave file opened by libsndfile from the disk, closed when it goes. sf is null unless the
+// path names a regular file (or a link to one) that libsndfile can open: a pipe would hold the
+// window, a device never ends.
+struct OpenWave
+{
+    explicit OpenWave(const QString &path)
+        : file(path)
+    {
+        if (!path.isEmpty() && QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly))
+            sf = sf_open_virtual(&diskIo, SFM_READ, &info, &file);
+    }
+    ~OpenWave()
+    {
+        if (sf)
+            sf_close(sf);
+    }
+    OpenWave(const OpenWave &) = delete;
+    OpenWave &operator=(const OpenWave &) = delete;
+
+    QFile file;
+    SF_INFO info{};
+    SNDFILE *sf = nullptr;
+};
+
 }
 
 Sound WaveFile::read(const QString &path)
 {
-    // Only a regular file (or a link to one): a pipe would hold the window, a device never ends.
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    const OpenWave file(path);
+    if (!file.sf)
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-
-    SF_INFO info{};
-    SNDFILE *sf = sf_open_virtual(&diskIo, SFM_READ, &info, &file);
-    if (!sf)
-        return {};
+    const SF_INFO &info = file.info;
     Sound sound;
     const int type = info.format & SF_FORMAT_TYPEMASK;
     const bool wave = type == SF_FORMAT_WAV || type == SF_FORMAT_WAVEX || type == SF_FORMAT_RF64;
@@ -188,7 +205,7 @@ Sound WaveFile::read(const QString &path)
         for (sf_count_t total = 0; total <= maxFrames;) {
             const qsizetype at = sound.data.size();
             sound.data.resize(at + chunkBytes);
-            const sf_count_t got = readFrames(sf, sound.format, sound.data.data() + at, ChunkFrames);
+            const sf_count_t got = readFrames(file.sf, sound.format, sound.data.data() + at, ChunkFrames);
             sound.data.resize(at + qsizetype(std::max<sf_count_t>(got, 0)) * sound.format.bytesPerFrame());
             total += std::max<sf_count_t>(got, 0);
             if (got < ChunkFrames)
@@ -197,13 +214,12 @@ Sound WaveFile::read(const QString &path)
         if (sound.frames() > maxFrames)
             sound.data.clear();
     }
-    sf_close(sf);
     if (sound.isEmpty())
         return {};
     return sound;
 }
 
-bool WaveFile::write(const QString &path, const Sound &sound)
+bool WaveFile::write(const QString &path, const Sound &sound, const QString &comment)
 {
     if (path.isEmpty() || sound.isEmpty())
         return false;
@@ -215,6 +231,10 @@ bool WaveFile::write(const QString &path, const Sound &sound)
     SNDFILE *sf = sf_open_virtual(&memoryIo, SFM_WRITE, &info, &memory);
     if (!sf)
         return false;
+    if (!comment.isEmpty() && sf_set_string(sf, SF_STR_COMMENT, comment.toUtf8().constData()) != 0) {
+        sf_close(sf);
+        return false;
+    }
     const std::vector<short> samples = toShorts(sound);
     const sf_count_t frames = sound.frames();
     const bool written = sf_writef_short(sf, samples.data(), frames) == frames;
@@ -222,4 +242,11 @@ bool WaveFile::write(const QString &path, const Sound &sound)
         return false;
 
     return SaveFile::write(path, memory.bytes).isEmpty();
+}
+
+QString WaveFile::comment(const QString &path)
+{
+    const OpenWave wave(path);
+    const char *text = wave.sf ? sf_get_string(wave.sf, SF_STR_COMMENT) : nullptr;
+    return text ? QString::fromUtf8(text) : QString();
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "sound.h"
 
+#include <QString>
+
 // Wave files through libsndfile.
 namespace WaveFile {
 
@@ -11,8 +13,12 @@ namespace WaveFile {
 // link to one) is opened, and a sound longer than 30 s is refused with an empty sound.
 Sound read(const QString &path);
 
-// Writes the sound as a 16-bit PCM wave file. The file appears whole or not at all (written
-// beside it, then renamed); an empty sound writes no file. False on failure.
-bool write(const QString &path, const Sound &sound);
+// Writes the sound as a 16-bit PCM wave file, with the comment (if any) in its text chunk.
+// The file appears whole or not at all (written beside it, then renamed); an empty sound
+// writes no file. False on failure.
+bool write(const QString &path, const Sound &sound, const QString &comment = {});
+
+// The comment of a wave file's text chunk; empty when it has none or cannot be read.
+QString comment(const QString &path);
 
 }

@@ -91,6 +91,7 @@ Form3::Form3(Form1 *board, QWidget *parent)
     setFont(Look::songFont(12)); // every control inherits it
     buildControls();
     connectRecording();
+    extendListMenu();
     load();
 }
 
@@ -263,15 +264,13 @@ void Form3::showHelp()
 
 void Form3::saveAndReturn()
 {
-    QStringList entries;
-    for (int i = 0; i < m_list->count(); ++i)
-        entries.append(m_list->item(i)->text());
-    if (const QString error = ListFile::write(ListFile::path(), entries); !error.isEmpty()) {
+    const QStringList saved = entries();
+    if (const QString error = ListFile::write(ListFile::path(), saved); !error.isEmpty()) {
         QMessageBox box(QMessageBox::Information, caption, error, QMessageBox::Ok, this);
         box.exec();
         return; // the old file stands and the entries stay here to be saved again
     }
-    SoundLibrary::settleAside(entries);
+    SoundLibrary::settleAside(saved);
     if (m_board)
         m_board->Init_Me();
     accept();

@@ -5,6 +5,7 @@
 class Form1;
 class LevelMeter;
 class MMControl;
+class QAction;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -32,8 +33,10 @@ public:
     QPushButton *Command1(int index) const { return m_commands.at(index); }
     MMControl *MMControl1() const { return m_mmControl; }
     LevelMeter *inputLevel() const { return m_level; }
-    // The context menu of List1: record the entry again ("重新录音").
+    // The context menu of List1, anywhere over the list: record the entry under the pointer
+    // again ("重新录音"), add many characters at once.
     QMenu *listMenu() const { return m_listMenu; }
+    QAction *addManyAction() const { return m_addMany; }
 
     // The help box's text, lines joined by a line feed.
     static QString helpText();
@@ -65,6 +68,11 @@ private:
     void refuseCharacter(const QString &character);
     void reportNoMicrophone(const QString &reason);
 
+    // Adding many characters at once (form3bulkadd.cpp).
+    void extendListMenu();
+    QStringList entries() const;
+    void addMany();
+
     Form1 *m_board;
     QGroupBox *m_frame = nullptr;
     QLabel *m_label1 = nullptr;
@@ -76,6 +84,8 @@ private:
     MMControl *m_mmControl = nullptr;
     LevelMeter *m_level = nullptr;
     QMenu *m_listMenu = nullptr;
+    QAction *m_retake = nullptr;
+    QAction *m_addMany = nullptr;
 
     bool m_doubleClickPending = false; // the release that ends a double-click is no click
     bool m_finishing = false;          // inside the save and close of a finished recording

@@ -70,13 +70,14 @@ void Form3::connectRecording()
             Qt::QueuedConnection);
 
     m_listMenu = new QMenu(this);
-    m_listMenu->addAction(u"重新录音"_s, this, &Form3::retakeEntry);
+    m_retake = m_listMenu->addAction(u"重新录音"_s, this, &Form3::retakeEntry);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QListWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        if (QListWidgetItem *entry = m_list->itemAt(at)) {
+        QListWidgetItem *entry = m_list->itemAt(at);
+        if (entry)
             m_list->setCurrentItem(entry);
-            m_listMenu->popup(m_list->viewport()->mapToGlobal(at));
-        }
+        m_retake->setVisible(entry != nullptr); // only over an entry
+        m_listMenu->popup(m_list->viewport()->mapToGlobal(at));
     });
 }
 

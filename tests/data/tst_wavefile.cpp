@@ -211,6 +211,34 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(u"我"_s).size(), 1);
     }
 
+    // The comment goes into the file's text chunk, readable by any libsndfile program, and the
+    // samples stay as they were.
+    void commentRoundTrip_data()
+    {
+        QTest::addColumn<QString>("comment");
+        QTest::newRow("none") << QString();
+        QTest::newRow("the synthetic mark") << u"Tolvani synthetic voice"_s;
+        QTest::newRow("Chinese") << u"妈妈的声音"_s;
+    }
+
+    void commentRoundTrip()
+    {
+        QFETCH(QString, comment);
+        const std::vector<short> samples = TestSounds::tone(3000);
+        const QString file = path(u"c.wav"_s);
+        QVERIFY(WaveFile::write(file, Sound{{SampleKind::S16, 22050, 1},
+                                            QByteArray(reinterpret_cast<const char *>(samples.data()), 6000)}, comment));
+        QCOMPARE(WaveFile::comment(file), comment);
+        QCOMPARE(TestSounds::readShorts(file), samples);
+    }
+
+    void commentOfUnreadableFileIsEmpty()
+    {
+        QCOMPARE(WaveFile::comment(path(u"missing.wav"_s)), QString());
+        QVERIFY(TestSounds::writeShorts(path(u"plain.wav"_s), 8000, 1, TestSounds::tone(100)));
+        QCOMPARE(WaveFile::comment(path(u"plain.wav"_s)), QString());
+    }
+
     void writeOverwritesWhole()
     {
         const QString file = path(u"over.wav"_s);

@@ -10,7 +10,8 @@
 #   - the pinyin chooser, the finals board and "a" play the final three times the same way;
 #   - "找一找" opens the listening game, which speaks a character at once; a click on a card
 #     makes a sound, and the progress file lies beside the list file after that first answer;
-#   - the maintenance window deletes the first character and saves; the program exits.
+#   - the maintenance window adds 一二三 at once from its list's context menu (二 and 三 get the
+#     synthetic voice), deletes the first character and saves; the program exits.
 # Afterwards the list file and the sound folder must show the deletion. Both servers and the
 # program are stopped on every way out, and the temporary folder is removed.
 set -euo pipefail
@@ -113,9 +114,28 @@ awk -v clicked="$clicked" -v carded="$carded" '
 grep -Eq '^(20013|19968|20154|21475) [12] [01] [01] [0-9]{4}-[0-9]{2}-[0-9]{2}$' "$prog/Tolvani.progress" \
     || fail "the progress file holds no answer: $(cat "$prog/Tolvani.progress")"
 
-# Maintenance: "系统维护", double-click the first entry of List1, "删除老字", "保存并返回".
+# Maintenance: "系统维护"; the list's context menu adds 一二三 at once (一 is there: 二 and 三
+# are appended with the synthetic voice), the summary is closed with Return; then double-click
+# the first entry of List1, "删除老字", "保存并返回".
 click "$board" 620 470
 form3=$(wait_window '^Tolvani——系统维护$' 5)
+xdotool mousemove --sync --window "$form3" 60 150 click 3 # below the entries: no 重新录音
+sleep 0.5
+xdotool key Down Return
+bulk=$(wait_window '^Tolvani——一次加入多个字$' 5)
+xdotool type --window "$bulk" --delay 50 '一二三'
+click "$bulk" 422 493 # "加入"
+summary=''
+for _ in $(seq 100); do
+    for id in $(xdotool search --onlyvisible --name '^Tolvani——系统维护$' 2>/dev/null || true); do
+        [ "$id" != "$form3" ] && summary=$id
+    done
+    [ -n "$summary" ] && break
+    sleep 0.05
+done
+[ -n "$summary" ] || fail "no summary after the bulk add"
+xdotool windowfocus --sync "$summary" key Return
+wait_gone "$summary" 5 "the bulk add's summary"
 xdotool mousemove --sync --window "$form3" 40 66 click --repeat 2 --delay 80 1
 click "$form3" 186 151
 click "$form3" 186 221
@@ -124,10 +144,14 @@ wait_gone "$form3" 5 "the maintenance window"
 quit_program "$board"
 
 # --- what the session left behind ---------------------------------------------------------
-expected=$(printf ' 19968 \r\n 20154 \r\n 21475 \r\n' | od -An -c)
+expected=$(printf ' 19968 \r\n 20154 \r\n 21475 \r\n 20108 \r\n 19977 \r\n' | od -An -c) # 一 人 口 二 三
 actual=$(od -An -c "$prog/Tolvani.dbf")
 [ "$actual" = "$expected" ] || fail "the saved list file holds$actual instead of$expected"
 [ -e "$prog/sound/中.wav" ] && fail "the deleted character's recording is still there"
 [ -e "$prog/sound/一.wav" ] && [ -e "$prog/sound/人.wav" ] && [ -e "$prog/sound/yunmu/a1.wav" ] \
     || fail "a recording that was not deleted is gone"
+for c in 二 三; do
+    grep -q 'Tolvani synthetic voice' "$prog/sound/$c.wav" || fail "$c has no synthetic recording"
+    [ -n "$("$bursts" "$prog/sound/$c.wav")" ] || fail "the synthetic recording of $c is silent"
+done
 echo "PASS"

@@ -6,6 +6,8 @@
 
 #include "form1.h"
 #include "mmcontrol.h"
+#include "soundlibrary.h"
+#include "syntheticvoice.h"
 #include "takeprocessor.h"
 #include "testtakes.h"
 #include "wavefile.h"
@@ -201,8 +203,8 @@ class TestForm3Recording : public QObject
         QApplication::sendEvent(list->viewport(), &event);
         QMenu *menu = m_form->listMenu();
         QTRY_VERIFY2(menu->isVisible(), "List1 shows no menu");
-        QCOMPARE(menu->actions().size(), 1);
         QAction *action = menu->actions().first();
+        QVERIFY(action->isVisible());
         QCOMPARE(action->text(), u"重新录音"_s);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
         QTRY_VERIFY(!menu->isVisible());
@@ -526,6 +528,22 @@ private slots:
         QCOMPARE(entries(*m_form), (QStringList{u"中"_s, u"一"_s, u"国"_s}));
         QCOMPARE(fileBytes(m_folder->soundPath(u"一"_s)), old);
         verifyLevelled(m_folder->soundPath(u"国"_s));
+    }
+
+    // A parent's own take replaces the synthetic voice of an entry in its place.
+    void retakeReplacesTheSyntheticVoice()
+    {
+        openWindow(QString(), {u"中"_s, u"一"_s});
+        const QString path = m_folder->soundPath(u"一"_s);
+        QCOMPARE(SyntheticVoice().record(u"一"_s, path), QString());
+        QVERIFY(SoundLibrary::isSynthetic(path));
+        setMicrophone(spokenTake());
+        retake(1);
+        recordTheInput();
+        stop();
+        QCOMPARE(entries(*m_form), (QStringList{u"中"_s, u"一"_s}));
+        QVERIFY2(!SoundLibrary::isSynthetic(path), "the parent's take did not replace the synthetic voice");
+        verifyLevelled(path);
     }
 
 private:

@@ -1,0 +1,133 @@
+#include "syntheticvoice.h"
+#include "soundlibrary.h"
+#include "takeprocessor.h"
+#include "wavefile.h"
+
+#include <QFileInfo>
+#include <espeak-ng/espeak_ng.h>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr char voiceName[] = "cmn-latn-pinyin";
+constexpr int wordsPerMinute = 120; // slower than espeak's 175, for small ears, as the prepared recordings
+
+QString folderInUse; // the data folder espeak-ng was started with; empty before the first start
+QString folderForTesting;
+
+QString message(espeak_ng_STATUS status)
+{
+    char text[512] = {};
+    espeak_ng_GetStatusCodeMessage(status, text, sizeof text);
+    return QString::fromLocal8Bit(text);
+}
+
+// Whether the data folder holds the voice (its file is sit/cmn-Latn-pinyin).
+bool hasVoice()
+{
+    for (const espeak_VOICE **voice = espeak_ListVoices(nullptr); voice && *voice; ++voice) {
+        if ((*voice)->identifier
+            && QString::fromLatin1((*voice)->identifier).endsWith(QLatin1StringView(voiceName), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+int collect(short *samples, int count, espeak_EVENT *events)
+{
+    auto *out = static_cast<std::vector<short> *>(events ? events->user_data : nullptr);
+    if (out && samples && count > 0)
+        out->insert(out->end(), samples, samples + count);
+    return 0; // go on
+}
+
+// Starts espeak-ng on the folder (once per folder) with the Mandarin voice; an empty text on success.
+QString start(const QString &folder)
+{
+    if (folder == folderInUse)
+        return {};
+    if (!QFileInfo(folder + u"/phondata"_s).isFile())
+        return u"找不到合成语音的数据（%1）：请安装 espeak-ng-data。"_s.arg(folder);
+    folderInUse.clear(); // from here until it succeeds, espeak-ng holds no usable voice
+    const QByteArray path = QFile::encodeName(folder);
+    espeak_ng_InitializePath(path.constData());
+    espeak_ng_ERROR_CONTEXT context = nullptr;
+    espeak_ng_STATUS status = espeak_ng_Initialize(&context);
+    espeak_ng_ClearErrorContext(&context);
+    if (status == ENS_OK)
+        status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+    if (status == ENS_OK && !hasVoice())
+        status = ENS_VOICE_NOT_FOUND; // asked by name, espeak-ng may keep the voice it had
+    if (status == ENS_OK)
+        status = espeak_ng_SetVoiceByName(voiceName);
+    if (status != ENS_OK)
+        return u"合成语音无法启动（%1，%2）：%3"_s.arg(folder, QString::fromLatin1(voiceName), message(status));
+    espeak_ng_SetParameter(espeakRATE, wordsPerMinute, 0);
+    espeak_SetSynthCallback(collect);
+    folderInUse = folder;
+    return {};
+}
+
+// The spoken character gets what a parent's take gets before it is kept: trimmed to its voice
+// and levelled to the same loudness. The checks for a bad take are for microphones: a light
+// neutral-tone syllable (们 men) can fall under the shortest voice they accept, and is then kept
+// as the synthesiser spoke it.
+Sound asTake(const Sound &spoken)
+{
+    const TakeProcessor::Result take = TakeProcessor::process(spoken);
+    return take.verdict == TakeProcessor::Verdict::Ok ? take.sound : spoken;
+}
+
+}
+
+// Its environment variable, then its built-in path.
+QString SyntheticVoice::libraryDataFolder()
+{
+    espeak_ng_InitializePath(nullptr);
+    const char *home = nullptr;
+    espeak_Info(&home);
+    const QString folder = home ? QString::fromLocal8Bit(home) : QString();
+    if (!folderInUse.isEmpty()) // the voice in use goes on reading its own folder
+        espeak_ng_InitializePath(QFile::encodeName(folderInUse).constData());
+    return folder;
+}
+
+void SyntheticVoice::setDataFolderForTesting(const QString &folder)
+{
+    folderForTesting = folder;
+}
+
+SyntheticVoice::SyntheticVoice(const QString &dataFolder)
+    : m_error(start(!dataFolder.isEmpty() ? dataFolder : !folderForTesting.isEmpty() ? folderForTesting : libraryDataFolder()))
+{
+}
+
+Sound SyntheticVoice::speak(const QString &text)
+{
+    if (!isReady() || text.trimmed().isEmpty())
+        return {};
+    const QByteArray utf8 = text.toUtf8();
+    std::vector<short> samples;
+    const espeak_ng_STATUS status = espeak_ng_Synthesize(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER,
+                                                         0, espeakCHARS_UTF8, nullptr, &samples);
+    if (status != ENS_OK || samples.empty())
+        return {};
+    Sound sound{{SampleKind::S16, espeak_ng_GetSampleRate(), 1}, {}};
+    sound.data = QByteArray(reinterpret_cast<const char *>(samples.data()), qsizetype(samples.size() * sizeof(short)));
+    return sound;
+}
+
+QString SyntheticVoice::record(const QString &character, const QString &path)
+{
+    if (!isReady())
+        return m_error;
+    const Sound sound = asTake(speak(character));
+    if (sound.isEmpty())
+        return u"合成语音读不出“%1”。"_s.arg(character);
+    if (!WaveFile::write(path, sound, SoundLibrary::syntheticMark()))
+        return u"无法写入声音文件 %1。"_s.arg(path);
+    return {};
+}

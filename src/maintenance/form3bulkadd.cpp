@@ -1,0 +1,57 @@
+// Adding many characters at once, from the list's context menu: the parent pastes a text, sees
+// the characters with their pinyin, and those chosen are appended at once; each without a
+// recording gets the synthetic voice. As with a single add, the list file changes on save.
+#include "bulkadddialog.h"
+#include "form3.h"
+
+#include "missingvoices.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+void Form3::extendListMenu()
+{
+    m_addMany = m_listMenu->addAction(u"一次加入多个字……"_s, this, &Form3::addMany);
+}
+
+QStringList Form3::entries() const
+{
+    QStringList result;
+    for (int i = 0; i < m_list->count(); ++i)
+        result.append(m_list->item(i)->text());
+    return result;
+}
+
+void Form3::addMany()
+{
+    BulkAddDialog dialog(entries(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList chosen = dialog.chosen();
+    const MissingVoices::Result voices = MissingVoices::fill(chosen, this);
+    const QStringList added = chosen.mid(0, voices.handled);
+    m_list->addItems(added);
+
+    QStringList lines{u"加入了 %1 个字：%2。保存后卡片上才有这些字。"_s.arg(added.size()).arg(added.join(u' '))};
+    if (voices.stopped)
+        lines << u"录音停止了：其余 %1 个字没有加入。"_s.arg(chosen.size() - added.size());
+    if (const QString voiced = MissingVoices::summary(voices); !voiced.isEmpty())
+        lines << voiced;
+    std::map<BulkAdd::Reason, QStringList> skipped;
+    for (const BulkAdd::Skipped &s : dialog.plan().skipped)
+        skipped[s.reason].append(s.text);
+    for (const auto &[reason, texts] : skipped)
+        lines << u"跳过（%1）：%2"_s.arg(BulkAdd::reasonText(reason), texts.join(u' '));
+    QStringList unticked = dialog.plan().characters;
+    unticked.removeIf([&chosen](const QString &c) { return chosen.contains(c); });
+    if (!unticked.isEmpty())
+        lines << u"没有勾选：%1"_s.arg(unticked.join(u' '));
+    QMessageBox box(QMessageBox::Information, windowTitle(), lines.join(u'\n'), QMessageBox::Ok, this);
+    box.exec();
+}

@@ -1,0 +1,219 @@
+// Adding many characters at once on the maintenance window: the real espeak-ng voice, the real
+// SDL2 engine on SDL's dummy driver, files in a temporary program directory.
+#include "bulkadddialog.h"
+#include "form3.h"
+#include "maintenancefixture.h"
+
+#include "form1.h"
+#include "mmcontrol.h"
+#include "soundlibrary.h"
+#include "syntheticvoice.h"
+#include "wavefile.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class TestForm3BulkAdd : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<Form1> m_board;
+    std::unique_ptr<Form3> m_form;
+
+    void openWindow(const QStringList &list, const QStringList &recordings = {})
+    {
+        m_folder = std::make_unique<ProgramFolder>(list, recordings);
+        m_board = std::make_unique<Form1>();
+        m_board->Init_Me();
+        m_form = std::make_unique<Form3>(m_board.get());
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    // Opens the bulk add from the list's context menu, pastes the text, lets the check look at
+    // the dialog and answers it with its add or cancel button.
+    void bulkAdd(const QString &text, QDialogButtonBox::StandardButton answer,
+                 const std::function<void(BulkAddDialog *)> &check = {})
+    {
+        QVERIFY(m_form->listMenu()->actions().contains(m_form->addManyAction()));
+        ModalWatcher<BulkAddDialog> watcher([&](BulkAddDialog *dialog) {
+            dialog->textBox()->setPlainText(text);
+            if (check)
+                check(dialog);
+            dialog->buttons()->button(answer)->click();
+        });
+        m_form->addManyAction()->trigger();
+        QCOMPARE(watcher.count(), 1);
+    }
+
+    QStringList entries() const
+    {
+        QStringList result;
+        for (int i = 0; i < m_form->List1()->count(); ++i)
+            result.append(m_form->List1()->item(i)->text());
+        return result;
+    }
+
+    static QStringList previewTexts(const BulkAddDialog *dialog)
+    {
+        QStringList result;
+        for (int i = 0; i < dialog->preview()->count(); ++i)
+            result.append(dialog->preview()->item(i)->text());
+        return result;
+    }
+
+private slots:
+    void cleanup()
+    {
+        m_form.reset();
+        m_board.reset();
+        m_folder.reset();
+        SyntheticVoice::setDataFolderForTesting({});
+    }
+
+    // The first week of a parent who starts from nothing: ten characters, saved, ten cards
+    // that speak.
+    void tenCharactersOnAnEmptyList()
+    {
+        openWindow({});
+        // The menu comes up over the empty list too.
+        QWidget *viewport = m_form->List1()->viewport();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(20, 20), viewport->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(viewport, &request);
+        QTRY_VERIFY(m_form->listMenu()->isVisible());
+        m_form->listMenu()->close();
+
+        const QString ten = u"一二三四五六七八九十"_s;
+        MessageBoxes boxes;
+        QElapsedTimer clock;
+        bulkAdd(ten, QDialogButtonBox::Ok, [&clock](BulkAddDialog *dialog) {
+            QCOMPARE(dialog->preview()->count(), 10);
+            QCOMPARE(previewTexts(dialog).mid(0, 3), (QStringList{u"一 yī"_s, u"二 èr"_s, u"三 sān"_s}));
+            QVERIFY(!dialog->skippedList()->isVisibleTo(dialog));
+            clock.start();
+        });
+        qInfo("ten characters voiced and added in %lld ms", clock.elapsed());
+
+        QCOMPARE(entries(), ten.split(QString(), Qt::SkipEmptyParts));
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
+        QVERIFY2(boxes.seen[0].text.contains(u"加入了 10 个字"_s), qPrintable(boxes.seen[0].text));
+        QCOMPARE(m_folder->listBytes(), QByteArray()); // nothing saved before save
+        QCOMPARE(m_board->CharCount(), 0);
+
+        QTest::mouseClick(m_form->Command1(Form3::SaveAndReturn), Qt::LeftButton);
+        const ListFile::ReadResult saved = ListFile::read(ListFile::path());
+        QCOMPARE(saved.characters, entries());
+        QCOMPARE(m_folder->listBytes().count("\r\n"), 10);
+        QCOMPARE(m_board->CharCount(), 10);
+
+        // Each recording is marked synthetic and plays on the real engine.
+        MMControl player;
+        player.setDeviceType(u"Waveaudio"_s);
+        for (const QString &character : saved.characters) {
+            const QString path = SoundLibrary::characterPath(character);
+            QVERIFY2(SoundLibrary::isSynthetic(path), qPrintable(path));
+            const Sound sound = WaveFile::read(path);
+            QVERIFY2(sound.frames() > sound.format.rate / 10, qPrintable(path + u" is too short"_s));
+            player.setFileName(path);
+            player.setCommand(u"open"_s);
+            QCOMPARE(player.length(), sound.frames());
+            player.setCommand(u"close"_s);
+        }
+        player.setFileName(SoundLibrary::characterPath(u"一"_s));
+        player.setCommand(u"open"_s);
+        player.setWait(true);
+        player.setCommand(u"play"_s);
+        QCOMPARE(player.mode(), MMControl::Mode::Stopped);
+        player.setCommand(u"close"_s);
+    }
+
+    // What is there stays there: an entry already in the list, a parent's own recording.
+    void skipsAndKeepsWhatIsThere()
+    {
+        openWindow({u"中"_s}, {u"中"_s, u"国"_s});
+        const QByteArray parentsTake = QByteArrayLiteral("RIFF recording of ") + u"国"_s.toUtf8();
+        MessageBoxes boxes;
+        bulkAdd(u"中国/𠀀人、"_s, QDialogButtonBox::Ok, [](BulkAddDialog *dialog) {
+            QCOMPARE(previewTexts(dialog), (QStringList{u"国 guó"_s, u"人 rén"_s, u"、"_s}));
+            QCOMPARE(dialog->preview()->item(2)->checkState(), Qt::Unchecked); // punctuation starts unticked
+            QCOMPARE(dialog->skippedList()->count(), 3);
+            QVERIFY(dialog->skippedList()->isVisibleTo(dialog));
+        });
+        QCOMPARE(entries(), (QStringList{u"中"_s, u"国"_s, u"人"_s}));
+        QFile take(m_folder->soundPath(u"国"_s));
+        QVERIFY(take.open(QIODevice::ReadOnly));
+        QCOMPARE(take.readAll(), parentsTake);
+        QVERIFY(SoundLibrary::isSynthetic(m_folder->soundPath(u"人"_s)));
+        QVERIFY(!QFile::exists(m_folder->soundPath(u"、"_s)));
+
+        QCOMPARE(boxes.seen.size(), 1);
+        const QString said = boxes.seen[0].text;
+        for (const QString &part : {u"1 个字用合成语音录了音：人"_s, u"已经在字表里）：中"_s, u"字表存不下"_s,
+                                    u"不能用作声音文件的名字）：/"_s, u"没有勾选：、"_s})
+            QVERIFY2(said.contains(part), qPrintable(said + u"\nlacks: "_s + part));
+    }
+
+    // A character deleted and added again before the save gets its own recording back, not a
+    // synthetic one, and keeps it when the parent leaves without saving.
+    void deletedThenAddedAgainKeepsTheParentsVoice()
+    {
+        openWindow({u"中"_s, u"人"_s}, {u"中"_s, u"人"_s});
+        const QByteArray take = QByteArrayLiteral("RIFF recording of ") + u"中"_s.toUtf8();
+        QListWidget *list = m_form->List1();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTest::mouseClick(m_form->Command1(Form3::Delete), Qt::LeftButton);
+        QCOMPARE(entries(), QStringList{u"人"_s});
+        MessageBoxes boxes;
+        bulkAdd(u"中"_s, QDialogButtonBox::Ok);
+        QCOMPARE(entries(), (QStringList{u"人"_s, u"中"_s}));
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen[0].text.contains(u"找回了删除前的录音：中"_s), qPrintable(boxes.seen[0].text));
+        QVERIFY(m_form->close());
+        QFile file(m_folder->soundPath(u"中"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), take);
+    }
+
+    void cancelChangesNothing()
+    {
+        openWindow({u"中"_s});
+        MessageBoxes boxes;
+        bulkAdd(u"一二三"_s, QDialogButtonBox::Cancel);
+        QCOMPARE(entries(), QStringList{u"中"_s});
+        QCOMPARE(m_folder->soundFiles(), QStringList());
+        QCOMPARE(boxes.seen.size(), 0);
+    }
+
+    // Without the voice's data the characters still join the list, and the parent is told
+    // plainly that they have no voice and why.
+    void missingVoiceDataIsTold()
+    {
+        openWindow({});
+        QTemporaryDir empty;
+        SyntheticVoice::setDataFolderForTesting(empty.path());
+        MessageBoxes boxes;
+        bulkAdd(u"一二"_s, QDialogButtonBox::Ok);
+        QCOMPARE(entries(), (QStringList{u"一"_s, u"二"_s}));
+        QCOMPARE(m_folder->soundFiles(), QStringList());
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen[0].text.contains(u"2 个字没有录上音：一 二"_s) && boxes.seen[0].text.contains(empty.path()),
+                 qPrintable(boxes.seen[0].text));
+    }
+};
+
+QTEST_MAIN(TestForm3BulkAdd)
+#include "tst_form3bulkadd.moc"
