@@ -2,13 +2,14 @@
 // with its fifteen new cards. Run: build/bench/bench_pageturn
 // Two boards: one with 300 characters (20 pages), paged through once before measuring, so its
 // pages come back as a child pages back and forth; and one with the longest list, 32753
-// different characters (2184 pages), whose every turn shows characters not drawn before. At the
+// different characters (2184 pages), whose every turn shows characters not shown before. At the
 // last page a turn goes back to the first (Command1(0)), a ShowPage of fifteen cards too.
 #include "form1.h"
 #include "listfile.h"
 #include "programdirectory.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -85,8 +86,32 @@ void BM_PageTurnAndGrab(benchmark::State &state)
 }
 BENCHMARK(BM_PageTurnAndGrab);
 
-// A page of characters the program has not drawn before.
+// A page of characters the program has not drawn before, turned to after the board has been
+// idle on the page before (as while a child looks at it): its characters were drawn ahead
+// then. The idle time spent drawing ahead is reported beside the figure, outside it.
 void BM_PageTurnNewCharacters(benchmark::State &state)
+{
+    CardPaints paints(newBoard);
+    QElapsedTimer idle;
+    qint64 idleNs = 0;
+    for (auto _ : state) {
+        turnPage(newBoard);
+        newBoard->repaint();
+        state.PauseTiming();
+        idle.start();
+        while (newBoard->isDrawingAhead())
+            QCoreApplication::processEvents();
+        idleNs += idle.nsecsElapsed();
+        state.ResumeTiming();
+    }
+    finish(state, paints);
+    state.counters["ms drawing ahead per turn"] = double(idleNs) / 1e6 / double(state.iterations());
+}
+BENCHMARK(BM_PageTurnNewCharacters);
+
+// The same with no idle time between turns (two clicks in quick succession): nothing has been
+// drawn ahead, every character is filled from its outline at the turn.
+void BM_PageTurnNewCharactersNoIdle(benchmark::State &state)
 {
     CardPaints paints(newBoard);
     for (auto _ : state) {
@@ -95,7 +120,7 @@ void BM_PageTurnNewCharacters(benchmark::State &state)
     }
     finish(state, paints);
 }
-BENCHMARK(BM_PageTurnNewCharacters);
+BENCHMARK(BM_PageTurnNewCharactersNoIdle);
 
 // ShowPage alone: captions, enabled states and the indicator, no painting.
 void BM_ShowPageOnly(benchmark::State &state)

@@ -20,11 +20,14 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A card: a bordered green label that reports a click while it is enabled (a disabled
-// widget gets no mouse events).
+// widget gets no mouse events), and each paint.
 class Card : public SongLabel
 {
 public:
-    Card(QWidget *parent, std::function<void()> onClick) : SongLabel(parent), m_onClick(std::move(onClick)) {}
+    Card(QWidget *parent, std::function<void()> onClick, std::function<void()> onPaint)
+        : SongLabel(parent), m_onClick(std::move(onClick)), m_onPaint(std::move(onPaint))
+    {
+    }
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -40,10 +43,12 @@ protected:
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         paintText(painter);
+        m_onPaint();
     }
 
 private:
     std::function<void()> m_onClick;
+    std::function<void()> m_onPaint;
 };
 
 struct Button
@@ -76,7 +81,7 @@ Form1::Form1(QWidget *parent) : FixedWindow(u"Tolvani"_s, {480, 555, 11130, 7545
     cardColours.setColor(QPalette::Window, Look::cardGreen);
     cardColours.setColor(QPalette::WindowText, Look::cardText);
     for (int k = 0; k < PageSize; ++k) {
-        auto *card = new Card(this, [this, k] { cardClicked(k); });
+        auto *card = new Card(this, [this, k] { cardClicked(k); }, [this] { cardPainted(); });
         card->setGeometry(Look::twipsRect(columnLefts[k % 5], rowTops[k / 5], cardSize, cardSize));
         card->setContentsMargins(1, 1, 1, 1); // room for the border drawn by the card
         card->setAutoFillBackground(true);
@@ -115,6 +120,9 @@ Form1::Form1(QWidget *parent) : FixedWindow(u"Tolvani"_s, {480, 555, 11130, 7545
     m_indicator->setGeometry(Look::twipsRect(5520, 6840, 2295, 435));
     m_indicator->setFont(Look::songFont(14.25));
     m_indicator->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_drawAhead.setInterval(0);
+    connect(&m_drawAhead, &QTimer::timeout, this, &Form1::drawNextCharacterAhead);
 
     Init_Me();
 }
@@ -160,6 +168,34 @@ void Form1::ShowPage()
     Command1(0)->setEnabled(m_curPage > 0);
     Command1(1)->setEnabled(m_curPage > 0);
     m_indicator->setText(u"共%1页|第%2页"_s.arg(m_pageCount).arg(m_curPage));
+
+    m_drawAhead.stop();
+    m_ahead.clear();
+    for (int page : {m_curPage + 1, m_curPage - 1}) {
+        if (page < 1 || page > m_pageCount)
+            continue;
+        const int pageFirst = (page - 1) * PageSize;
+        for (int i = 0; i < PageSize && pageFirst + i < m_charCount; ++i)
+            m_ahead.append({i, m_chars.at(pageFirst + i)});
+    }
+    m_pageToBePainted = true;
+}
+
+void Form1::cardPainted()
+{
+    if (!m_pageToBePainted)
+        return;
+    m_pageToBePainted = false;
+    if (!m_ahead.isEmpty())
+        m_drawAhead.start(); // its first tick comes once this paint is over
+}
+
+void Form1::drawNextCharacterAhead()
+{
+    const auto [card, text] = m_ahead.takeFirst();
+    m_cards[card]->drawAhead(text);
+    if (m_ahead.isEmpty())
+        m_drawAhead.stop();
 }
 
 void Form1::command1Clicked(int index)

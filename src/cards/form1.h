@@ -1,8 +1,12 @@
 #pragma once
 #include "fixedwindow.h"
+#include "songlabel.h"
 
+#include <QList>
 #include <QStringList>
+#include <QTimer>
 #include <array>
+#include <utility>
 
 class QLabel;
 class QPushButton;
@@ -38,6 +42,10 @@ public:
     // The text of the help box.
     static QString helpText();
 
+    // From a page turn until the characters of the pages before and after it have been drawn
+    // ahead, which starts once the page has been painted.
+    bool isDrawingAhead() const { return m_drawAhead.isActive() || (m_pageToBePainted && !m_ahead.isEmpty()); }
+
 signals:
     // The pinyin lessons, the maintenance window and the listening game live in other parts of
     // the program; whoever builds the board connects these to a modal show of those windows.
@@ -54,13 +62,20 @@ private:
     void command1Clicked(int index);
     void cardClicked(int index);
     void showHelp();
+    void cardPainted();
+    void drawNextCharacterAhead();
 
     QStringList m_chars; // Chars(1) .. Chars(CharCount) are m_chars[0] .. m_chars[CharCount - 1]
     qint16 m_charCount = 0;
     qint16 m_curPage = 0;
     qint16 m_pageCount = 0;
 
-    std::array<QLabel *, PageSize> m_cards{};
+    std::array<SongLabel *, PageSize> m_cards{};
+    // Once a page has been painted, the characters of its neighbours are drawn ahead in idle
+    // time, one at each tick, so that turning to either only copies them; as card and text.
+    bool m_pageToBePainted = false;
+    QList<std::pair<int, QString>> m_ahead;
+    QTimer m_drawAhead;
     QButtonGroup *m_commands = nullptr;
     QPushButton *m_pinyin = nullptr;
     QLabel *m_indicator = nullptr;

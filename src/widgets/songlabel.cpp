@@ -80,6 +80,74 @@ const std::array<QRgb, 256> &shadesOf(const QColor &colour)
     return shades;
 }
 
+
+// The text on nothing, as a label of this font and contents size draws it on a device of this
+// scale, resolution and render hints: each pixel is the colour times the share of it the glyphs
+// cover, and its alpha that share.
+QImage drawnOnNothing(const RenderKey &key, const QFont &font, const QPointF &baseline, const QColor &colour)
+{
+    QImage picture(key.size * key.scale, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(key.scale);
+    const int dotsPerMeter = qRound(key.dpi / 0.0254);
+    picture.setDotsPerMeterX(dotsPerMeter);
+    picture.setDotsPerMeterY(dotsPerMeter); // the font gets the size it has on the device
+    picture.fill(Qt::transparent);
+    QPainter onPicture(&picture);
+    onPicture.setRenderHints(QPainter::RenderHints(key.hints));
+    onPicture.setPen(colour);
+    onPicture.setFont(font);
+    onPicture.drawText(baseline, key.text);
+    return picture;
+}
+
+// The picture's alpha, cut to the touched pixels on whole device-independent pixels; *touched
+// gets that part of the picture, in device pixels.
+std::unique_ptr<Rendering> keptPartOf(const QImage &picture, int scale, QRect *touched)
+{
+    *touched = QRect();
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        const auto *end = row + picture.width();
+        const auto *first = std::find_if(row, end, [](QRgb pixel) { return pixel != 0; });
+        if (first == end)
+            continue;
+        const auto last = std::find_if(std::reverse_iterator(end), std::reverse_iterator(first + 1),
+                                       [](QRgb pixel) { return pixel != 0; });
+        *touched |= QRect(QPoint(int(first - row), y), QPoint(int(last.base() - row) - 1, y));
+    }
+    auto made = std::make_unique<Rendering>();
+    if (touched->isEmpty())
+        return made;
+    const int s = scale;
+    *touched = QRect(QPoint(touched->left() / s * s, touched->top() / s * s),
+                     QPoint(touched->right() / s * s + s - 1, touched->bottom() / s * s + s - 1));
+    made->offset = touched->topLeft() / s;
+    made->coverage = QImage(touched->size(), QImage::Format_Alpha8);
+    for (int y = 0; y < touched->height(); ++y) {
+        const auto *from = reinterpret_cast<const QRgb *>(picture.constScanLine(touched->top() + y)) + touched->left();
+        std::transform(from, from + touched->width(), made->coverage.scanLine(y),
+                       [](QRgb pixel) { return uchar(qAlpha(pixel)); });
+    }
+    return made;
+}
+
+void keep(RenderKey key, std::unique_ptr<Rendering> made)
+{
+    const qsizetype cost = made->coverage.sizeInBytes() + qsizetype(sizeof(Rendering));
+    if (cost <= renderings().maxCost()) // else more than the whole store holds: not kept
+        renderings().insert(std::move(key), made.release(), cost);
+}
+
+QPointF baselineOf(const QFont &font)
+{
+    return {0, 0.88 * QFontInfo(font).pixelSize()};
+}
+
+RenderKey keyFor(const QLabel &label, const QString &text, int scale, int dpi, int hints)
+{
+    return {text, label.font().key(), label.contentsRect().size(), scale, dpi, hints};
+}
+
 }
 
 void SongLabel::paintEvent(QPaintEvent *event)
@@ -89,11 +157,11 @@ void SongLabel::paintEvent(QPaintEvent *event)
     paintText(painter);
 }
 
-void SongLabel::paintText(QPainter &painter) const
+void SongLabel::paintText(QPainter &painter)
 {
     const QRect inside = contentsRect();
+    const QPointF baseline = baselineOf(font());
     const qreal em = QFontInfo(font()).pixelSize();
-    const QPointF baseline(0, 0.88 * em);
     const QColor colour = palette().color(QPalette::WindowText);
 
     // A kept picture lands exactly on the device's pixels only when the painter moves by whole
@@ -102,12 +170,15 @@ void SongLabel::paintText(QPainter &painter) const
     const QTransform toDevice = painter.deviceTransform();
     const qreal scale = toDevice.m11();
     const QPointF corner = toDevice.map(QPointF(inside.topLeft()));
-    bool keep = toDevice.type() <= QTransform::TxScale && toDevice.m22() == scale && scale >= 1
+    const bool keepable = toDevice.type() <= QTransform::TxScale && toDevice.m22() == scale && scale >= 1
             && scale == std::round(scale) && corner == corner.toPoint() && em * scale > largestGlyphQtKeeps
             && painter.opacity() == 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver
-            && colour.alpha() == 255 && !text().isEmpty();
+            && colour.alpha() == 255;
     const int dpi = painter.device()->logicalDpiY();
-    RenderKey key{text(), font().key(), inside.size(), int(scale), dpi, int(painter.renderHints())};
+    if (keepable)
+        m_device = Device{int(scale), dpi, int(painter.renderHints())};
+    bool keep = keepable && !text().isEmpty();
+    RenderKey key = keyFor(*this, text(), int(scale), dpi, int(painter.renderHints()));
     if (keep && !renderings().contains(key) && !drawnOnce().remove(key)) {
         drawnOnce().insert(key, new bool(true));
         keep = false;
@@ -137,48 +208,30 @@ void SongLabel::paintText(QPainter &painter) const
         return;
     }
 
-    // The text on nothing: each pixel is the colour times the share of it the glyphs cover, and
-    // its alpha that share, which is kept.
-    QImage picture(inside.size() * int(scale), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(scale);
-    const int dotsPerMeter = qRound(dpi / 0.0254);
-    picture.setDotsPerMeterX(dotsPerMeter);
-    picture.setDotsPerMeterY(dotsPerMeter); // the font gets the size it has on the device
-    picture.fill(Qt::transparent);
-    QPainter onPicture(&picture);
-    onPicture.setRenderHints(painter.renderHints());
-    onPicture.setPen(colour);
-    onPicture.setFont(font());
-    onPicture.drawText(baseline, text());
-    onPicture.end();
-
-    // Cut to the touched pixels, on whole device-independent pixels.
+    const QImage picture = drawnOnNothing(key, font(), baseline, colour);
     QRect touched;
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
-        const auto *end = row + picture.width();
-        const auto *first = std::find_if(row, end, [](QRgb pixel) { return pixel != 0; });
-        if (first == end)
-            continue;
-        const auto last = std::find_if(std::reverse_iterator(end), std::reverse_iterator(first + 1),
-                                       [](QRgb pixel) { return pixel != 0; });
-        touched |= QRect(QPoint(int(first - row), y), QPoint(int(last.base() - row) - 1, y));
-    }
-    auto made = std::make_unique<Rendering>();
-    if (!touched.isEmpty()) {
-        const int s = int(scale);
-        touched = QRect(QPoint(touched.left() / s * s, touched.top() / s * s),
-                        QPoint(touched.right() / s * s + s - 1, touched.bottom() / s * s + s - 1));
-        made->offset = touched.topLeft() / s;
-        made->coverage = QImage(touched.size(), QImage::Format_Alpha8);
-        for (int y = 0; y < touched.height(); ++y) {
-            const auto *from = reinterpret_cast<const QRgb *>(picture.constScanLine(touched.top() + y)) + touched.left();
-            std::transform(from, from + touched.width(), made->coverage.scanLine(y),
-                           [](QRgb pixel) { return uchar(qAlpha(pixel)); });
-        }
+    std::unique_ptr<Rendering> made = keptPartOf(picture, int(scale), &touched);
+    if (!touched.isEmpty())
         painter.drawImage(QPointF(inside.topLeft() + made->offset), picture, QRectF(touched));
-    }
-    const qsizetype cost = made->coverage.sizeInBytes() + qsizetype(sizeof(Rendering));
-    if (cost <= renderings().maxCost()) // else more than the whole store holds: drawn this once
-        renderings().insert(std::move(key), made.release(), cost);
+    ::keep(std::move(key), std::move(made));
+}
+
+bool SongLabel::keeps(const QString &text) const
+{
+    return m_device && renderings().contains(keyFor(*this, text, m_device->scale, m_device->dpi, m_device->hints));
+}
+
+void SongLabel::drawAhead(const QString &text)
+{
+    if (!m_device || text.isEmpty() || keeps(text))
+        return;
+    // Drawn in the colour the label has when it is enabled: the coverage is the same in any
+    // opaque colour.
+    const QColor colour = palette().color(QPalette::Active, QPalette::WindowText);
+    if (colour.alpha() != 255)
+        return;
+    RenderKey key = keyFor(*this, text, m_device->scale, m_device->dpi, m_device->hints);
+    const QImage picture = drawnOnNothing(key, font(), baselineOf(font()), colour);
+    QRect touched;
+    ::keep(std::move(key), keptPartOf(picture, m_device->scale, &touched));
 }

@@ -4,6 +4,7 @@
 #include "listfile.h"
 #include "modalwatcher.h"
 #include "programdirectory.h"
+#include "songlabel.h"
 
 #include <QApplication>
 #include <QFile>
@@ -52,6 +53,8 @@ private slots:
     void geometryInPixels();
     void looks();
     void cardsShowTheSamePixelsAsDrawnText();
+    void neighbourPagesAreDrawnAhead_data();
+    void neighbourPagesAreDrawnAhead();
     void helpBox();
     void tabOrderAndFirstFocus_data();
     void tabOrderAndFirstFocus();
@@ -259,30 +262,42 @@ static bool alikeButForAntialiasing(const QImage &a, const QImage &b)
     return true;
 }
 
+// A card as drawing its text with a painter shows it.
+static QImage drawnAsText(const QLabel *card)
+{
+    QImage image(card->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0, 128, 0));
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    painter.setPen(card->isEnabled() ? Qt::white : card->palette().color(QPalette::Disabled, QPalette::WindowText));
+    painter.setFont(card->font());
+    painter.setClipRect(card->contentsRect());
+    painter.drawText(QPointF(1, 1 + 0.88 * QFontInfo(card->font()).pixelSize()), card->text());
+    return image;
+}
+
+// The first card of the board whose picture is not its text drawn, as "card k (“text”)";
+// empty when every card shows its text drawn.
+static QString cardDifferingFromDrawnText(const Form1 &board)
+{
+    for (int k = 0; k < Form1::PageSize; ++k) {
+        QLabel *card = board.Label1(k);
+        const QImage shown = card->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (!alikeButForAntialiasing(shown, drawnAsText(card)))
+            return u"card %1 (“%2”)"_s.arg(k).arg(card->text());
+    }
+    return {};
+}
+
 // The cards keep their characters rendered: the picture is the one drawing the text gives, on
 // the first paints of a page and when it comes back.
 void TestForm1::cardsShowTheSamePixelsAsDrawnText()
 {
     const auto board = openBoard(characters(20));
-    const auto drawnAsText = [](const QLabel *card) {
-        QImage image(card->size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(QColor(0, 128, 0));
-        QPainter painter(&image);
-        painter.setPen(Qt::black);
-        painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
-        painter.setPen(card->isEnabled() ? Qt::white : card->palette().color(QPalette::Disabled, QPalette::WindowText));
-        painter.setFont(card->font());
-        painter.setClipRect(card->contentsRect());
-        painter.drawText(QPointF(1, 1 + 0.88 * QFontInfo(card->font()).pixelSize()), card->text());
-        return image;
-    };
     const auto compareCards = [&](const char *when) {
-        for (int k = 0; k < Form1::PageSize; ++k) {
-            QLabel *card = board->Label1(k);
-            const QImage shown = card->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            QVERIFY2(alikeButForAntialiasing(shown, drawnAsText(card)),
-                     qPrintable(u"card %1 (“%2”) %3 differs from its text drawn"_s.arg(k).arg(card->text(), QLatin1StringView(when))));
-        }
+        const QString differing = cardDifferingFromDrawnText(*board);
+        QVERIFY2(differing.isEmpty(), qPrintable(u"%1 %2 differs from its text drawn"_s.arg(differing, QLatin1StringView(when))));
     };
     // A text is drawn as text at its first paint and kept at the second, then copied.
     for (int button : {-1, 3, 0, 3, 0, 3, 0}) { // as shown, then back and forth
@@ -291,6 +306,60 @@ void TestForm1::cardsShowTheSamePixelsAsDrawnText()
         compareCards(button < 0 ? "on the first page" : button == 3 ? "on the second page" : "on the first page again");
         if (QTest::currentTestFailed())
             return;
+    }
+}
+
+void TestForm1::neighbourPagesAreDrawnAhead_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<char16_t>("firstCharacter"); // characters no other test draws
+    QTest::addColumn<QList<int>>("buttons");      // Command1 clicked once the board is shown
+    QTest::addColumn<QList<int>>("pagesAhead");
+    QTest::addColumn<QList<int>>("pagesNotAhead");
+
+    QTest::newRow("first of three: the next") << 45 << u'\u5000' << QList<int>{} << QList<int>{2} << QList<int>{3};
+    QTest::newRow("middle of three: both") << 45 << u'\u5100' << QList<int>{3} << QList<int>{1, 3} << QList<int>{};
+    QTest::newRow("last of four, part filled: the one before") << 50 << u'\u5200' << QList<int>{1} << QList<int>{3}
+                                                             << QList<int>{1};
+}
+
+// Once a page is shown, the characters of the pages before and after it are drawn ahead, while
+// the board is idle; turning to such a page shows the same picture as its text drawn.
+void TestForm1::neighbourPagesAreDrawnAhead()
+{
+    QFETCH(int, count);
+    QFETCH(char16_t, firstCharacter);
+    QFETCH(QList<int>, buttons);
+    QFETCH(QList<int>, pagesAhead);
+    QFETCH(QList<int>, pagesNotAhead);
+
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << QString(QChar(char16_t(firstCharacter + i)));
+    const auto board = openBoard(list);
+    QVERIFY(QTest::qWaitForWindowExposed(board.get()));
+    for (int button : buttons) {
+        QTRY_VERIFY(!board->isDrawingAhead());
+        clickButton(board->Command1(button));
+    }
+    const auto keptOnCards = [&](int page) {
+        for (int i = 0; i < Form1::PageSize && (page - 1) * Form1::PageSize + i < count; ++i)
+            if (!qobject_cast<SongLabel *>(board->Label1(i))->keeps(list.at((page - 1) * Form1::PageSize + i)))
+                return false;
+        return true;
+    };
+    for (int page : pagesAhead)
+        QTRY_VERIFY2(keptOnCards(page), qPrintable(u"page %1 is not drawn ahead"_s.arg(page)));
+    QVERIFY(!board->isDrawingAhead());
+    for (int page : pagesNotAhead)
+        QVERIFY2(!keptOnCards(page), qPrintable(u"page %1 is drawn ahead"_s.arg(page)));
+
+    for (int page : pagesAhead) {
+        const bool before = page < board->CurPage();
+        clickButton(board->Command1(before ? 2 : 3));
+        const QString differing = cardDifferingFromDrawnText(*board);
+        QVERIFY2(differing.isEmpty(), qPrintable(u"%1 on page %2, drawn ahead, differs from its text drawn"_s.arg(differing).arg(page)));
+        clickButton(board->Command1(before ? 3 : 2)); // back
     }
 }
 
