@@ -62,15 +62,21 @@ void finish(benchmark::State &state, const CardPaints &paints)
     state.counters["cards painted per turn"] = double(paints.count) / double(state.iterations());
 }
 
+// Turns and repaints, one after the other with no idle time between them.
+void turnAndRepaint(benchmark::State &state, Form1 *board)
+{
+    CardPaints paints(board);
+    for (auto _ : state) {
+        turnPage(board);
+        board->repaint();
+    }
+    finish(state, paints);
+}
+
 // The figure: ShowPage and the board's repaint, painted into the window's backing store.
 void BM_PageTurnAndRepaint(benchmark::State &state)
 {
-    CardPaints paints(seenBoard);
-    for (auto _ : state) {
-        turnPage(seenBoard);
-        seenBoard->repaint();
-    }
-    finish(state, paints);
+    turnAndRepaint(state, seenBoard);
 }
 BENCHMARK(BM_PageTurnAndRepaint);
 
@@ -113,12 +119,7 @@ BENCHMARK(BM_PageTurnNewCharacters);
 // drawn ahead, every character is filled from its outline at the turn.
 void BM_PageTurnNewCharactersNoIdle(benchmark::State &state)
 {
-    CardPaints paints(newBoard);
-    for (auto _ : state) {
-        turnPage(newBoard);
-        newBoard->repaint();
-    }
-    finish(state, paints);
+    turnAndRepaint(state, newBoard);
 }
 BENCHMARK(BM_PageTurnNewCharactersNoIdle);
 
