@@ -77,7 +77,7 @@ bool copyTree(const QString &from, const QString &to)
 void line(const char *what, double figure, const char *unit, double bare, double target)
 {
     const double ratio = figure / bare;
-    std::printf("%-44s %8.1f %-3s %5.2f x bare  (target <= %.1f x: %s)\n", what, figure, unit, ratio,
+    std::printf("%-44s %8.1f %-3s %5.2f x bare  (target <= %.2g x: %s)\n", what, figure, unit, ratio,
                 target, ratio <= target ? "met" : "MISSED");
 }
 
@@ -127,7 +127,7 @@ int main(int argc, char *argv[])
     std::printf("platform %s, audio driver %s, %d rounds, medians\n", qgetenv("QT_QPA_PLATFORM").constData(),
                 qgetenv("SDL_AUDIODRIVER").constData(), rounds);
     std::printf("%-44s %8.1f ms\n", "bare program: start to first paint", median(bareStart));
-    line("start to splash painted", median(splash), "ms", median(bareStart), 1.5);
+    line("start to splash painted", median(splash), "ms", median(bareStart), 1.25);
     // Loading and linking the libraries happens before main(); the rest is Qt and the windows.
     std::printf("%-44s %8.1f ms (bare %.1f ms)\n", "  of which process start to main()", median(programMain),
                 median(bareMain));
@@ -136,8 +136,7 @@ int main(int argc, char *argv[])
     line("full session: peak memory", sessionPeak, "MiB", median(barePeak), 1.5);
     // Most of a peak is mapped files (libraries, font files) shared with every other process;
     // the anonymous part is what the program itself allocated.
-    std::printf("%-44s %8.1f MiB (bare %.1f MiB, %.2f x)\n", "full session: anonymous memory at the end",
-                value(full, "anon-kib") / 1024.0, median(bareAnon),
-                value(full, "anon-kib") / 1024.0 / median(bareAnon));
+    std::printf("%-44s %8.1f MiB\n", "bare program: anonymous memory at the end", median(bareAnon));
+    line("full session: anonymous memory at the end", value(full, "anon-kib") / 1024.0, "MiB", median(bareAnon), 2);
     return 0;
 }
