@@ -49,8 +49,14 @@ int main(int argc, char *argv[])
         const qint16 s = qint16(8000 * std::sin(i * 0.1));
         tone.data.append(reinterpret_cast<const char *>(&s), 2);
     }
-    if (!WaveFile::write(file, tone) || !SdlAudioEngine::start())
+    // The first sound of a process starts SDL's audio (and connects to the sound server) before
+    // it opens the device: a cost the first play after the program starts pays once.
+    if (!WaveFile::write(file, tone))
         return 1;
+    const auto beforeStart = Clock::now();
+    if (!SdlAudioEngine::start())
+        return 1;
+    const double startMs = ms(Clock::now() - beforeStart);
     std::printf("SDL audio driver: %s\n", SDL_GetCurrentAudioDriver());
 
     // The device itself: SDL's open and close of an output device in the tone's format.
@@ -109,6 +115,7 @@ int main(int argc, char *argv[])
     timer.start(1000); // the pronunciation window's second play comes 1000 ms after the first
     app.exec();
 
+    std::printf("%-44s %7.2f ms\n", "SDL: start audio, once a process", startMs);
     report("SDL: open output device", opens);
     report("SDL: close output device", closes);
     report("engine: close command returns", engineCloses);
