@@ -2,11 +2,6 @@
 #include "programdirectory.h"
 #include "savefile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -36,45 +31,26 @@ void appendRecord(QByteArray &bytes, qint16 code)
     bytes += " \r\n";
 }
 
-// A save killed between writing and renaming leaves its temporary file, named after the list
-// with six letters or digits behind a dot, beside the list.
-void removeLeftTemporaries(const QString &path)
-{
-    const QFileInfo list(path);
-    const QRegularExpression temporary(QRegularExpression::anchoredPattern(
-            QRegularExpression::escape(list.fileName()) + u"\\.[A-Za-z0-9]{6}"_s));
-    QDir folder = list.dir();
-    for (const QString &name : folder.entryList({list.fileName() + u".*"_s}, QDir::Files | QDir::Hidden | QDir::System)) {
-        if (temporary.match(name).hasMatch())
-            folder.remove(name);
-    }
-}
-
 }
 
 QString ListFile::path() { return ProgramDirectory::path() + u'/' + ProgramDirectory::listFileName(); }
 
 ListFile::ReadResult ListFile::read(const QString &path)
 {
-    // Only a regular file (or a link to one) is opened: a pipe would never end and a device
-    // would never stop giving bytes.
-    const QFileInfo info(path);
-    if (!info.exists())
+    const SaveFile::ReadResult file = SaveFile::read(path, MaxListBytes);
+    switch (file.refusal) {
+    case SaveFile::Refusal::None:
+        break;
+    case SaveFile::Refusal::Missing:
         return {{}, u"找不到字表文件：%1"_s.arg(path)};
-    if (!info.isFile())
+    case SaveFile::Refusal::NotRegular:
         return {{}, u"字表文件 %1 不是普通文件，无法读取。"_s.arg(path)};
-    if (info.size() > MaxListBytes)
-        return {{}, u"字表文件 %1 太大（%2 字节，最多 %3 字节），不是本程序保存的字表。"_s.arg(path).arg(info.size()).arg(MaxListBytes)};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, u"无法读取字表文件 %1：%2"_s.arg(path, file.errorString())};
-    // A file that grew after the look above is still read no further than the limit.
-    const QByteArray bytes = file.read(MaxListBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return {{}, u"无法读取字表文件 %1：%2"_s.arg(path, file.errorString())};
-    if (bytes.size() > MaxListBytes)
+    case SaveFile::Refusal::TooLarge:
         return {{}, u"字表文件 %1 太大（超过 %2 字节），不是本程序保存的字表。"_s.arg(path).arg(MaxListBytes)};
-    return parse(bytes, path);
+    case SaveFile::Refusal::Unreadable:
+        return {{}, u"无法读取字表文件 %1：%2"_s.arg(path, file.why)};
+    }
+    return parse(file.bytes, path);
 }
 
 ListFile::ReadResult ListFile::parse(const QByteArray &bytes, const QString &fileName)
@@ -157,6 +133,6 @@ QString ListFile::write(const QString &path, const QStringList &characters)
 
     if (const QString why = SaveFile::write(path, bytes); !why.isEmpty())
         return u"无法写入字表文件 %1：%2"_s.arg(path, why);
-    removeLeftTemporaries(path);
+    SaveFile::removeLeftTemporaries(path);
     return {};
 }

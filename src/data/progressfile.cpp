@@ -8,6 +8,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Far more than a line for every 16-bit character (about 2 MB); anything larger is not a
+// progress file this program wrote.
+constexpr qint64 MaxProgressBytes = 4 * 1024 * 1024;
+
 constexpr char header[] = "# Tolvani progress: code box right missed last-day\n";
 
 bool readCount(const QByteArray &text, int *value)
@@ -82,28 +86,35 @@ QByteArray ProgressFile::format(const Table &table)
 
 QString ProgressFile::write(const QString &path, const Table &table)
 {
-    return SaveFile::write(path, format(table));
+    const QString why = SaveFile::write(path, format(table));
+    if (why.isEmpty())
+        SaveFile::removeLeftTemporaries(path);
+    return why;
 }
 
 ProgressFile::LoadResult ProgressFile::load(const QString &path, const QDateTime &now)
 {
-    QFile file(path);
-    if (!file.exists())
-        return {};
+    const SaveFile::ReadResult file = SaveFile::read(path, MaxProgressBytes);
     QString why;
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) {
-            ParseResult parsed = parse(bytes);
-            if (parsed.ok())
-                return {parsed.table, {}, {}};
-            why = parsed.error;
-        } else {
-            why = file.errorString();
-        }
-        file.close();
-    } else {
-        why = file.errorString();
+    switch (file.refusal) {
+    case SaveFile::Refusal::None: {
+        ParseResult parsed = parse(file.bytes);
+        if (parsed.ok())
+            return {parsed.table, {}, {}};
+        why = parsed.error;
+        break;
+    }
+    case SaveFile::Refusal::Missing:
+        return {};
+    case SaveFile::Refusal::NotRegular:
+        why = u"not a regular file"_s;
+        break;
+    case SaveFile::Refusal::TooLarge:
+        why = u"larger than %1 bytes"_s.arg(MaxProgressBytes);
+        break;
+    case SaveFile::Refusal::Unreadable:
+        why = file.why;
+        break;
     }
 
     const QString base = path + u".bad-"_s + now.toString(u"yyyyMMdd-HHmmss"_s);

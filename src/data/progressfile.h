@@ -52,7 +52,8 @@ struct LoadResult
     QString error;  // it could not be read nor moved aside: writing would lose it
     bool mayWrite() const { return error.isEmpty(); }
 };
-// Reads the file; a missing file is an empty table. A file that cannot be read is renamed to
+// Reads the file; a missing file is an empty table. A file that cannot be read (also one that is
+// no regular file nor a link to one, or one of more than a few MB) is renamed to
 // <path>.bad-<yyyyMMdd-HHmmss> (with a number behind when that name is taken), so that nothing
 // is lost and the game starts afresh.
 LoadResult load(const QString &path, const QDateTime &now);

@@ -1,6 +1,12 @@
 #include "savefile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+using namespace Qt::StringLiterals;
 
 QString SaveFile::write(const QString &path, const QByteArray &bytes)
 {
@@ -27,4 +33,37 @@ QString SaveFile::write(const QString &path, const QByteArray &bytes)
     if (!file.commit())
         return file.errorString();
     return {};
+}
+
+void SaveFile::removeLeftTemporaries(const QString &path)
+{
+    const QFileInfo saved(path);
+    const QRegularExpression temporary(QRegularExpression::anchoredPattern(
+            QRegularExpression::escape(saved.fileName()) + u"\\.[A-Za-z0-9]{6}"_s));
+    QDir folder = saved.dir();
+    for (const QString &name : folder.entryList({saved.fileName() + u".*"_s}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (temporary.match(name).hasMatch())
+            folder.remove(name);
+    }
+}
+
+SaveFile::ReadResult SaveFile::read(const QString &path, qint64 maxBytes)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {{}, Refusal::Missing, {}};
+    if (!info.isFile())
+        return {{}, Refusal::NotRegular, {}};
+    if (info.size() > maxBytes)
+        return {{}, Refusal::TooLarge, {}};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, Refusal::Unreadable, file.errorString()};
+    // A file that grew after the look above is still read no further than the limit.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {{}, Refusal::Unreadable, file.errorString()};
+    if (bytes.size() > maxBytes)
+        return {{}, Refusal::TooLarge, {}};
+    return {std::move(bytes), Refusal::None, {}};
 }

@@ -3,10 +3,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,7 +47,11 @@ private slots:
     void readsWhatAParentMayEdit();
     void unreadableFileIsKeptAside_data();
     void unreadableFileIsKeptAside();
+    void noProgressFileIsKeptAside_data();
+    void noProgressFileIsKeptAside();
+    void readsThroughALinkToARegularFile();
     void secondBadFileOnTheSameSecondGetsItsOwnName();
+    void saveRemovesLeftTemporaries();
     void killDuringSaveLeavesOldOrNew();
 
 private:
@@ -151,6 +157,51 @@ void TestProgressFile::unreadableFileIsKeptAside()
     QVERIFY2(!QFile::exists(progressPath()), "the unreadable file is still in the way");
 }
 
+// What stands at the file's place but is no progress file is moved aside without reading it.
+void TestProgressFile::noProgressFileIsKeptAside_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe") << u"fifo"_s;
+    QTest::newRow("link to an endless device") << u"/dev/zero"_s;
+    QTest::newRow("200 MB") << u"200 MB"_s;
+    QTest::newRow("one byte over the limit") << u"4 MB + 1"_s;
+}
+
+void TestProgressFile::noProgressFileIsKeptAside()
+{
+    QFETCH(QString, kind);
+    if (kind == u"fifo")
+        QVERIFY(mkfifo(QFile::encodeName(progressPath()).constData(), 0600) == 0);
+    if (kind == u"/dev/zero")
+        QVERIFY(QFile::link(kind, progressPath()));
+    if (kind.contains(u"MB")) {
+        QFile file(progressPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // Sparse, so the test writes nothing much; the reader must not look inside anyway.
+        QVERIFY(file.resize(kind == u"200 MB" ? 200 * 1024 * 1024 : 4 * 1024 * 1024 + 1));
+    }
+
+    const ProgressFile::LoadResult loaded = ProgressFile::load(progressPath(), now);
+    QVERIFY(loaded.table.isEmpty());
+    QVERIFY2(loaded.mayWrite(), qPrintable(loaded.error));
+    QCOMPARE(loaded.keptAs, progressPath() + u".bad-20240506-070809"_s);
+    const QFileInfo kept(loaded.keptAs);
+    QVERIFY2(kept.isSymLink() || kept.exists(), "nothing lies under the name it was kept as");
+    QVERIFY2(!QFileInfo(progressPath()).isSymLink() && !QFileInfo::exists(progressPath()), "it is still in the way");
+    QCOMPARE(ProgressFile::write(progressPath(), sample()), QString());
+    QCOMPARE(ProgressFile::load(progressPath(), now).table, sample());
+}
+
+void TestProgressFile::readsThroughALinkToARegularFile()
+{
+    const QString real = m_dir->filePath(u"elsewhere.progress"_s);
+    QCOMPARE(ProgressFile::write(real, sample()), QString());
+    QVERIFY(QFile::link(real, progressPath()));
+    const ProgressFile::LoadResult loaded = ProgressFile::load(progressPath(), now);
+    QVERIFY2(loaded.keptAs.isEmpty(), qPrintable(loaded.keptAs));
+    QCOMPARE(loaded.table, sample());
+}
+
 void TestProgressFile::secondBadFileOnTheSameSecondGetsItsOwnName()
 {
     putFile("first");
@@ -160,6 +211,21 @@ void TestProgressFile::secondBadFileOnTheSameSecondGetsItsOwnName()
     QCOMPARE(second, first + u"-2"_s);
     QCOMPARE(fileBytes(first), QByteArray("first"));
     QCOMPARE(fileBytes(second), QByteArray("second"));
+}
+
+// Saves killed before their rename leave their temporary files; the next save removes them.
+void TestProgressFile::saveRemovesLeftTemporaries()
+{
+    const QStringList others{u"Tolvani.progress.bad-20240506-070809"_s, u"Tolvani.progress.abc1234"_s,
+                             u"Tolvani.dbf.AbCdEf"_s, u"Tolvani.progress.lock"_s};
+    for (const QString &name : others + QStringList{u"Tolvani.progress.AbCdEf"_s, u"Tolvani.progress.q1W2e3"_s}) {
+        QFile file(m_dir->filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(ProgressFile::write(progressPath(), sample()), QString());
+    QStringList expected = others + QStringList{u"Tolvani.progress"_s};
+    expected.sort();
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 // A child process saves two tables in turn as fast as it can and is killed at some point of a
