@@ -5,11 +5,13 @@
 #include "listfile.h"
 #include "look.h"
 #include "mmcontrol.h"
+#include "pinyintable.h"
 #include "progresswindow.h"
 #include "soundlibrary.h"
 #include "speaker.h"
 #include "starrow.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -83,6 +85,10 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent)
         m_cards[i] = new GameCard(questionPage, [this, i] { cardClicked(i); });
         m_cards[i]->setGeometry(cardLefts[i], cardTop, cardSide, cardSide);
     }
+    m_pinyin = new QLabel(questionPage);
+    m_pinyin->setFont(Look::songFont(24));
+    m_pinyin->setAlignment(Qt::AlignCenter);
+    m_pinyin->hide();
     m_pages->addWidget(questionPage);
 
     auto *endPage = new QWidget(m_pages);
@@ -113,6 +119,7 @@ void ListeningGameWindow::ask()
         m_cards[i]->setText(question.cards.at(i));
         m_cards[i]->setState(GameCard::State::Plain);
     }
+    m_pinyin->hide();
     m_speaker->say({voiceOf(question.answer)});
 }
 
@@ -124,6 +131,9 @@ void ListeningGameWindow::cardClicked(int index)
     switch (m_game.choose(card->text())) {
     case ListeningGame::Choice::Right:
         card->setState(GameCard::State::Lit);
+        m_pinyin->setText(PinyinTable::readingOf(card->text()));
+        m_pinyin->setGeometry(card->x() - 20, card->geometry().bottom() + 12, card->width() + 40, 60);
+        m_pinyin->setVisible(!m_pinyin->text().isEmpty());
         m_stars->setMarks(m_game.marks());
         m_speaker->say({happy(), voiceOf(card->text())}, [this] { m_next->start(NextQuestionDelay); });
         break;
@@ -161,6 +171,7 @@ void ListeningGameWindow::again()
         card->setText({});
         card->setState(GameCard::State::Plain);
     }
+    m_pinyin->hide();
     m_pages->setCurrentIndex(0);
     m_next->start(FirstQuestionDelay);
 }

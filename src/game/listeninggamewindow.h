@@ -7,6 +7,7 @@
 class GameCard;
 class HoldButton;
 class MMControl;
+class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
@@ -14,10 +15,10 @@ class Speaker;
 class StarRow;
 
 // 听音找字: the program speaks a character and the child finds its card among four. A right card
-// lights up, a happy sound plays and the character is spoken again; a wrong card dims and speaks
-// its own character, then the question is asked again. After a round the stars earned show, with
-// "again" and "close"; the parent's view lies behind a button held for two seconds. Esc and the
-// close box end the game.
+// lights up with its pinyin below it, a happy sound plays and the character is spoken again; a
+// wrong card dims and speaks its own character, then the question is asked again. After a round
+// the stars earned show, with "again" and "close"; the parent's view lies behind a button held
+// for two seconds. Esc and the close box end the game.
 class ListeningGameWindow : public FixedWindow
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
 
     GameCard *card(int index) const { return m_cards.at(index); }
     QPushButton *listenButton() const { return m_listen; }
+    // The pinyin of the right card, under it once it is found.
+    QLabel *pinyinLabel() const { return m_pinyin; }
     StarRow *starRow() const { return m_stars; }
     bool isAtEnd() const;
     StarRow *endStarRow() const { return m_endStars; }
@@ -63,6 +66,7 @@ private:
     QStackedWidget *m_pages = nullptr;
     std::array<GameCard *, ListeningGame::CardCount> m_cards{};
     QPushButton *m_listen = nullptr;
+    QLabel *m_pinyin = nullptr;
     StarRow *m_stars = nullptr;
     StarRow *m_endStars = nullptr;
     QPushButton *m_again = nullptr;

@@ -7,9 +7,10 @@
 class QPushButton;
 class QTableWidget;
 
-// The parent's view of what the child has learned: every character of the list with its box
-// (as stars), how often it was found and missed, the last day it was asked and whether it has a
-// recording; the weakest first. Esc and its close button close it.
+// The parent's view of what the child has learned: every character of the list with its pinyin,
+// its box (as stars), how often it was found and missed, the last day it was asked and whether it
+// has a recording (合成 for the synthetic voice); the weakest first. One button gives every
+// character without a recording the synthetic voice. Esc and its close button close it.
 class ProgressWindow : public FixedWindow
 {
     Q_OBJECT
@@ -19,6 +20,7 @@ public:
         QString character;
         ProgressFile::Entry entry;
         bool recorded = false;
+        bool synthetic = false;
     };
     // The list's distinct characters, weakest first: lowest box, then most missed, then fewest
     // right; characters alike stay in list order.
@@ -28,11 +30,18 @@ public:
 
     QTableWidget *table() const { return m_table; }
     QPushButton *closeButton() const { return m_close; }
+    QPushButton *voiceButton() const { return m_voice; }
 
 protected:
     void cancelKey() override;
 
 private:
+    void fill();
+    void giveVoices();
+
+    QStringList m_list;
+    ProgressFile::Table m_progress;
     QTableWidget *m_table = nullptr;
+    QPushButton *m_voice = nullptr;
     QPushButton *m_close = nullptr;
 };

@@ -8,9 +8,11 @@
 #include "modalwatcher.h"
 #include "progresswindow.h"
 #include "starrow.h"
+#include "syntheticvoice.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -40,6 +42,8 @@ private slots:
     void firstQuestionIsSpokenAndCanBeHeardAgain();
     void rightCardLightsCheersAndMovesOn();
     void wrongCardDimsSpeaksItselfThenTheQuestion();
+    void pinyinShowsUnderTheRightCard_data();
+    void pinyinShowsUnderTheRightCard();
     void roundEndsWithStarsAgainAndClose();
     void parentViewOpensOnlyAfterAHold();
     void escapeEndsTheGame();
@@ -47,11 +51,13 @@ private slots:
     void boardWayInNeedsFourRecordings();
     void playsOnTheRealEngine();
     void parentViewListsWeakestFirst();
+    void parentViewGivesMissingVoices();
 
 private:
     // A game on `count` recorded characters and its window, shown; the media control's log
     // collects the files played.
-    void open(int count);
+    void open(int count) { open(gameCharacters(count)); }
+    void open(const QStringList &characters);
     int answerIndex() const;
     QStringList played() const;
     void clickCard(int index) { QTest::mouseClick(m_window->card(index), Qt::LeftButton); }
@@ -85,11 +91,10 @@ void TestListeningGameWindow::cleanup()
     m_fixture.reset();
 }
 
-void TestListeningGameWindow::open(int count)
+void TestListeningGameWindow::open(const QStringList &characters)
 {
-    QVERIFY(m_fixture->put(gameCharacters(count), gameCharacters(count)));
-    m_game = std::make_unique<ListeningGame>(gameCharacters(count), ProgressFile::path(), [] { return today; },
-                                             &m_random);
+    QVERIFY(m_fixture->put(characters, characters));
+    m_game = std::make_unique<ListeningGame>(characters, ProgressFile::path(), [] { return today; }, &m_random);
     m_window = std::make_unique<ListeningGameWindow>(*m_game, nullptr);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -190,6 +195,43 @@ void TestListeningGameWindow::wrongCardDimsSpeaksItselfThenTheQuestion()
     QCOMPARE(m_window->starRow()->marks().first(), Mark::RightAfterMiss);
     QCOMPARE(m_game->progress().value(answer).missed, 1);
     QCOMPARE(m_game->progress().value(answer).box, 1);
+}
+
+void TestListeningGameWindow::pinyinShowsUnderTheRightCard_data()
+{
+    QTest::addColumn<QStringList>("characters");
+    QTest::addColumn<QStringList>("readings");
+    QTest::newRow("characters") << QStringList{u"一"_s, u"二"_s, u"三"_s, u"四"_s}
+                                << QStringList{u"yī"_s, u"èr"_s, u"sān"_s, u"sì"_s};
+    QTest::newRow("letters, which have none") << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s} << QStringList(4);
+}
+
+void TestListeningGameWindow::pinyinShowsUnderTheRightCard()
+{
+    QFETCH(QStringList, characters);
+    QFETCH(QStringList, readings);
+    open(characters);
+    waitForQuestion(0);
+    const QLabel *pinyin = m_window->pinyinLabel();
+    QVERIFY(!pinyin->isVisible());
+    const QString answer = m_game->question().answer;
+    const int right = answerIndex();
+    clickCard((right + 1) % 4);
+    QVERIFY2(!pinyin->isVisible(), "a wrong card shows the pinyin");
+    QTRY_COMPARE(played().size(), 4);
+
+    clickCard(right);
+    const QString reading = readings.at(characters.indexOf(answer));
+    QCOMPARE(pinyin->isVisible(), !reading.isEmpty());
+    if (!reading.isEmpty()) {
+        QCOMPARE(pinyin->text(), reading);
+        const QRect card = m_window->card(right)->geometry();
+        QCOMPARE(pinyin->geometry().center().x(), card.center().x());
+        QVERIFY(pinyin->y() > card.bottom());
+        QVERIFY(m_window->rect().contains(pinyin->geometry()));
+    }
+    waitForQuestion(6);
+    QVERIFY2(!pinyin->isVisible(), "the pinyin stays for the next question");
 }
 
 void TestListeningGameWindow::playRound(bool missFirst)
@@ -305,8 +347,9 @@ void TestListeningGameWindow::playsOnTheRealEngine()
 
 void TestListeningGameWindow::parentViewListsWeakestFirst()
 {
-    const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, u"二"_s};
-    QVERIFY(m_fixture->put(list, {u"一"_s, u"三"_s, u"四"_s}));
+    const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, u"二"_s, u"a"_s};
+    QVERIFY(m_fixture->put(list, {u"一"_s, u"三"_s}));
+    QCOMPARE(SyntheticVoice().record(u"四"_s, SoundLibrary::characterPath(u"四"_s)), QString());
     const ProgressFile::Table progress = {{u"一"_s, {3, 5, 1, QDate(2024, 5, 1)}},
                                           {u"二"_s, {1, 1, 4, QDate(2024, 5, 2)}},
                                           {u"三"_s, {1, 2, 4, QDate(2024, 5, 3)}},
@@ -315,14 +358,15 @@ void TestListeningGameWindow::parentViewListsWeakestFirst()
     ProgressWindow view(list, progress, nullptr);
     QCOMPARE(view.windowTitle(), u"Tolvani——学习情况"_s);
     const QStringList expected[] = {
-            {u"二"_s, u"★☆☆☆☆"_s, u"1"_s, u"4"_s, u"2024-05-02"_s, u"无"_s},
-            {u"三"_s, u"★☆☆☆☆"_s, u"2"_s, u"4"_s, u"2024-05-03"_s, u"有"_s},
-            {u"四"_s, u"★☆☆☆☆"_s, u"0"_s, u"0"_s, u"—"_s, u"有"_s},
-            {u"一"_s, u"★★★☆☆"_s, u"5"_s, u"1"_s, u"2024-05-01"_s, u"有"_s},
-            {u"五"_s, u"★★★★★"_s, u"9"_s, u"0"_s, u"2024-05-04"_s, u"无"_s},
+            {u"二"_s, u"èr"_s, u"★☆☆☆☆"_s, u"1"_s, u"4"_s, u"2024-05-02"_s, u"无"_s},
+            {u"三"_s, u"sān"_s, u"★☆☆☆☆"_s, u"2"_s, u"4"_s, u"2024-05-03"_s, u"有"_s},
+            {u"四"_s, u"sì"_s, u"★☆☆☆☆"_s, u"0"_s, u"0"_s, u"—"_s, u"合成"_s},
+            {u"a"_s, u""_s, u"★☆☆☆☆"_s, u"0"_s, u"0"_s, u"—"_s, u"无"_s},
+            {u"一"_s, u"yī"_s, u"★★★☆☆"_s, u"5"_s, u"1"_s, u"2024-05-01"_s, u"有"_s},
+            {u"五"_s, u"wǔ"_s, u"★★★★★"_s, u"9"_s, u"0"_s, u"2024-05-04"_s, u"无"_s},
     };
-    QCOMPARE(view.table()->rowCount(), 5);
-    for (int r = 0; r < 5; ++r) {
+    QCOMPARE(view.table()->rowCount(), 6);
+    for (int r = 0; r < 6; ++r) {
         QStringList cells;
         for (int c = 0; c < view.table()->columnCount(); ++c)
             cells << view.table()->item(r, c)->text();
@@ -331,6 +375,38 @@ void TestListeningGameWindow::parentViewListsWeakestFirst()
     view.show();
     QTest::keyClick(&view, Qt::Key_Escape);
     QVERIFY(!view.isVisible());
+}
+
+// One button gives every listed character without a recording the real synthetic voice; the
+// parent's own recordings stay as they are.
+void TestListeningGameWindow::parentViewGivesMissingVoices()
+{
+    const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"四"_s};
+    QVERIFY(m_fixture->put(list, {u"一"_s, u"三"_s}));
+    ProgressWindow view(list, {}, nullptr);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto recordingColumn = [&view] {
+        QStringList cells;
+        for (int r = 0; r < view.table()->rowCount(); ++r)
+            cells << view.table()->item(r, 0)->text() + view.table()->item(r, 6)->text();
+        return cells;
+    };
+    QCOMPARE(recordingColumn(), (QStringList{u"一有"_s, u"二无"_s, u"三有"_s, u"四无"_s}));
+    QVERIFY(view.voiceButton()->isEnabled());
+
+    QString summary;
+    ModalWatcher<QMessageBox> boxes([&summary](QMessageBox *box) {
+        summary = box->text();
+        return true;
+    });
+    QTest::mouseClick(view.voiceButton(), Qt::LeftButton);
+    QTRY_COMPARE(boxes.count(), 1);
+    QVERIFY2(summary.contains(u"二 四"_s), qPrintable(summary));
+    QCOMPARE(recordingColumn(), (QStringList{u"一有"_s, u"二合成"_s, u"三有"_s, u"四合成"_s}));
+    for (const QString &character : list)
+        QCOMPARE(SoundLibrary::isSynthetic(SoundLibrary::characterPath(character)), character == u"二" || character == u"四");
+    QVERIFY2(!view.voiceButton()->isEnabled(), "the button still offers voices when none is missing");
 }
 
 QTEST_MAIN(TestListeningGameWindow)
