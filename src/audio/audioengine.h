@@ -25,8 +25,6 @@ public:
     virtual bool startPlayback(const Sound &sound) = 0;
     // True until the last sample has left the device.
     virtual bool isPlaying() const = 0;
-    // Blocks until isPlaying() is false.
-    virtual void waitForPlayback() = 0;
     // Ends the playback at once; the rest of the sound is dropped.
     virtual void stopPlayback() = 0;
 

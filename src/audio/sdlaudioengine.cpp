@@ -351,14 +351,6 @@ bool SdlAudioEngine::isPlaying() const
     return nowNs() < endNs();
 }
 
-void SdlAudioEngine::waitForPlayback()
-{
-    while (isPlaying()) {
-        const std::int64_t leftNs = m_output->left.load(std::memory_order_acquire) > 0 ? 0 : endNs() - nowNs();
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<std::int64_t>(leftNs / Ms, 1, 10)));
-    }
-}
-
 void SdlAudioEngine::stopPlayback()
 {
     if (!m_output)

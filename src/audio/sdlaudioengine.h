@@ -36,7 +36,6 @@ public:
     void closeOutput() override;
     bool startPlayback(const Sound &sound) override;
     bool isPlaying() const override;
-    void waitForPlayback() override;
     void stopPlayback() override;
 
     bool openCapture(QString *reason) override;

@@ -43,11 +43,6 @@ public:
             m_device->playing = false; // an unheld sound is over as soon as it is asked about
         return m_device->playing;
     }
-    void waitForPlayback() override
-    {
-        m_device->calls << QStringLiteral("waitForPlayback");
-        m_device->playing = false;
-    }
     void stopPlayback() override
     {
         if (m_device->playing)
