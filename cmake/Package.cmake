@@ -1,7 +1,8 @@
 # `cpack -G DEB` in a Release build folder makes tolvani_<version>_<arch>.deb of what
 # `cmake --install` puts under /usr. The package's dependencies come from the libraries the
-# executable links (dpkg-shlibdeps), plus what it loads at run time: the Qt platform plugins
-# and the Song-style CJK face.
+# executable links (dpkg-shlibdeps), plus what it loads at run time: the sound libraries, which
+# it opens at the first sound rather than links (named as their shlibs files name them on
+# Debian 12), the Qt platform plugins and the Song-style CJK face.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tolvani)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -17,7 +18,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TOLVANI_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.26.5+dfsg), libsndfile1 (>= 1.2.0), \
+libebur128-1 (>= 1.2.6), libespeak-ng1 (>= 1.51+dfsg), fonts-noto-cjk, qt6-qpa-plugins")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

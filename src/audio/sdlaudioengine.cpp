@@ -1,5 +1,6 @@
 #include "sdlaudioengine.h"
 #include "audiodevicethread.h"
+#include "lazylibrary.h"
 
 #include <SDL.h>
 
@@ -42,6 +43,29 @@ struct SdlAudioEngine::Capture
 
 namespace {
 
+// SDL2, opened by the first engine that starts, on the device thread.
+struct Sdl
+{
+#ifdef Q_OS_WIN
+    LazyLibrary library{QStringLiteral("SDL2"), 2};
+#else
+    LazyLibrary library{QStringLiteral("SDL2-2.0"), 0};
+#endif
+    LAZY_FUNCTION(library, SDL_SetHint);
+    LAZY_FUNCTION(library, SDL_InitSubSystem);
+    LAZY_FUNCTION(library, SDL_GetError);
+    LAZY_FUNCTION(library, SDL_OpenAudioDevice);
+    LAZY_FUNCTION(library, SDL_PauseAudioDevice);
+    LAZY_FUNCTION(library, SDL_CloseAudioDevice);
+};
+
+// Every call but the first comes after start() has found the library usable.
+Sdl &sdl()
+{
+    static Sdl library;
+    return library;
+}
+
 using Output = SdlAudioEngine::Output;
 using Capture = SdlAudioEngine::Capture;
 
@@ -64,14 +88,16 @@ SDL_AudioFormat sdlFormat(SampleKind kind)
 
 // Tells standard error once per run that the program goes on without sound (on the device
 // thread, where SDL keeps its error text).
-void tellNoSound(const char *what)
+void tellNoSound(const char *what, const QString &why)
 {
     static bool told = false;
     if (told)
         return;
     told = true;
-    std::fprintf(stderr, "tolvani: no sound device (%s: %s); going on without sound\n", what, SDL_GetError());
+    std::fprintf(stderr, "tolvani: no sound device (%s: %s); going on without sound\n", what, qPrintable(why));
 }
+
+QString sdlError() { return QString::fromUtf8(sdl().SDL_GetError()); }
 
 constexpr std::int64_t Ms = 1000000;
 
@@ -165,7 +191,7 @@ HeldOutputs &held()
     return outputs;
 }
 
-void closeDevice(const std::shared_ptr<Output> &out) { SDL_CloseAudioDevice(out->device); }
+void closeDevice(const std::shared_ptr<Output> &out) { sdl().SDL_CloseAudioDevice(out->device); }
 
 std::shared_ptr<Output> openDevice(const SoundFormat &format)
 {
@@ -180,15 +206,15 @@ std::shared_ptr<Output> openDevice(const SoundFormat &format)
     SDL_AudioSpec obtained{};
     const ServerBuffer buffer;
     // No changes allowed: SDL converts to whatever the device really takes.
-    out->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    out->device = sdl().SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (out->device == 0) {
-        tellNoSound("playback");
+        tellNoSound("playback", sdlError());
         return {};
     }
     out->format = format;
     out->silence = obtained.silence;
     out->bufferNs = std::int64_t(obtained.samples) * 1000000000 / std::max(1, obtained.freq);
-    SDL_PauseAudioDevice(out->device, 0); // silence until a sound is handed over
+    sdl().SDL_PauseAudioDevice(out->device, 0); // silence until a sound is handed over
     return out;
 }
 
@@ -265,10 +291,14 @@ void SdlAudioEngine::releaseHeldOutputs()
 bool SdlAudioEngine::start()
 {
     static const bool started = AudioDeviceThread::instance().call([] {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tolvani");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            tellNoSound("SDL audio");
+        if (!sdl().library.usable()) { // no SDL2 here: no sound, the rest goes on
+            tellNoSound("SDL2", sdl().library.problem());
+            return false;
+        }
+        sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        sdl().SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tolvani");
+        if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            tellNoSound("SDL audio", sdlError());
             return false;
         }
         return true;
@@ -386,14 +416,14 @@ bool SdlAudioEngine::openCapture(QString *reason)
             wanted.callback = &capture;
             wanted.userdata = in.get();
             SDL_AudioSpec obtained{};
-            in->device = SDL_OpenAudioDevice(nullptr, 1, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+            in->device = sdl().SDL_OpenAudioDevice(nullptr, 1, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
             if (in->device == 0)
-                return std::tuple(std::shared_ptr<Capture>(), 44100, QString::fromUtf8(SDL_GetError()));
-            SDL_PauseAudioDevice(in->device, 0);
+                return std::tuple(std::shared_ptr<Capture>(), 44100, sdlError());
+            sdl().SDL_PauseAudioDevice(in->device, 0);
             return std::tuple(in, obtained.freq, QString());
         });
     } else {
-        why = AudioDeviceThread::instance().call([] { return QString::fromUtf8(SDL_GetError()); });
+        why = AudioDeviceThread::instance().call([] { return sdlError(); });
     }
     if (!m_capture && reason)
         *reason = why;
@@ -417,6 +447,6 @@ void SdlAudioEngine::closeCapture()
 {
     if (!m_capture)
         return;
-    AudioDeviceThread::instance().post([in = std::move(m_capture)] { SDL_CloseAudioDevice(in->device); });
+    AudioDeviceThread::instance().post([in = std::move(m_capture)] { sdl().SDL_CloseAudioDevice(in->device); });
     m_capture.reset();
 }

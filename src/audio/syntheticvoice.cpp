@@ -1,4 +1,5 @@
 #include "syntheticvoice.h"
+#include "lazylibrary.h"
 #include "soundlibrary.h"
 #include "takeprocessor.h"
 #include "wavefile.h"
@@ -15,20 +16,49 @@ namespace {
 constexpr char voiceName[] = "cmn-latn-pinyin";
 constexpr int wordsPerMinute = 120; // slower than espeak's 175, for small ears, as the prepared recordings
 
+// espeak-ng, opened by the first voice started.
+struct EspeakNg
+{
+#ifdef Q_OS_WIN
+    LazyLibrary library{QStringLiteral("libespeak-ng"), 1};
+#else
+    LazyLibrary library{QStringLiteral("espeak-ng"), 1};
+#endif
+    LAZY_FUNCTION(library, espeak_Info);
+    LAZY_FUNCTION(library, espeak_ListVoices);
+    LAZY_FUNCTION(library, espeak_SetSynthCallback);
+    LAZY_FUNCTION(library, espeak_ng_ClearErrorContext);
+    LAZY_FUNCTION(library, espeak_ng_GetSampleRate);
+    LAZY_FUNCTION(library, espeak_ng_GetStatusCodeMessage);
+    LAZY_FUNCTION(library, espeak_ng_Initialize);
+    LAZY_FUNCTION(library, espeak_ng_InitializeOutput);
+    LAZY_FUNCTION(library, espeak_ng_InitializePath);
+    LAZY_FUNCTION(library, espeak_ng_SetParameter);
+    LAZY_FUNCTION(library, espeak_ng_SetVoiceByName);
+    LAZY_FUNCTION(library, espeak_ng_Synthesize);
+};
+
+// Every call but the first comes after the library was found usable.
+EspeakNg &espeak()
+{
+    static EspeakNg library;
+    return library;
+}
+
 QString folderInUse; // the data folder espeak-ng was started with; empty before the first start
 QString folderForTesting;
 
 QString message(espeak_ng_STATUS status)
 {
     char text[512] = {};
-    espeak_ng_GetStatusCodeMessage(status, text, sizeof text);
+    espeak().espeak_ng_GetStatusCodeMessage(status, text, sizeof text);
     return QString::fromLocal8Bit(text);
 }
 
 // Whether the data folder holds the voice (its file is sit/cmn-Latn-pinyin).
 bool hasVoice()
 {
-    for (const espeak_VOICE **voice = espeak_ListVoices(nullptr); voice && *voice; ++voice) {
+    for (const espeak_VOICE **voice = espeak().espeak_ListVoices(nullptr); voice && *voice; ++voice) {
         if ((*voice)->identifier
             && QString::fromLatin1((*voice)->identifier).endsWith(QLatin1StringView(voiceName), Qt::CaseInsensitive))
             return true;
@@ -49,24 +79,26 @@ QString start(const QString &folder)
 {
     if (folder == folderInUse)
         return {};
+    if (!espeak().library.usable())
+        return u"合成语音无法启动（%1）：%2"_s.arg(QString::fromLatin1(voiceName), espeak().library.problem());
     if (!QFileInfo(folder + u"/phondata"_s).isFile())
         return u"找不到合成语音的数据（%1）：请安装 espeak-ng-data。"_s.arg(folder);
     folderInUse.clear(); // from here until it succeeds, espeak-ng holds no usable voice
     const QByteArray path = QFile::encodeName(folder);
-    espeak_ng_InitializePath(path.constData());
+    espeak().espeak_ng_InitializePath(path.constData());
     espeak_ng_ERROR_CONTEXT context = nullptr;
-    espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-    espeak_ng_ClearErrorContext(&context);
+    espeak_ng_STATUS status = espeak().espeak_ng_Initialize(&context);
+    espeak().espeak_ng_ClearErrorContext(&context);
     if (status == ENS_OK)
-        status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+        status = espeak().espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
     if (status == ENS_OK && !hasVoice())
         status = ENS_VOICE_NOT_FOUND; // asked by name, espeak-ng may keep the voice it had
     if (status == ENS_OK)
-        status = espeak_ng_SetVoiceByName(voiceName);
+        status = espeak().espeak_ng_SetVoiceByName(voiceName);
     if (status != ENS_OK)
         return u"合成语音无法启动（%1，%2）：%3"_s.arg(folder, QString::fromLatin1(voiceName), message(status));
-    espeak_ng_SetParameter(espeakRATE, wordsPerMinute, 0);
-    espeak_SetSynthCallback(collect);
+    espeak().espeak_ng_SetParameter(espeakRATE, wordsPerMinute, 0);
+    espeak().espeak_SetSynthCallback(collect);
     folderInUse = folder;
     return {};
 }
@@ -86,12 +118,14 @@ Sound asTake(const Sound &spoken)
 // Its environment variable, then its built-in path.
 QString SyntheticVoice::libraryDataFolder()
 {
-    espeak_ng_InitializePath(nullptr);
+    if (!espeak().library.usable())
+        return {};
+    espeak().espeak_ng_InitializePath(nullptr);
     const char *home = nullptr;
-    espeak_Info(&home);
+    espeak().espeak_Info(&home);
     const QString folder = home ? QString::fromLocal8Bit(home) : QString();
     if (!folderInUse.isEmpty()) // the voice in use goes on reading its own folder
-        espeak_ng_InitializePath(QFile::encodeName(folderInUse).constData());
+        espeak().espeak_ng_InitializePath(QFile::encodeName(folderInUse).constData());
     return folder;
 }
 
@@ -111,11 +145,11 @@ Sound SyntheticVoice::speak(const QString &text)
         return {};
     const QByteArray utf8 = text.toUtf8();
     std::vector<short> samples;
-    const espeak_ng_STATUS status = espeak_ng_Synthesize(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER,
+    const espeak_ng_STATUS status = espeak().espeak_ng_Synthesize(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER,
                                                          0, espeakCHARS_UTF8, nullptr, &samples);
     if (status != ENS_OK || samples.empty())
         return {};
-    Sound sound{{SampleKind::S16, espeak_ng_GetSampleRate(), 1}, {}};
+    Sound sound{{SampleKind::S16, espeak().espeak_ng_GetSampleRate(), 1}, {}};
     sound.data = QByteArray(reinterpret_cast<const char *>(samples.data()), qsizetype(samples.size() * sizeof(short)));
     return sound;
 }

@@ -1,8 +1,10 @@
 #include "takeprocessor.h"
+#include "lazylibrary.h"
 
 #include <ebur128.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -10,6 +12,31 @@
 #include <vector>
 
 namespace {
+
+// libebur128, opened at the first take measured.
+struct Ebur128
+{
+    LazyLibrary library{QStringLiteral("ebur128"), 1};
+    LAZY_FUNCTION(library, ebur128_init);
+    LAZY_FUNCTION(library, ebur128_destroy);
+    LAZY_FUNCTION(library, ebur128_set_max_window);
+    LAZY_FUNCTION(library, ebur128_add_frames_float);
+    LAZY_FUNCTION(library, ebur128_loudness_window);
+    LAZY_FUNCTION(library, ebur128_loudness_global);
+    LAZY_FUNCTION(library, ebur128_true_peak);
+};
+
+// The library, or null where it cannot be used: no take can then be measured, and none is kept.
+const Ebur128 *ebur128()
+{
+    static Ebur128 library;
+    static const bool usable = [] {
+        if (!library.library.usable())
+            std::fprintf(stderr, "tolvani: no loudness meter (%s)\n", qPrintable(library.library.problem()));
+        return library.library.usable();
+    }();
+    return usable ? &library : nullptr;
+}
 
 // The gate looks at the take in frames of 10 ms.
 constexpr int FrameMs = 10;
@@ -182,24 +209,27 @@ Measure measure(const Samples &samples, int channels, int rate)
     const qint64 frames = qint64(samples.size()) / channels;
     if (frames == 0)
         return result;
-    const auto destroy = [](ebur128_state *state) { ebur128_destroy(&state); };
+    const Ebur128 *meter = ebur128();
+    if (!meter)
+        return result;
+    const auto destroy = [meter](ebur128_state *state) { meter->ebur128_destroy(&state); };
     const std::unique_ptr<ebur128_state, decltype(destroy)> state(
-            ebur128_init(unsigned(channels), unsigned(rate), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK), destroy);
+            meter->ebur128_init(unsigned(channels), unsigned(rate), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK), destroy);
     if (!state)
         return result;
     const unsigned long lengthMs = (unsigned long)(frames * 1000 / rate);
     const bool shortSound = lengthMs < 400; // shorter than one gating block
     if (shortSound && lengthMs > 0)
-        ebur128_set_max_window(state.get(), std::max(lengthMs, 1UL));
-    if (ebur128_add_frames_float(state.get(), samples.data(), size_t(frames)) != EBUR128_SUCCESS)
+        meter->ebur128_set_max_window(state.get(), std::max(lengthMs, 1UL));
+    if (meter->ebur128_add_frames_float(state.get(), samples.data(), size_t(frames)) != EBUR128_SUCCESS)
         return result;
     if (shortSound)
-        ebur128_loudness_window(state.get(), std::max(lengthMs, 1UL), &result.loudness);
+        meter->ebur128_loudness_window(state.get(), std::max(lengthMs, 1UL), &result.loudness);
     else
-        ebur128_loudness_global(state.get(), &result.loudness);
+        meter->ebur128_loudness_global(state.get(), &result.loudness);
     for (int c = 0; c < channels; ++c) {
         double peak = 0;
-        if (ebur128_true_peak(state.get(), unsigned(c), &peak) == EBUR128_SUCCESS)
+        if (meter->ebur128_true_peak(state.get(), unsigned(c), &peak) == EBUR128_SUCCESS)
             result.truePeak = std::max(result.truePeak, peak);
     }
     return result;

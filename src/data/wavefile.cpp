@@ -1,4 +1,5 @@
 #include "wavefile.h"
+#include "lazylibrary.h"
 #include "savefile.h"
 
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -25,6 +27,34 @@ int SoundFormat::bytesPerSample() const
 }
 
 namespace {
+
+// libsndfile, opened at the first wave file read or written.
+struct Sndfile
+{
+    LazyLibrary library{QStringLiteral("sndfile"), 1};
+    LAZY_FUNCTION(library, sf_open_virtual);
+    LAZY_FUNCTION(library, sf_close);
+    LAZY_FUNCTION(library, sf_read_raw);
+    LAZY_FUNCTION(library, sf_readf_short);
+    LAZY_FUNCTION(library, sf_readf_int);
+    LAZY_FUNCTION(library, sf_readf_float);
+    LAZY_FUNCTION(library, sf_writef_short);
+    LAZY_FUNCTION(library, sf_get_string);
+    LAZY_FUNCTION(library, sf_set_string);
+};
+
+// The library, or null where it cannot be used (a wave file then reads as no sound and cannot
+// be written).
+const Sndfile *sndfile()
+{
+    static Sndfile library;
+    static const bool usable = [] {
+        if (!library.library.usable())
+            std::fprintf(stderr, "tolvani: no wave files (%s)\n", qPrintable(library.library.problem()));
+        return library.library.usable();
+    }();
+    return usable ? &library : nullptr;
+}
 
 // A character is spoken in under two seconds; a longer file is no recording of this program.
 constexpr sf_count_t MaxSeconds = 30;
@@ -115,13 +145,13 @@ sf_count_t readFrames(SNDFILE *file, const SoundFormat &format, char *out, sf_co
     switch (format.kind) {
     case SampleKind::U8:
     case SampleKind::S8: // 8-bit data is read as it lies in the file
-        return sf_read_raw(file, out, frames * format.channels) / format.channels;
+        return sndfile()->sf_read_raw(file, out, frames * format.channels) / format.channels;
     case SampleKind::S16:
-        return sf_readf_short(file, reinterpret_cast<short *>(out), frames);
+        return sndfile()->sf_readf_short(file, reinterpret_cast<short *>(out), frames);
     case SampleKind::S32:
-        return sf_readf_int(file, reinterpret_cast<int *>(out), frames);
+        return sndfile()->sf_readf_int(file, reinterpret_cast<int *>(out), frames);
     case SampleKind::F32:
-        return sf_readf_float(file, reinterpret_cast<float *>(out), frames);
+        return sndfile()->sf_readf_float(file, reinterpret_cast<float *>(out), frames);
     }
     return 0;
 }
@@ -168,13 +198,13 @@ struct OpenWave
     explicit OpenWave(const QString &path)
         : file(path)
     {
-        if (!path.isEmpty() && QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly))
-            sf = sf_open_virtual(&diskIo, SFM_READ, &info, &file);
+        if (!path.isEmpty() && QFileInfo(path).isFile() && sndfile() && file.open(QIODevice::ReadOnly))
+            sf = sndfile()->sf_open_virtual(&diskIo, SFM_READ, &info, &file);
     }
     ~OpenWave()
     {
         if (sf)
-            sf_close(sf);
+            sndfile()->sf_close(sf);
     }
     OpenWave(const OpenWave &) = delete;
     OpenWave &operator=(const OpenWave &) = delete;
@@ -221,24 +251,25 @@ Sound WaveFile::read(const QString &path)
 
 bool WaveFile::write(const QString &path, const Sound &sound, const QString &comment)
 {
-    if (path.isEmpty() || sound.isEmpty())
+    const Sndfile *sf = sndfile();
+    if (path.isEmpty() || sound.isEmpty() || !sf)
         return false;
     MemoryFile memory;
     SF_INFO info{};
     info.samplerate = sound.format.rate;
     info.channels = sound.format.channels;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE *sf = sf_open_virtual(&memoryIo, SFM_WRITE, &info, &memory);
-    if (!sf)
+    SNDFILE *file = sf->sf_open_virtual(&memoryIo, SFM_WRITE, &info, &memory);
+    if (!file)
         return false;
-    if (!comment.isEmpty() && sf_set_string(sf, SF_STR_COMMENT, comment.toUtf8().constData()) != 0) {
-        sf_close(sf);
+    if (!comment.isEmpty() && sf->sf_set_string(file, SF_STR_COMMENT, comment.toUtf8().constData()) != 0) {
+        sf->sf_close(file);
         return false;
     }
     const std::vector<short> samples = toShorts(sound);
     const sf_count_t frames = sound.frames();
-    const bool written = sf_writef_short(sf, samples.data(), frames) == frames;
-    if (sf_close(sf) != 0 || !written)
+    const bool written = sf->sf_writef_short(file, samples.data(), frames) == frames;
+    if (sf->sf_close(file) != 0 || !written)
         return false;
 
     return SaveFile::write(path, memory.bytes).isEmpty();
@@ -247,6 +278,6 @@ bool WaveFile::write(const QString &path, const Sound &sound, const QString &com
 QString WaveFile::comment(const QString &path)
 {
     const OpenWave wave(path);
-    const char *text = wave.sf ? sf_get_string(wave.sf, SF_STR_COMMENT) : nullptr;
+    const char *text = wave.sf ? sndfile()->sf_get_string(wave.sf, SF_STR_COMMENT) : nullptr;
     return text ? QString::fromUtf8(text) : QString();
 }

@@ -34,7 +34,7 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.lo
 deb=$(ls "$work"/out/tolvani_*.deb)
 echo "package: $(basename "$deb")"
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
-for needed in libqt6widgets6 libsdl2 libsndfile1 libespeak-ng1 fonts-noto-cjk qt6-qpa-plugins; do
+for needed in libqt6widgets6 libsdl2 libsndfile1 libebur128-1 libespeak-ng1 fonts-noto-cjk qt6-qpa-plugins; do
     dpkg-deb -f "$deb" Depends | grep -q "$needed" || fail "the package does not depend on $needed"
 done
 echo "--- lintian"

@@ -1,0 +1,100 @@
+#include "form1.h"
+#include "frmsplash.h"
+#include "mmcontrol.h"
+#include "programdirectory.h"
+#include "shippeddata.h"
+#include "soundlibrary.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Whether a shared library whose file name starts with `name` is mapped into this process.
+bool isLoaded(const QString &name)
+{
+    QFile maps(u"/proc/self/maps"_s);
+    if (!maps.open(QIODevice::ReadOnly))
+        qFatal("cannot read /proc/self/maps");
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QByteArray file = line.mid(line.lastIndexOf('/') + 1);
+        if (file.startsWith(name.toLatin1()))
+            return true;
+    }
+    return false;
+}
+
+const QStringList soundLibraries{u"libSDL2"_s, u"libsndfile"_s, u"libebur128"_s, u"libespeak-ng"_s};
+
+}
+
+// The program comes up without the sound libraries: the splash and the board need none, and the
+// first sound opens those it plays with. This program links them no more than the real one does.
+// The tests run in order, in one process: what the first finds depends on nothing run before.
+class TestSoundLibraries : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void splashAndBoardOpenNone();
+    void firstSoundOpensWhatItPlaysWith();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestSoundLibraries::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    const QString error = ShippedData::lay(QStringLiteral(TOLVANI_DATA_DIR), m_dir.path());
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    ProgramDirectory::setForTesting(m_dir.path());
+}
+
+void TestSoundLibraries::cleanupTestCase()
+{
+    ProgramDirectory::setForTesting({});
+}
+
+void TestSoundLibraries::splashAndBoardOpenNone()
+{
+    frmSplash splash;
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    Form1 board;
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    QTest::qWait(200); // the board draws the pages beside its own in idle time
+
+    for (const QString &library : soundLibraries)
+        QVERIFY2(!isLoaded(library), qPrintable(library + u" was loaded before any sound"_s));
+}
+
+void TestSoundLibraries::firstSoundOpensWhatItPlaysWith()
+{
+    const QString path = SoundLibrary::initialPath(u"b"_s);
+    QVERIFY(QFile::exists(path));
+    MMControl control;
+    control.setDeviceType(u"WaveAudio"_s);
+    control.setFileName(path);
+    control.setCommand(u"open"_s);
+    control.setWait(true);
+    control.setCommand(u"play"_s);
+    QCOMPARE(control.mode(), MMControl::Mode::Stopped);
+    control.setCommand(u"close"_s);
+
+    QVERIFY(isLoaded(u"libSDL2"_s));
+    QVERIFY(isLoaded(u"libsndfile"_s));
+    // The loudness meter is for a parent's takes, the synthetic voice for characters without a
+    // recording: a play needs neither.
+    QVERIFY(!isLoaded(u"libebur128"_s));
+    QVERIFY(!isLoaded(u"libespeak-ng"_s));
+}
+
+QTEST_MAIN(TestSoundLibraries)
+#include "tst_soundlibraries.moc"
