@@ -2,12 +2,15 @@
 #include "look.h"
 #include "version.h"
 
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +52,37 @@ const LabelDesign labels[] = {
     {&frmSplash::lblVersion, u"版本", 6240, 2400, 510, 240, 12, Sizing::GrowLeft},
     {&frmSplash::lblCompany, u"Varnholt", 4440, 3240, 2415, 255, 0, Sizing::Fixed},
 };
+
+// The splash's texts are the program's own and the Song face holds every character of them. Told
+// so, and given the installed face the Song name stands for, the toolkit draws them without first
+// asking the system which fonts to fall back on, the dearest part of the first paint after
+// reading the font configuration. Where no face is installed under those names, or the face
+// lacks a character, the fallback stays.
+QFont withoutFallback(const QFont &font, const QString &text)
+{
+    // The installed family of the first of the names (the substitutes come lower-cased).
+    const QStringList families = QFontDatabase::families(); // no alias looked up, unlike hasFamily()
+    QString installed;
+    for (const QString &name : QStringList{font.family()} + QFont::substitutes(font.family())) {
+        const auto found = std::find_if(families.begin(), families.end(), [&](const QString &family) {
+            return family.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (found != families.end()) {
+            installed = *found;
+            break;
+        }
+    }
+    if (installed.isEmpty())
+        return font;
+    QFont alone = font;
+    alone.setFamily(installed);
+    alone.setStyleStrategy(QFont::NoFontMerging);
+    const QFontMetrics metrics(alone);
+    const QList<uint> characters = text.toUcs4();
+    const bool holdsAll = std::all_of(characters.begin(), characters.end(),
+                                      [&](uint c) { return QChar::isSpace(c) || metrics.inFontUcs4(c); });
+    return holdsAll ? alone : font;
+}
 
 // A label sizes itself to its text; a right-aligned one keeps its right edge where it was.
 void fitToText(QLabel *label, Sizing sizing)
@@ -115,8 +149,11 @@ void frmSplash::Form_Load()
     lblProductName->setText(QString::fromUtf16(Version::Title));
     lblCompanyProduct->setText(QString::fromUtf16(Version::Company));
     lblPlatform->setText(u"应用于Win98/Win2000等操作系统"_s);
-    for (const LabelDesign &d : labels)
-        fitToText(this->*d.label, d.sizing);
+    for (const LabelDesign &d : labels) {
+        QLabel *label = this->*d.label;
+        label->setFont(withoutFallback(label->font(), label->text()));
+        fitToText(label, d.sizing);
+    }
 
     Timer1->setInterval(3000);
     Timer1->start();

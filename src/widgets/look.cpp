@@ -1,5 +1,7 @@
 #include "look.h"
 
+#include <QImageReader>
+#include <QPixmap>
 #include <QWidget>
 
 QFont Look::songFont(qreal pointSize, bool bold)
@@ -27,14 +29,31 @@ static void loadPictures()
     Q_UNUSED(loaded);
 }
 
+// A picture of the program's own, in a format the toolkit reads without its image plugins (PNG,
+// BMP): read with the format told and nothing guessed, so that no plugin is loaded to be asked
+// whether it knows the picture better, and the first window is painted sooner.
+static QPixmap picture(const QString &path, const char *format)
+{
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 QIcon Look::programIcon()
 {
     loadPictures();
-    return QIcon(QStringLiteral(":/tolvani/icon.ico"));
+    // The sizes of icon.ico as PNG pictures (see picture()).
+    static const QIcon icon = [] {
+        QIcon sizes;
+        for (const int size : {16, 32})
+            sizes.addPixmap(picture(QStringLiteral(":/tolvani/icon-%1.png").arg(size), "png"));
+        return sizes;
+    }();
+    return icon;
 }
 
 QPixmap Look::emblem()
 {
     loadPictures();
-    return QPixmap(QStringLiteral(":/tolvani/emblem.bmp"));
+    return picture(QStringLiteral(":/tolvani/emblem.bmp"), "bmp");
 }

@@ -9,46 +9,57 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Whether a shared library whose file name starts with `name` is mapped into this process.
-bool isLoaded(const QString &name)
+// The files mapped into this process.
+QList<QByteArray> mappedFiles()
 {
     QFile maps(u"/proc/self/maps"_s);
     if (!maps.open(QIODevice::ReadOnly))
         qFatal("cannot read /proc/self/maps");
+    QList<QByteArray> files;
     for (const QByteArray &line : maps.readAll().split('\n')) {
-        const QByteArray file = line.mid(line.lastIndexOf('/') + 1);
-        if (file.startsWith(name.toLatin1()))
-            return true;
+        if (const qsizetype at = line.indexOf('/'); at >= 0)
+            files.append(line.mid(at));
     }
-    return false;
+    return files;
+}
+
+// Whether a shared library whose file name starts with `name` is mapped into this process.
+bool isLoaded(const QString &name)
+{
+    const QList<QByteArray> files = mappedFiles();
+    return std::any_of(files.begin(), files.end(), [&](const QByteArray &file) {
+        return file.mid(file.lastIndexOf('/') + 1).startsWith(name.toLatin1());
+    });
 }
 
 const QStringList soundLibraries{u"libSDL2"_s, u"libsndfile"_s, u"libebur128"_s, u"libespeak-ng"_s};
 
 }
 
-// The program comes up without the sound libraries: the splash and the board need none, and the
-// first sound opens those it plays with. This program links them no more than the real one does.
+// The program comes up without the sound libraries and the toolkit's image plugins: the splash and
+// the board need none, and the first sound opens the libraries it plays with. This program links them no more than the real one does.
 // The tests run in order, in one process: what the first finds depends on nothing run before.
-class TestSoundLibraries : public QObject
+class TestStartLibraries : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void splashAndBoardOpenNone();
+    void splashAndBoardLoadNone();
     void firstSoundOpensWhatItPlaysWith();
 
 private:
     QTemporaryDir m_dir;
 };
 
-void TestSoundLibraries::initTestCase()
+void TestStartLibraries::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     const QString error = ShippedData::lay(QStringLiteral(TOLVANI_DATA_DIR), m_dir.path());
@@ -56,12 +67,12 @@ void TestSoundLibraries::initTestCase()
     ProgramDirectory::setForTesting(m_dir.path());
 }
 
-void TestSoundLibraries::cleanupTestCase()
+void TestStartLibraries::cleanupTestCase()
 {
     ProgramDirectory::setForTesting({});
 }
 
-void TestSoundLibraries::splashAndBoardOpenNone()
+void TestStartLibraries::splashAndBoardLoadNone()
 {
     frmSplash splash;
     splash.show();
@@ -73,9 +84,11 @@ void TestSoundLibraries::splashAndBoardOpenNone()
 
     for (const QString &library : soundLibraries)
         QVERIFY2(!isLoaded(library), qPrintable(library + u" was loaded before any sound"_s));
+    for (const QByteArray &file : mappedFiles())
+        QVERIFY2(!file.contains("/imageformats/"), file.constData());
 }
 
-void TestSoundLibraries::firstSoundOpensWhatItPlaysWith()
+void TestStartLibraries::firstSoundOpensWhatItPlaysWith()
 {
     const QString path = SoundLibrary::initialPath(u"b"_s);
     QVERIFY(QFile::exists(path));
@@ -96,5 +109,5 @@ void TestSoundLibraries::firstSoundOpensWhatItPlaysWith()
     QVERIFY(!isLoaded(u"libespeak-ng"_s));
 }
 
-QTEST_MAIN(TestSoundLibraries)
-#include "tst_soundlibraries.moc"
+QTEST_MAIN(TestStartLibraries)
+#include "tst_startlibraries.moc"
