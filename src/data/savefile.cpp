@@ -59,8 +59,11 @@ SaveFile::ReadResult SaveFile::read(const QString &path, qint64 maxBytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {{}, Refusal::Unreadable, file.errorString()};
-    // A file that grew after the look above is still read no further than the limit.
-    QByteArray bytes = file.read(maxBytes + 1);
+    // The file's size is asked for, not the limit: a read allocates all it may get at once. A
+    // file that grew after the look above is read on, and still no further than the limit.
+    QByteArray bytes = file.read(info.size() + 1);
+    if (bytes.size() > info.size() && file.error() == QFileDevice::NoError)
+        bytes += file.read(maxBytes + 1 - bytes.size());
     if (file.error() != QFileDevice::NoError)
         return {{}, Refusal::Unreadable, file.errorString()};
     if (bytes.size() > maxBytes)
