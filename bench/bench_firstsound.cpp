@@ -1,5 +1,5 @@
-// Card click to first sample on a cold start: each round is a new process that shows the card
-// board, lets it settle, clicks the first card and waits for the pronunciation window's first
+// Card click to first sample on a cold start: each round is a new process that runs the program
+// (splash, closed at once, then the card board), lets the board settle, clicks the first card and waits for the pronunciation window's first
 // sample to be handed to the sound device (the click's moment is the button's release, when
 // the card opens the window). The window plays 500 ms after it opens; the figure
 // beyond those 500 ms is what the first sound costs (the sound libraries opened, SDL started,
@@ -9,12 +9,15 @@
 // PulseAudio null sink).
 #include "audioengine.h"
 #include "form1.h"
+#include "frmsplash.h"
+#include "module1.h"
 #include "mmcontrol.h"
 #include "programdirectory.h"
 #include "sdlaudioengine.h"
 #include "shippeddata.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -49,8 +52,6 @@ int child(QApplication &app)
         return made;
     });
 
-    Form1 board;
-    board.show();
     Clock::time_point clicked;
     QTimer watch; // runs inside the pronunciation window's own event loop
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -61,23 +62,38 @@ int child(QApplication &app)
         std::fflush(stdout);
         std::_Exit(0); // the window's later plays are not measured
     });
-    QTimer::singleShot(SettleMs, &board, [&] {
-        QWidget *card = board.Label1(0);
+    const auto click = [&](Form1 *board) {
+        QWidget *card = board->Label1(0);
         const QPoint at = card->rect().center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, card->mapTo(&board, at), card->mapToGlobal(at),
+        QMouseEvent press(QEvent::MouseButtonPress, at, card->mapTo(board, at), card->mapToGlobal(at),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, card->mapTo(&board, at), card->mapToGlobal(at),
+        QMouseEvent release(QEvent::MouseButtonRelease, at, card->mapTo(board, at), card->mapToGlobal(at),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(card, &press);
         watch.start(1);
         clicked = Clock::now(); // the card opens its window as the button comes up
         QApplication::sendEvent(card, &release);
+    };
+    QTimer steps; // the splash is closed with a key, the board clicked once it has settled
+    bool boardSeen = false;
+    QObject::connect(&steps, &QTimer::timeout, [&] {
+        QWidget *top = QApplication::activeModalWidget();
+        if (auto *splash = qobject_cast<frmSplash *>(top)) {
+            QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, u" "_s);
+            QApplication::sendEvent(splash, &space);
+        } else if (auto *board = qobject_cast<Form1 *>(top); board && !boardSeen) {
+            boardSeen = true;
+            steps.stop();
+            QTimer::singleShot(SettleMs, board, [&click, board] { click(board); });
+        }
     });
+    steps.start(5);
     QTimer::singleShot(10'000, &app, [] {
         std::fprintf(stderr, "bench_firstsound: no sample reached the device\n");
         std::_Exit(1);
     });
-    return app.exec();
+    Main();
+    return 1; // the board closed before a sample was handed over
 }
 
 }

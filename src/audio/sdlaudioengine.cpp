@@ -288,6 +288,11 @@ void SdlAudioEngine::releaseHeldOutputs()
     });
 }
 
+bool SdlAudioEngine::openLibrary()
+{
+    return sdl().library.usable();
+}
+
 bool SdlAudioEngine::start()
 {
     static const bool started = AudioDeviceThread::instance().call([] {

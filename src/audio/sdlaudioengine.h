@@ -47,6 +47,9 @@ public:
 
     // Starts the audio subsystem once per run; false (after telling standard error) if it cannot.
     static bool start();
+    // Opens SDL2 ahead of the first start (from any thread), without starting anything; false
+    // where it cannot be used.
+    static bool openLibrary();
 
     struct Output;
     struct Capture;

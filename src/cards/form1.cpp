@@ -188,6 +188,7 @@ void Form1::cardPainted()
     m_pageToBePainted = false;
     if (!m_ahead.isEmpty())
         m_drawAhead.start(); // its first tick comes once this paint is over
+    emit pagePainted();
 }
 
 void Form1::drawNextCharacterAhead()

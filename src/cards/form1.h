@@ -52,6 +52,8 @@ signals:
     void pinyinRequested();
     void maintenanceRequested();
     void gameRequested();
+    // A page has been painted, after it was shown or turned to.
+    void pagePainted();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -275,6 +275,11 @@ bool WaveFile::write(const QString &path, const Sound &sound, const QString &com
     return SaveFile::write(path, memory.bytes).isEmpty();
 }
 
+bool WaveFile::openLibrary()
+{
+    return sndfile() != nullptr;
+}
+
 QString WaveFile::comment(const QString &path)
 {
     const OpenWave wave(path);

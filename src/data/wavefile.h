@@ -21,4 +21,7 @@ bool write(const QString &path, const Sound &sound, const QString &comment = {})
 // The comment of a wave file's text chunk; empty when it has none or cannot be read.
 QString comment(const QString &path);
 
+// Opens libsndfile ahead of the first wave file (from any thread); false where it cannot be used.
+bool openLibrary();
+
 }

@@ -5,10 +5,13 @@
 #include "frmsplash.h"
 #include "listeninggamewindow.h"
 #include "listfile.h"
+#include "sdlaudioengine.h"
 #include "singlecopy.h"
 #include "soundlibrary.h"
+#include "wavefile.h"
 
 #include <QMessageBox>
+#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 
@@ -40,5 +43,13 @@ void Main()
         window.exec();
     });
     QObject::connect(&board, &Form1::gameRequested, &board, [&board] { ListeningGameWindow::play(&board); });
+    // The sound libraries are opened at their first use; once the board is up, they are opened
+    // in the background, so that the first card clicked does not wait for them either.
+    QObject::connect(&board, &Form1::pagePainted, &board, [] {
+        QThreadPool::globalInstance()->start([] {
+            WaveFile::openLibrary();
+            SdlAudioEngine::openLibrary();
+        });
+    }, Qt::SingleShotConnection);
     board.exec();
 }

@@ -1,12 +1,17 @@
 #include "form1.h"
 #include "frmsplash.h"
+#include "module1.h"
 #include "mmcontrol.h"
 #include "programdirectory.h"
 #include "shippeddata.h"
 #include "soundlibrary.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <algorithm>
@@ -43,7 +48,8 @@ const QStringList soundLibraries{u"libSDL2"_s, u"libsndfile"_s, u"libebur128"_s,
 }
 
 // The program comes up without the sound libraries and the toolkit's image plugins: the splash and
-// the board need none, and the first sound opens the libraries it plays with. This program links them no more than the real one does.
+// the board need none. Once the board is up, the program opens the libraries a play needs in the
+// background; the loudness meter and the synthetic voice wait for a take or a missing recording. This program links them no more than the real one does.
 // The tests run in order, in one process: what the first finds depends on nothing run before.
 class TestStartLibraries : public QObject
 {
@@ -53,7 +59,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void splashAndBoardLoadNone();
-    void firstSoundOpensWhatItPlaysWith();
+    void programOpensPlayLibrariesOnceBoardIsUp();
+    void playNeedsNeitherMeterNorVoice();
 
 private:
     QTemporaryDir m_dir;
@@ -88,7 +95,35 @@ void TestStartLibraries::splashAndBoardLoadNone()
         QVERIFY2(!file.contains("/imageformats/"), file.constData());
 }
 
-void TestStartLibraries::firstSoundOpensWhatItPlaysWith()
+void TestStartLibraries::programOpensPlayLibrariesOnceBoardIsUp()
+{
+    // The splash is closed with a key; the board, once the libraries are there (or after ten
+    // seconds, to fail rather than hang).
+    bool opened = false;
+    QElapsedTimer onBoard;
+    QTimer steps;
+    connect(&steps, &QTimer::timeout, this, [&] {
+        QWidget *top = QApplication::activeModalWidget();
+        if (auto *splash = qobject_cast<frmSplash *>(top)) {
+            QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, u" "_s);
+            QApplication::sendEvent(splash, &space);
+        } else if (auto *board = qobject_cast<Form1 *>(top)) {
+            if (!onBoard.isValid())
+                onBoard.start();
+            opened = isLoaded(u"libSDL2"_s) && isLoaded(u"libsndfile"_s);
+            if (opened || onBoard.hasExpired(10'000))
+                board->close();
+        }
+    });
+    steps.start(10);
+    Main();
+
+    QVERIFY2(opened, "the board was up for ten seconds without SDL2 and libsndfile");
+    QVERIFY(!isLoaded(u"libebur128"_s));
+    QVERIFY(!isLoaded(u"libespeak-ng"_s));
+}
+
+void TestStartLibraries::playNeedsNeitherMeterNorVoice()
 {
     const QString path = SoundLibrary::initialPath(u"b"_s);
     QVERIFY(QFile::exists(path));
@@ -101,10 +136,8 @@ void TestStartLibraries::firstSoundOpensWhatItPlaysWith()
     QCOMPARE(control.mode(), MMControl::Mode::Stopped);
     control.setCommand(u"close"_s);
 
-    QVERIFY(isLoaded(u"libSDL2"_s));
-    QVERIFY(isLoaded(u"libsndfile"_s));
     // The loudness meter is for a parent's takes, the synthetic voice for characters without a
-    // recording: a play needs neither.
+    // recording.
     QVERIFY(!isLoaded(u"libebur128"_s));
     QVERIFY(!isLoaded(u"libespeak-ng"_s));
 }
