@@ -4,7 +4,6 @@
 #include <ebur128.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -30,12 +29,7 @@ struct Ebur128
 const Ebur128 *ebur128()
 {
     static Ebur128 library;
-    static const bool usable = [] {
-        if (!library.library.usable())
-            std::fprintf(stderr, "tolvani: no loudness meter (%s)\n", qPrintable(library.library.problem()));
-        return library.library.usable();
-    }();
-    return usable ? &library : nullptr;
+    return library.library.usableOrTell("loudness meter") ? &library : nullptr;
 }
 
 // The gate looks at the take in frames of 10 ms.

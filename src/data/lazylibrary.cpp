@@ -1,8 +1,17 @@
 #include "lazylibrary.h"
 
+#include <cstdio>
+
 LazyLibrary::LazyLibrary(const QString &name, int version)
     : m_library(name, version)
 {
+}
+
+bool LazyLibrary::usableOrTell(const char *goingWithout)
+{
+    if (!usable() && !m_told.exchange(true))
+        std::fprintf(stderr, "tolvani: no %s (%s)\n", goingWithout, qPrintable(problem()));
+    return usable();
 }
 
 QString LazyLibrary::problem() const

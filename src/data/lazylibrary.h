@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 // A shared library opened at its first use rather than when the program starts: the windows come
 // up without the sound libraries (SDL2 with its client libraries, libsndfile with its codecs), and
 // the first sound opens them. A library or a function that cannot be found makes that library
@@ -35,12 +37,15 @@ public:
 
     // True when the library and every function asked for were found.
     bool usable() const { return m_missing.isEmpty(); }
+    // usable(); the first time it is not, says on standard error what the program goes without.
+    bool usableOrTell(const char *goingWithout);
     // Why the library is not usable, in a line; empty when it is.
     QString problem() const;
 
 private:
     QLibrary m_library;
     QStringList m_missing;
+    std::atomic<bool> m_told{false};
 };
 
 // A member holding the function `name` of the library, typed from the function's declaration.

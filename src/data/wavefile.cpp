@@ -7,7 +7,6 @@
 #include <sndfile.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -48,12 +47,7 @@ struct Sndfile
 const Sndfile *sndfile()
 {
     static Sndfile library;
-    static const bool usable = [] {
-        if (!library.library.usable())
-            std::fprintf(stderr, "tolvani: no wave files (%s)\n", qPrintable(library.library.problem()));
-        return library.library.usable();
-    }();
-    return usable ? &library : nullptr;
+    return library.library.usableOrTell("wave files") ? &library : nullptr;
 }
 
 // A character is spoken in under two seconds; a longer file is no recording of this program.
