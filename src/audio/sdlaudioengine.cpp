@@ -47,7 +47,7 @@ namespace {
 struct Sdl
 {
 #ifdef Q_OS_WIN
-    LazyLibrary library{QStringLiteral("SDL2"), 2};
+    LazyLibrary library{QStringLiteral("SDL2"), 0};
 #else
     LazyLibrary library{QStringLiteral("SDL2-2.0"), 0};
 #endif

@@ -55,7 +55,6 @@ private:
     void ask();
     void cardClicked(int index);
     void listenAgain();
-    void afterRightCard();
     void showEnd();
     void again();
     void showProgress();

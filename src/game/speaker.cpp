@@ -21,7 +21,6 @@ void Speaker::say(const QStringList &files, std::function<void()> then)
     ++m_generation;
     m_queue = files;
     m_then = std::move(then);
-    m_speaking = true;
     playNext();
 }
 
@@ -30,7 +29,6 @@ void Speaker::hush()
     ++m_generation;
     m_queue.clear();
     m_then = {};
-    m_speaking = false;
     m_control->setCommand(QStringLiteral("close"));
 }
 
@@ -38,8 +36,7 @@ void Speaker::playNext()
 {
     if (m_queue.isEmpty()) {
         m_control->setCommand(QStringLiteral("close"));
-        m_speaking = false;
-        if (auto then = std::exchange(m_then, {}))
+            if (auto then = std::exchange(m_then, {}))
             then();
         return;
     }

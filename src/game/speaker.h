@@ -18,7 +18,6 @@ public:
     void say(const QStringList &files, std::function<void()> then = {});
     // Stops at once; the pending `then` is dropped.
     void hush();
-    bool isSpeaking() const { return m_speaking; }
 
 private:
     void playNext();
@@ -26,6 +25,5 @@ private:
     MMControl *m_control;
     QStringList m_queue;
     std::function<void()> m_then;
-    bool m_speaking = false;
     int m_generation = 0; // a completion of a cut-off play is ignored
 };

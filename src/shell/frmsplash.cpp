@@ -53,29 +53,31 @@ const LabelDesign labels[] = {
     {&frmSplash::lblCompany, u"Varnholt", 4440, 3240, 2415, 255, 0, Sizing::Fixed},
 };
 
-// The splash's texts are the program's own and the Song face holds every character of them. Told
-// so, and given the installed face the Song name stands for, the toolkit draws them without first
-// asking the system which fonts to fall back on, the dearest part of the first paint after
-// reading the font configuration. Where no face is installed under those names, or the face
-// lacks a character, the fallback stays.
-QFont withoutFallback(const QFont &font, const QString &text)
+// The installed family a font name stands for: the name itself or the first of its substitutes
+// (which come lower-cased) that is installed; empty when none is.
+QString installedFamily(const QString &name)
 {
-    // The installed family of the first of the names (the substitutes come lower-cased).
     const QStringList families = QFontDatabase::families(); // no alias looked up, unlike hasFamily()
-    QString installed;
-    for (const QString &name : QStringList{font.family()} + QFont::substitutes(font.family())) {
-        const auto found = std::find_if(families.begin(), families.end(), [&](const QString &family) {
-            return family.compare(name, Qt::CaseInsensitive) == 0;
-        });
-        if (found != families.end()) {
-            installed = *found;
-            break;
+    for (const QString &wanted : QStringList{name} + QFont::substitutes(name)) {
+        for (const QString &family : families) {
+            if (family.compare(wanted, Qt::CaseInsensitive) == 0)
+                return family;
         }
     }
-    if (installed.isEmpty())
+    return {};
+}
+
+// The splash's texts are the program's own and the Song face holds every character of them. Told
+// so, and given the installed family the Song name stands for, the toolkit draws them without
+// first asking the system which fonts to fall back on, the dearest part of the first paint after
+// reading the font configuration. Where no family is installed under those names, or the face
+// lacks a character, the fallback stays.
+QFont withoutFallback(const QFont &font, const QString &family, const QString &text)
+{
+    if (family.isEmpty())
         return font;
     QFont alone = font;
-    alone.setFamily(installed);
+    alone.setFamily(family);
     alone.setStyleStrategy(QFont::NoFontMerging);
     const QFontMetrics metrics(alone);
     const QList<uint> characters = text.toUcs4();
@@ -149,9 +151,10 @@ void frmSplash::Form_Load()
     lblProductName->setText(QString::fromUtf16(Version::Title));
     lblCompanyProduct->setText(QString::fromUtf16(Version::Company));
     lblPlatform->setText(u"应用于Win98/Win2000等操作系统"_s);
+    const QString song = installedFamily(font().family()); // every label's family is the window's
     for (const LabelDesign &d : labels) {
         QLabel *label = this->*d.label;
-        label->setFont(withoutFallback(label->font(), label->text()));
+        label->setFont(withoutFallback(label->font(), song, label->text()));
         fitToText(label, d.sizing);
     }
 
