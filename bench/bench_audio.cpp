@@ -4,6 +4,7 @@
 //   SDL_AUDIODRIVER=pulseaudio build/bench/bench_audio
 #include "mmcontrol.h"
 #include "sdlaudioengine.h"
+#include "programdirectory.h"
 #include "wavefile.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
 
     QTemporaryDir dir;
+    ProgramDirectory::setForTesting(dir.path()); // files are written only inside the program directory
     const QString file = dir.path() + u"/tone.wav"_s;
     Sound tone{{SampleKind::S16, 22050, 1}, {}};
     for (int i = 0; i < 22050 / 5; ++i) { // 200 ms

@@ -1,5 +1,6 @@
 // Reading and writing the longest list the card board shows: 32753 records.
 #include "listfile.h"
+#include "programdirectory.h"
 
 #include <QTemporaryDir>
 
@@ -22,6 +23,7 @@ QStringList longList()
 void readList(benchmark::State &state)
 {
     QTemporaryDir dir;
+    ProgramDirectory::setForTesting(dir.path()); // files are written only inside the program directory
     const QString path = dir.filePath(QStringLiteral("Tolvani.dbf"));
     if (!ListFile::write(path, longList()).isEmpty())
         state.SkipWithError("could not write the list");
@@ -37,6 +39,7 @@ void readList(benchmark::State &state)
 void writeList(benchmark::State &state)
 {
     QTemporaryDir dir;
+    ProgramDirectory::setForTesting(dir.path()); // files are written only inside the program directory
     const QString path = dir.filePath(QStringLiteral("Tolvani.dbf"));
     const QStringList list = longList();
     for (auto _ : state) {

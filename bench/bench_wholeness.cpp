@@ -9,6 +9,7 @@
 // With --check it exits with 1 when a play is missing or has a dropout.
 #include "mmcontrol.h"
 #include "sdlaudioengine.h"
+#include "programdirectory.h"
 #include "wavefile.h"
 
 #include <QApplication>
@@ -104,6 +105,7 @@ int main(int argc, char *argv[])
             plays = arg.toInt();
 
     QTemporaryDir dir;
+    ProgramDirectory::setForTesting(dir.path()); // files are written only inside the program directory
     const QString file = dir.path() + u"/tone.wav"_s;
     Sound tone{{SampleKind::S16, Rate, 1}, {}};
     for (int i = 0; i < Rate * ToneMs / 1000; ++i) {

@@ -1,8 +1,9 @@
 #include "progressfile.h"
+#include "datafolder.h"
 #include "programdirectory.h"
 #include "savefile.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -94,7 +95,11 @@ QString ProgressFile::write(const QString &path, const Table &table)
 
 ProgressFile::LoadResult ProgressFile::load(const QString &path, const QDateTime &now)
 {
-    const SaveFile::ReadResult file = SaveFile::read(path, MaxProgressBytes);
+    // Read through a link, the memory could never be written back: it is set aside like a file
+    // that cannot be read.
+    const bool link = QFileInfo(path).isSymLink();
+    const SaveFile::ReadResult file = link ? SaveFile::ReadResult{{}, SaveFile::Refusal::NotRegular, {}}
+                                           : SaveFile::read(path, MaxProgressBytes);
     QString why;
     switch (file.refusal) {
     case SaveFile::Refusal::None: {
@@ -107,7 +112,7 @@ ProgressFile::LoadResult ProgressFile::load(const QString &path, const QDateTime
     case SaveFile::Refusal::Missing:
         return {};
     case SaveFile::Refusal::NotRegular:
-        why = u"not a regular file"_s;
+        why = link ? u"a link"_s : u"not a regular file"_s;
         break;
     case SaveFile::Refusal::TooLarge:
         why = u"larger than %1 bytes"_s.arg(MaxProgressBytes);
@@ -119,9 +124,9 @@ ProgressFile::LoadResult ProgressFile::load(const QString &path, const QDateTime
 
     const QString base = path + u".bad-"_s + now.toString(u"yyyyMMdd-HHmmss"_s);
     QString aside = base;
-    for (int n = 2; QFile::exists(aside); ++n)
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
         aside = base + u'-' + QString::number(n);
-    if (!QFile::rename(path, aside))
+    if (!DataFolder::renameEntry(path, aside))
         return {{}, {}, u"%1 cannot be read (%2) nor moved aside"_s.arg(path, why)};
     qWarning("%s cannot be read (%s); kept as %s", qPrintable(path), qPrintable(why), qPrintable(aside));
     return {{}, aside, {}};

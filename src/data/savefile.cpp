@@ -1,21 +1,88 @@
 #include "savefile.h"
+#include "datafolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Every temporary file of a save carries this between the file's name and six random letters,
+// so that a clean-up never takes a parent's own copy (Tolvani.dbf.backup, Tolvani.dbf.202412).
+const QString temporaryMark = u".tolvani-save-"_s;
+
+QString randomLetters()
+{
+    static constexpr char16_t letters[] = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString text(6, Qt::Uninitialized);
+    for (QChar &c : text)
+        c = letters[QRandomGenerator::global()->bounded(int(std::size(letters) - 1))];
+    return text;
+}
+
+// The reasons a parent can act on, in the parent's words; any other in the system's.
+QString systemReason(int error, const QString &systemText)
+{
+    switch (error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return u"磁盘已满，请先腾出一些空间。"_s;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return u"文件夹是只读的，或者没有写入的权限。"_s;
+    default:
+        return systemText;
+    }
+}
+
+bool syncToDisk(QFile &file)
+{
+#ifdef Q_OS_WIN
+    return _commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+}
+
 QString SaveFile::write(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (const QString refused = DataFolder::refusal(path); !refused.isEmpty())
+        return refused;
+    // A new file of its own beside the target: NewOnly never opens an existing entry, so not a
+    // link that a folder copied from elsewhere may have left there either.
+    QFile file;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        file.setFileName(path + temporaryMark + randomLetters());
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        const QFileInfo clash(file.fileName());
+        if (!clash.exists() && !clash.isSymLink())
+            return systemReason(errno, file.errorString()); // not a name taken: the folder refuses
+    }
+    if (!file.isOpen())
         return file.errorString();
-    const auto cancel = [&file] {
-        const QString why = file.errorString();
-        file.cancelWriting();
+    const auto cancel = [&file](const QString &why) {
+        file.close();
+        file.remove();
         return why;
     };
     // A write the disk cut short reports no error of its own; writing the rest again fails at
@@ -23,15 +90,19 @@ QString SaveFile::write(const QString &path, const QByteArray &bytes)
     for (qsizetype done = 0; done < bytes.size();) {
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
         if (n <= 0)
-            return cancel();
+            return cancel(systemReason(errno, file.errorString()));
         done += n;
     }
-    // QSaveFile buffers: a full disk shows only when the buffer reaches the file, and commit()
-    // does not look at that error (Qt 6.4), so the rename would put a cut-off file in place.
-    if (!file.flush())
-        return cancel();
-    if (!file.commit())
-        return file.errorString();
+    // The buffer reaches the disk here: a full disk shows now, before the old file is replaced.
+    if (!file.flush() || !syncToDisk(file))
+        return cancel(systemReason(errno, file.errorString()));
+    file.close();
+    // The rename replaces the entry at `path` whole: the old file stays until the new one is complete.
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(file.fileName().toStdU16String()),
+                            std::filesystem::path(path.toStdU16String()), error);
+    if (error)
+        return cancel(QString::fromLocal8Bit(error.message()));
     return {};
 }
 
@@ -39,11 +110,13 @@ void SaveFile::removeLeftTemporaries(const QString &path)
 {
     const QFileInfo saved(path);
     const QRegularExpression temporary(QRegularExpression::anchoredPattern(
-            QRegularExpression::escape(saved.fileName()) + u"\\.[A-Za-z0-9]{6}"_s));
-    QDir folder = saved.dir();
-    for (const QString &name : folder.entryList({saved.fileName() + u".*"_s}, QDir::Files | QDir::Hidden | QDir::System)) {
+            QRegularExpression::escape(saved.fileName() + temporaryMark) + u"[A-Za-z0-9]{6}"_s));
+    const QDir folder = saved.dir();
+    const QStringList names = folder.entryList({saved.fileName() + temporaryMark + u'*'},
+                                               QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : names) {
         if (temporary.match(name).hasMatch())
-            folder.remove(name);
+            DataFolder::remove(folder.filePath(name));
     }
 }
 

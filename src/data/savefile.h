@@ -2,15 +2,18 @@
 #include <QByteArray>
 #include <QString>
 
-// Files this program writes whole and reads back: the bytes go to a file beside it, which is
-// renamed over the old one only when every byte reached the disk.
+// Files this program writes whole and reads back: the bytes go to a new file beside it, which is
+// renamed over the old one only when every byte reached the disk. Only a path the data folder's
+// rule allows is written (DataFolder::refusal): never through a link, never outside the folder.
 namespace SaveFile {
 
-// An empty text on success, otherwise the system's reason.
+// An empty text on success, otherwise why not: the rule's refusal, a full disk or a read-only
+// folder in the parent's words, or the system's reason.
 QString write(const QString &path, const QByteArray &bytes);
 
 // A save killed between writing and renaming leaves its temporary file beside the file, named
-// after it with six letters or digits behind a dot; this removes such leftovers.
+// after it, a mark of this program's own (".tolvani-save-") and six letters or digits; this
+// removes such leftovers and nothing else (a parent's Tolvani.dbf.backup stays).
 void removeLeftTemporaries(const QString &path);
 
 enum class Refusal { None, Missing, NotRegular, TooLarge, Unreadable };

@@ -1,4 +1,5 @@
 #include "shippeddata.h"
+#include "datafolder.h"
 #include "programdirectory.h"
 
 #include <QDir>
@@ -16,13 +17,15 @@ bool isPreparedSound(const QString &relative)
     return relative.startsWith(u"sound/"_s) && relative.count(u'/') >= 2;
 }
 
-QString layFile(const QString &from, const QString &to)
+QString layFile(const QString &from, const QString &to, const QString &root)
 {
-    if (QFileInfo::exists(to))
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
         return {};
     const QString folder = QFileInfo(to).path();
-    if (!QDir().mkpath(folder))
+    if (!DataFolder::makeFolder(folder, root))
         return u"无法建立文件夹：%1"_s.arg(folder);
+    if (const QString refused = DataFolder::refusal(to, DataFolder::Kind::File, root); !refused.isEmpty())
+        return u"无法把 %1 复制到 %2：%3"_s.arg(from, to, refused);
     QFile source(from);
     if (!source.copy(to))
         return u"无法把 %1 复制到 %2：%3"_s.arg(from, to, source.errorString());
@@ -35,13 +38,16 @@ QString layFile(const QString &from, const QString &to)
 QString ShippedData::lay(const QString &from, const QString &to)
 {
     const QString listFile = ProgramDirectory::listFileName();
+    const QString familyList = QDir(to).filePath(listFile);
+    const bool familyOwnsList = QFileInfo::exists(familyList);
     const QDir shipped(from);
-    if (!QFileInfo(shipped.filePath(listFile)).isFile())
-        return u"找不到随程序安装的数据：%1"_s.arg(shipped.filePath(listFile));
+    if (!QFileInfo(shipped.filePath(listFile)).isFile()) {
+        // A complete folder needs nothing from an install whose shipped data went missing.
+        return familyOwnsList ? QString() : u"找不到随程序安装的数据：%1"_s.arg(shipped.filePath(listFile));
+    }
     if (!QDir().mkpath(to))
         return u"无法建立存放字表和录音的文件夹：%1"_s.arg(to);
 
-    const bool familyOwnsList = QFileInfo::exists(QDir(to).filePath(listFile));
     QStringList files;
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -49,13 +55,16 @@ QString ShippedData::lay(const QString &from, const QString &to)
         if (relative != listFile && (!familyOwnsList || isPreparedSound(relative)))
             files.append(relative);
     }
-    if (!familyOwnsList)
-        files.append(listFile);
 
+    // Only the list is needed to start; a sound that cannot be laid stays silent, as a missing
+    // recording does, and is tried again at the next start.
     for (const QString &relative : std::as_const(files)) {
-        const QString error = layFile(shipped.filePath(relative), QDir(to).filePath(relative));
-        if (!error.isEmpty())
-            return error;
+        if (const QString error = layFile(shipped.filePath(relative), QDir(to).filePath(relative), to);
+            !error.isEmpty()) {
+            if (!familyOwnsList)
+                return error; // the list is laid last: a first start cut short lays it all again
+            qWarning("%s", qPrintable(error));
+        }
     }
-    return {};
+    return familyOwnsList ? QString() : layFile(shipped.filePath(listFile), familyList, to);
 }

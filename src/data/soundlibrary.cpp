@@ -1,13 +1,15 @@
 #include "soundlibrary.h"
+#include "datafolder.h"
 #include "programdirectory.h"
 #include "wavefile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
-#include <system_error>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -21,6 +23,8 @@ QString libraryPath(const QString &text, QStringView folder, QStringView suffix)
 
 // A dot in front hides the folder, and no character's recording can be named like it.
 QString asideFolder() { return ProgramDirectory::path() + QStringLiteral("/sound/.deleted"); }
+
+QString asidePath(const QString &recording) { return asideFolder() + u'/' + QFileInfo(recording).fileName(); }
 
 }
 
@@ -84,9 +88,25 @@ bool SoundLibrary::exists(const QString &path)
 
 bool SoundLibrary::remove(const QString &path)
 {
-    if (!exists(path))
-        return false;
-    return QFile::remove(path);
+    return exists(path) && DataFolder::remove(path);
+}
+
+QString SoundLibrary::readyAside()
+{
+    const QString folder = asideFolder();
+    const QFileInfo info(folder);
+    if (info.isDir() && !info.isSymLink() && !info.isJunction())
+        return {};
+    if (!info.isSymLink() && !info.isJunction() && !info.exists())
+        return {};
+    // Whatever stands there (a link a folder copied from elsewhere carried, a file) is renamed,
+    // never followed: what it leads to is not the program's to empty.
+    const QString setAside = folder + u".set-aside-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (!DataFolder::renameEntry(folder, setAside))
+        return u"%1 不是一个普通文件夹（可能是一个链接），Tolvani 没有动它，也没有动它指向的东西。删除的字的录音暂时不能放在一边。"_s.arg(shown);
+    return u"%1 不是一个普通文件夹（可能是一个链接），已经改名为 %2 放在一边；它指向的东西没有动。"_s.arg(
+            shown, QDir::toNativeSeparators(setAside));
 }
 
 bool SoundLibrary::putAside(const QString &character)
@@ -94,45 +114,71 @@ bool SoundLibrary::putAside(const QString &character)
     const QString path = characterPath(character);
     if (!exists(path))
         return true;
-    const QString aside = asideFolder() + u'/' + QFileInfo(path).fileName();
-    if (QFileInfo::exists(aside))
+    const QString aside = asidePath(path);
+    if (QFileInfo(aside).isFile())
         return remove(path);
-    return QDir().mkpath(asideFolder()) && QFile::rename(path, aside);
+    return readyAside().isEmpty() && DataFolder::makeFolder(asideFolder()) && DataFolder::move(path, aside);
 }
 
-void SoundLibrary::settleAside(const QStringList &savedList)
+QString SoundLibrary::settle(const QStringList &savedList, Settle how)
 {
+    const QString notice = readyAside();
+    const QDir library(ProgramDirectory::path() + u"/sound"_s);
+    const QDir::Filters files = QDir::Files | QDir::NoSymLinks;
+
+    // A recording whose character the saved list does not name (a take abandoned with the close
+    // box, a kill before the save) is kept aside, not deleted: adding the character offers it back.
+    for (const QString &name : library.entryList({u"*.wav"_s}, files)) {
+        const QString character = name.chopped(4);
+        if (character.size() == 1 && isUsableName(character) && !savedList.contains(character)
+            && DataFolder::makeFolder(asideFolder()))
+            DataFolder::move(library.filePath(name), asideFolder() + u'/' + name);
+    }
+    // A new take of an entry that a kill left behind was never accepted.
+    for (const QString &name : library.entryList({u".*.wav.new"_s}, files | QDir::Hidden))
+        DataFolder::remove(library.filePath(name));
+
     QDir aside(asideFolder());
-    if (!aside.exists())
-        return;
-    for (const QString &name : aside.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString character = name.chopped(name.endsWith(QStringLiteral(".wav")) ? 4 : 0);
+    if (!notice.isEmpty() || !aside.exists())
+        return notice;
+    for (const QString &name : aside.entryList(files | QDir::Hidden | QDir::System)) {
+        const QString character = name.chopped(name.endsWith(u".wav"_s) ? 4 : 0);
         const QString path = characterPath(character);
-        if (!savedList.contains(character) || path.isEmpty() || QFileInfo::exists(path))
-            aside.remove(name);
-        else
-            QFile::rename(aside.filePath(name), path); // failing, it stays aside for the next start
+        const QString kept = aside.filePath(name);
+        if (path.isEmpty() || !savedList.contains(character)) {
+            if (how == Settle::AfterSave)
+                DataFolder::remove(kept); // deleted with this save
+        } else if (!QFileInfo(path).isFile() && !QFileInfo(path).isSymLink()) {
+            DataFolder::move(kept, path); // failing, it stays aside for the next start
+        } else if (how == Settle::AfterSave) {
+            DataFolder::remove(kept); // the recording in place is the one saved
+        } else {
+            // Without a save the one aside belonged to the saved list; the one in place is a take
+            // that was never saved.
+            DataFolder::move(kept, path);
+        }
     }
     aside.rmdir(aside.path());
+    return notice;
+}
+
+bool SoundLibrary::hasAside(const QString &character)
+{
+    const QString path = characterPath(character);
+    return !path.isEmpty() && QFileInfo(asidePath(path)).isFile() && !QFileInfo(asidePath(path)).isSymLink();
 }
 
 bool SoundLibrary::replace(const QString &from, const QString &to)
 {
-    if (from.isEmpty() || to.isEmpty() || !QFileInfo(from).isFile())
-        return false;
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
-                            error);
-    return !error;
+    return DataFolder::move(from, to);
 }
 
 bool SoundLibrary::takeBack(const QString &character)
 {
     const QString path = characterPath(character);
-    if (path.isEmpty() || QFileInfo::exists(path))
+    if (path.isEmpty() || QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         return false;
-    const QString aside = asideFolder() + u'/' + QFileInfo(path).fileName();
-    return QFileInfo(aside).isFile() && QFile::rename(aside, path);
+    return hasAside(character) && DataFolder::move(asidePath(path), path);
 }
 
 QString SoundLibrary::syntheticMark()

@@ -28,7 +28,9 @@ QString gamePath(const QString &name);
 // that is not hidden.
 bool exists(const QString &path);
 
-// Removes exactly the one file the path names; false when nothing was removed.
+// Removes exactly the one file the path names; false when nothing was removed. Like every
+// change below, only a regular file inside the data folder reached without a link
+// (DataFolder's rule).
 bool remove(const QString &path);
 
 // A character's recording deleted from the working list is moved aside, into a hidden folder
@@ -38,9 +40,29 @@ bool remove(const QString &path);
 // in place.
 bool putAside(const QString &character);
 
-// Settles what lies aside against the list as it is now saved: a recording whose character is
-// in the list and has no recording in place goes back; every other one is removed for good.
-void settleAside(const QStringList &savedList);
+enum class Settle {
+    AfterSave,   // the list was just saved from the recordings in place
+    WithoutSave, // the saved list stands (a window closed without saving, a start)
+};
+
+// Makes the library agree with the saved list, the one rule for a save, a close and a start:
+//  - a recording in place whose character the list does not name is moved aside, never deleted
+//    here (an abandoned take, a kill before a save, older versions' leftovers);
+//  - a new take of an entry that a kill left behind (".<character>.wav.new") is removed;
+//  - one aside whose character the list names goes back when its place is free; when its place
+//    holds another, the saved one wins: after a save the one in place, without a save the one
+//    aside (a character deleted, added again with a new take, then the window closed);
+//  - one aside whose character the list does not name is removed after a save, else kept.
+// Returns a notice for the parent when the hidden folder was something else (a link, a file)
+// and was set aside unopened; empty otherwise.
+QString settle(const QStringList &savedList, Settle how);
+
+// The character's recording lies aside (deleted, or a take never saved).
+bool hasAside(const QString &character);
+
+// Sets aside whatever stands in the place of the hidden folder without being a real folder (a
+// link, a file), never following it; a notice for the parent when it did, empty otherwise.
+QString readyAside();
 
 // Puts the file at from in the place of the file at to, by a rename: to names the old file
 // until the moment it names the new one. False (and nothing changed) on failure.

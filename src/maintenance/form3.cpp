@@ -270,7 +270,10 @@ void Form3::saveAndReturn()
         box.exec();
         return; // the old file stands and the entries stay here to be saved again
     }
-    SoundLibrary::settleAside(saved);
+    if (const QString notice = SoundLibrary::settle(saved, SoundLibrary::Settle::AfterSave); !notice.isEmpty()) {
+        QMessageBox box(QMessageBox::Information, caption, notice, QMessageBox::Ok, this);
+        box.exec();
+    }
     if (m_board)
         m_board->Init_Me();
     accept();
@@ -281,7 +284,7 @@ void Form3::done(int result)
 {
     if (result != Accepted) {
         if (const ListFile::ReadResult saved = ListFile::read(ListFile::path()); saved.ok())
-            SoundLibrary::settleAside(saved.characters);
+            SoundLibrary::settle(saved.characters, SoundLibrary::Settle::WithoutSave);
     }
     QDialog::done(result);
 }

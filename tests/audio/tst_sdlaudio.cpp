@@ -1,6 +1,7 @@
 // The real engine (SDL2 + libsndfile) on SDL's disk driver: what reaches the device when a
 // wave file plays, when a synchronous play returns, and what a recording saves.
 #include "mmcontrol.h"
+#include "programdirectory.h"
 #include "sdlaudioengine.h"
 #include "testsounds.h"
 
@@ -54,6 +55,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        ProgramDirectory::setForTesting(m_dir.path()); // recordings are saved only inside it
         QCOMPARE(qgetenv("SDL_AUDIODRIVER"), QByteArray("disk"));
     }
 

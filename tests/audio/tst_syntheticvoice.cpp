@@ -1,5 +1,6 @@
 // The synthetic voice: the real espeak-ng library with its Mandarin voice, written as a wave
 // file that says it is synthetic.
+#include "programdirectory.h"
 #include "soundlibrary.h"
 #include "syntheticvoice.h"
 #include "takeprocessor.h"
@@ -31,6 +32,7 @@ class TestSyntheticVoice : public QObject
     QTemporaryDir m_dir;
 
 private slots:
+    void initTestCase() { ProgramDirectory::setForTesting(m_dir.path()); } // recordings are written only inside it
     void speaksACharacter_data()
     {
         QTest::addColumn<QString>("character");

@@ -337,10 +337,16 @@ void TestListFile::fullDiskIsNamedBySystemReason()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Tolvani.dbf"_s});
 }
 
+// Only this program's own marked temporaries are removed: a parent's copies beside the list, six
+// letters or digits behind a dot or not, are theirs.
 void TestListFile::saveRemovesLeftTemporaries()
 {
-    const QStringList others{u"Tolvani.dbf.bak"_s, u"Tolvani.dbf.lock"_s, u"Tolvani.dbf.abc1234"_s, u"Other.dbf.AbCdEf"_s};
-    for (const QString &name : others + QStringList{u"Tolvani.dbf.AbCdEf"_s, u"Tolvani.dbf.q1W2e3"_s}) {
+    const QStringList others{u"Tolvani.dbf.bak"_s,    u"Tolvani.dbf.lock"_s,   u"Tolvani.dbf.abc1234"_s,
+                             u"Other.dbf.AbCdEf"_s,   u"Tolvani.dbf.backup"_s, u"Tolvani.dbf.before"_s,
+                             u"Tolvani.dbf.202412"_s, u"Tolvani.dbf.orig01"_s, u"Tolvani.dbf.AbCdEf"_s,
+                             u"Other.dbf.tolvani-save-AbCdEf"_s};
+    const QStringList leftovers{u"Tolvani.dbf.tolvani-save-AbCdEf"_s, u"Tolvani.dbf.tolvani-save-q1W2e3"_s};
+    for (const QString &name : others + leftovers) {
         QFile file(m_dir->filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }

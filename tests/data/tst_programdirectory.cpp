@@ -182,9 +182,21 @@ private slots:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         for (const QString &relative : shippedFiles)
             QVERIFY2(QFile::permissions(family(relative)) & QFile::WriteOwner, qPrintable(relative));
+        ProgramDirectory::setForTesting(m_family);
+        const auto restore = qScopeGuard([] { ProgramDirectory::setForTesting({}); });
         const QString saved = ListFile::write(family(u"Tolvani.dbf"_s), {u"语"_s});
         QVERIFY2(saved.isEmpty(), qPrintable(saved));
         QCOMPARE(ListFile::read(family(u"Tolvani.dbf"_s)).characters, QStringList{u"语"_s});
+    }
+
+    // An installed program whose shipped folder went missing still starts on a complete folder.
+    void completeFolderNeedsNoShippedData()
+    {
+        QVERIFY(ShippedData::lay(m_shipped, m_family).isEmpty());
+        QVERIFY(QDir(m_shipped).removeRecursively());
+        const QString error = ShippedData::lay(m_shipped, m_family);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(contentsOf(family(u"Tolvani.dbf"_s)), starterList.toUtf8());
     }
 
     void failure_data()

@@ -49,7 +49,7 @@ private slots:
     void unreadableFileIsKeptAside();
     void noProgressFileIsKeptAside_data();
     void noProgressFileIsKeptAside();
-    void readsThroughALinkToARegularFile();
+    void linkIsSetAsideUnfollowed();
     void secondBadFileOnTheSameSecondGetsItsOwnName();
     void saveRemovesLeftTemporaries();
     void killDuringSaveLeavesOldOrNew();
@@ -192,14 +192,22 @@ void TestProgressFile::noProgressFileIsKeptAside()
     QCOMPARE(ProgressFile::load(progressPath(), now).table, sample());
 }
 
-void TestProgressFile::readsThroughALinkToARegularFile()
+// Saves never write through a link, so a memory read through one could never be kept: the link
+// is set aside unfollowed, what it leads to stays as it was, and the next save is a file of its own.
+void TestProgressFile::linkIsSetAsideUnfollowed()
 {
-    const QString real = m_dir->filePath(u"elsewhere.progress"_s);
-    QCOMPARE(ProgressFile::write(real, sample()), QString());
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath(u"elsewhere.progress"_s);
+    QFile file(real);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(ProgressFile::format(sample())) > 0);
+    file.close();
     QVERIFY(QFile::link(real, progressPath()));
     const ProgressFile::LoadResult loaded = ProgressFile::load(progressPath(), now);
-    QVERIFY2(loaded.keptAs.isEmpty(), qPrintable(loaded.keptAs));
-    QCOMPARE(loaded.table, sample());
+    QVERIFY2(QFileInfo(loaded.keptAs).isSymLink(), qPrintable(loaded.keptAs));
+    QVERIFY(loaded.table.isEmpty());
+    QCOMPARE(ProgressFile::write(progressPath(), {}), QString());
+    QVERIFY(!QFileInfo(progressPath()).isSymLink());
+    QCOMPARE(fileBytes(real), ProgressFile::format(sample()));
 }
 
 void TestProgressFile::secondBadFileOnTheSameSecondGetsItsOwnName()
@@ -213,12 +221,15 @@ void TestProgressFile::secondBadFileOnTheSameSecondGetsItsOwnName()
     QCOMPARE(fileBytes(second), QByteArray("second"));
 }
 
-// Saves killed before their rename leave their temporary files; the next save removes them.
+// Saves killed before their rename leave their marked temporary files; the next save removes
+// them, and nothing else: a parent's Tolvani.progress.backup stays.
 void TestProgressFile::saveRemovesLeftTemporaries()
 {
     const QStringList others{u"Tolvani.progress.bad-20240506-070809"_s, u"Tolvani.progress.abc1234"_s,
-                             u"Tolvani.dbf.AbCdEf"_s, u"Tolvani.progress.lock"_s};
-    for (const QString &name : others + QStringList{u"Tolvani.progress.AbCdEf"_s, u"Tolvani.progress.q1W2e3"_s}) {
+                             u"Tolvani.dbf.AbCdEf"_s, u"Tolvani.progress.lock"_s, u"Tolvani.progress.backup"_s,
+                             u"Tolvani.progress.AbCdEf"_s, u"Tolvani.dbf.tolvani-save-AbCdEf"_s};
+    const QStringList leftovers{u"Tolvani.progress.tolvani-save-AbCdEf"_s, u"Tolvani.progress.tolvani-save-q1W2e3"_s};
+    for (const QString &name : others + leftovers) {
         QFile file(m_dir->filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }

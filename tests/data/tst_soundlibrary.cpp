@@ -142,6 +142,69 @@ private slots:
         QVERIFY(QDir(m_dir.path() + u"/sound"_s).exists());
     }
 
+    // The one rule for a save, a close and a start. Files are named by where they lie: "in place"
+    // (sound/), "aside" (sound/.deleted/); the list is the saved one.
+    void settleMakesLibraryAgreeWithList_data()
+    {
+        QTest::addColumn<QStringList>("inPlace");
+        QTest::addColumn<QStringList>("aside");
+        QTest::addColumn<bool>("afterSave");
+        QTest::addColumn<QStringList>("inPlaceAfter");
+        QTest::addColumn<QStringList>("asideAfter");
+        const QStringList none;
+        // A take abandoned with the close box, or left by a kill: never deleted, kept aside.
+        QTest::newRow("orphan at start or close") << QStringList{u"中"_s, u"马"_s} << none << false
+                                                  << QStringList{u"中"_s} << QStringList{u"马"_s};
+        QTest::newRow("orphan at save") << QStringList{u"中"_s, u"马"_s} << none << true << QStringList{u"中"_s} << none;
+        QTest::newRow("deleted, then saved") << QStringList{u"中"_s} << QStringList{u"马"_s} << true
+                                             << QStringList{u"中"_s} << none;
+        QTest::newRow("deleted, then closed") << QStringList{u"中"_s} << QStringList{u"马"_s} << false
+                                              << QStringList{u"中"_s} << QStringList{u"马"_s};
+        QTest::newRow("aside, its character saved") << QStringList{} << QStringList{u"中"_s} << true
+                                                    << QStringList{u"中"_s} << none;
+        // Deleted, added again with a new take: a save keeps the new one, a close the original.
+        QTest::newRow("new take saved") << QStringList{u"中"_s} << QStringList{u"中"_s} << true << QStringList{u"中"_s}
+                                        << none;
+        QTest::newRow("new take closed") << QStringList{u"中"_s} << QStringList{u"中"_s} << false
+                                         << QStringList{u"中"_s} << none;
+        QTest::newRow("a parent's own file stays") << QStringList{u"中"_s, u"bird song"_s} << none << true
+                                                   << QStringList{u"bird song"_s, u"中"_s} << none;
+    }
+
+    void settleMakesLibraryAgreeWithList()
+    {
+        QFETCH(QStringList, inPlace);
+        QFETCH(QStringList, aside);
+        QFETCH(bool, afterSave);
+        QFETCH(QStringList, inPlaceAfter);
+        QFETCH(QStringList, asideAfter);
+        for (const QString &name : inPlace)
+            QVERIFY(!touch(u"sound/"_s + name + u".wav"_s).isEmpty());
+        for (const QString &name : aside) {
+            const QString path = m_dir.path() + u"/sound/.deleted/"_s + name + u".wav"_s;
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("RIFF original") > 0);
+        }
+        QVERIFY(!touch(u"sound/.中.wav.new"_s).isEmpty()); // a new take a kill left behind
+
+        SoundLibrary::settle({u"中"_s}, afterSave ? SoundLibrary::Settle::AfterSave : SoundLibrary::Settle::WithoutSave);
+
+        const auto names = [](const QString &folder) {
+            QStringList result = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+            for (QString &name : result)
+                name.chop(4);
+            return result;
+        };
+        QCOMPARE(names(m_dir.path() + u"/sound"_s), inPlaceAfter);
+        QCOMPARE(names(m_dir.path() + u"/sound/.deleted"_s), asideAfter);
+        if (aside.contains(u"中"_s) && (!afterSave || !inPlace.contains(u"中"_s))) {
+            QFile back(SoundLibrary::characterPath(u"中"_s));
+            QVERIFY(back.open(QIODevice::ReadOnly));
+            QCOMPARE(back.readAll(), QByteArray("RIFF original"));
+        }
+    }
+
     // A new recording takes the place of the old one by a rename; without a new one, nothing changes.
     void replacePutsTheNewFileInPlace()
     {

@@ -1,4 +1,5 @@
 // Reading every wave variant the program may meet, and writing recordings whole or not at all.
+#include "programdirectory.h"
 #include "testsounds.h"
 #include "wavefile.h"
 
@@ -19,7 +20,7 @@ class TestWaveFile : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir; // the program directory: recordings are written only inside it
     QString path(const QString &name) const { return m_dir.path() + u'/' + name; }
 
     static std::vector<float> sine(int frames, int channels)
@@ -31,6 +32,8 @@ class TestWaveFile : public QObject
     }
 
 private slots:
+    void initTestCase() { ProgramDirectory::setForTesting(m_dir.path()); }
+    void cleanupTestCase() { ProgramDirectory::setForTesting({}); }
     void readsEveryVariant_data()
     {
         QTest::addColumn<int>("format");

@@ -556,7 +556,7 @@ void TestForm3::deletedRecordingsComeBackWithoutASave()
             QVERIFY(form.close());
     }
     if (ending == u"kill")
-        SoundLibrary::settleAside(ListFile::read(ListFile::path()).characters); // what a start does
+        SoundLibrary::settle(ListFile::read(ListFile::path()).characters, SoundLibrary::Settle::WithoutSave); // what a start does
 
     QStringList left = folder.soundFiles();
     left.sort();

@@ -1,5 +1,6 @@
 // The media control's commands, completion codes, buttons and test seams, on a stand-in device.
 #include "fakeaudioengine.h"
+#include "programdirectory.h"
 #include "mmcontrol.h"
 #include "testsounds.h"
 
@@ -46,6 +47,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        ProgramDirectory::setForTesting(m_dir.path()); // recordings are saved only inside it
         QVERIFY(TestSounds::writeShorts(sound(), 22050, 2, TestSounds::tone(2205, 2)));
     }
 
