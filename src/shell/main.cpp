@@ -1,7 +1,6 @@
 #include "fatal.h"
 #include "look.h"
 #include "module1.h"
-#include "programdirectory.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -16,9 +15,6 @@ int main(int argc, char *argv[])
     Fatal::setHandler([](QWidget *parent, const QString &message) {
         QMessageBox::information(parent, u"Tolvani"_s, message);
     });
-    const QString notReady = ProgramDirectory::prepare();
-    if (!notReady.isEmpty())
-        Fatal::fail(nullptr, notReady);
     Main();
     return 0;
 }

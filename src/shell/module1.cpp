@@ -1,32 +1,106 @@
 #include "module1.h"
+#include "datafolder.h"
+#include "fatal.h"
 #include "form1.h"
 #include "form3.h"
 #include "form5.h"
 #include "frmsplash.h"
 #include "listeninggamewindow.h"
 #include "listfile.h"
+#include "programdirectory.h"
 #include "sdlaudioengine.h"
 #include "singlecopy.h"
 #include "soundlibrary.h"
 #include "wavefile.h"
 
+#include <QDir>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+void tell(const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, u"Tolvani"_s, text, QMessageBox::Ok);
+    box.exec();
+}
+
+QString ageText(const QDateTime &since)
+{
+    const qint64 minutes = std::max<qint64>(0, since.secsTo(QDateTime::currentDateTime()) / 60);
+    if (minutes < 60)
+        return u"%1 分钟前"_s.arg(minutes);
+    if (minutes < 48 * 60)
+        return u"%1 小时前"_s.arg(minutes / 60);
+    return u"%1 天前"_s.arg(minutes / (24 * 60));
+}
+
+// Another computer's lock: the parent knows whether that copy still runs.
+bool takeOverAsked(SingleCopy &copy)
+{
+    QMessageBox box(QMessageBox::Question, u"Tolvani"_s,
+                    u"这个文件夹正在被另一台电脑“%1”上的 Tolvani 使用（%2打开）。\n"
+                    "如果那台电脑上的 Tolvani 已经关掉了（比如 U 盘是在它运行时拔下来的），可以在这里接着用；"
+                    "如果它还开着，两边都保存会丢掉对方加的字。"_s.arg(copy.otherHost(), ageText(copy.lockedSince())),
+                    QMessageBox::NoButton);
+    QPushButton *takeOver = box.addButton(u"接着用"_s, QMessageBox::AcceptRole);
+    box.addButton(u"退出"_s, QMessageBox::RejectRole);
+    box.exec();
+    if (box.clickedButton() != takeOver)
+        return false;
+    if (!copy.takeOver()) {
+        tell(u"无法接管锁文件 %1。"_s.arg(SingleCopy::lockPath()));
+        return false;
+    }
+    return true;
+}
+
+QString readOnlyText(const QString &why)
+{
+    return why + u"\n这次 Tolvani 只能看卡片、听声音：不能保存字表、录音或删除字，学习情况也不记录。"_s;
+}
+
+}
+
 void Main()
 {
-    const SingleCopy copy;
-    if (copy.otherCopyRuns()) {
-        QMessageBox box(QMessageBox::Information, u"Tolvani"_s,
-                        u"Tolvani 已经打开了，请使用已经打开的窗口。"_s, QMessageBox::Ok);
-        box.exec();
+    // The lock is taken before anything is laid into the folder, so that two first starts do
+    // not lay it at once.
+    QDir().mkpath(ProgramDirectory::path());
+    SingleCopy copy;
+    switch (copy.state()) {
+    case SingleCopy::State::Held:
+        break;
+    case SingleCopy::State::OtherCopyRuns:
+        tell(u"Tolvani 已经打开了，请使用已经打开的窗口。"_s);
         return;
+    case SingleCopy::State::OtherComputer:
+        if (!takeOverAsked(copy))
+            return;
+        break;
+    case SingleCopy::State::NoLock:
+        // Without the lock another copy could write beside this one: this one writes nothing.
+        DataFolder::setReadOnly(readOnlyText(copy.whyNoLock()));
+        tell(DataFolder::readOnlyReason());
+        break;
     }
-    // Recordings a killed copy kept aside go back if the saved list still names them.
-    if (const ListFile::ReadResult saved = ListFile::read(ListFile::path()); saved.ok())
-        SoundLibrary::settleAside(saved.characters);
+    const auto writable = qScopeGuard([] { DataFolder::setReadOnly({}); });
+    if (const QString notReady = ProgramDirectory::prepare(); !notReady.isEmpty())
+        Fatal::fail(nullptr, notReady);
+
+    // Recordings a killed copy kept aside go back if the saved list still names them; takes it
+    // left that no saved list names are kept aside.
+    if (DataFolder::readOnlyReason().isEmpty()) {
+        if (const ListFile::ReadResult saved = ListFile::read(ListFile::path()); saved.ok()) {
+            if (const QString notice = SoundLibrary::settle(saved.characters, SoundLibrary::Settle::WithoutSave);
+                !notice.isEmpty())
+                tell(notice);
+        }
+    }
 
     {
         frmSplash splash;
@@ -39,6 +113,10 @@ void Main()
         window.exec();
     });
     QObject::connect(&board, &Form1::maintenanceRequested, &board, [&board] {
+        if (!DataFolder::readOnlyReason().isEmpty()) {
+            tell(DataFolder::readOnlyReason());
+            return;
+        }
         Form3 window(&board, &board);
         window.exec();
     });

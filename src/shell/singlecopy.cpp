@@ -1,12 +1,76 @@
 #include "singlecopy.h"
 #include "programdirectory.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSysInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A copy that is starting writes its lock's content right after making the file: a lock this
+// young may still be filling.
+constexpr int FillingMs = 2000;
+
+}
+
 SingleCopy::SingleCopy() : m_lock(lockPath())
 {
     // Held for as long as the program runs, so never stale by age; a lock whose process has
-    // ended is taken over by tryLock itself.
+    // ended on this computer is taken over by tryLock itself.
     m_lock.setStaleLockTime(0);
-    m_otherCopyRuns = !m_lock.tryLock() && m_lock.error() == QLockFile::LockFailedError;
+    claim();
+}
+
+void SingleCopy::claim()
+{
+    const QFileInfo file(lockPath());
+    if (file.exists() && !file.isFile()) {
+        m_state = State::NoLock;
+        m_whyNoLock = u"锁文件 %1 不是普通文件。"_s.arg(QDir::toNativeSeparators(lockPath()));
+        return;
+    }
+    if (m_lock.tryLock()) {
+        m_state = State::Held;
+        return;
+    }
+    if (m_lock.error() != QLockFile::LockFailedError) {
+        m_state = State::NoLock;
+        m_whyNoLock = u"无法在 %1 建立锁文件（磁盘可能已满，或者文件夹是只读的）。"_s.arg(
+                QDir::toNativeSeparators(ProgramDirectory::path()));
+        return;
+    }
+
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!m_lock.getLockInfo(&pid, &host, &application)) {
+        // Empty or garbled: unless a copy is filling it right now, it names nobody. Removing it
+        // fails while a running copy of this computer holds it (QLockFile's native lock).
+        if (m_lock.tryLock(FillingMs) || (m_lock.removeStaleLockFile() && m_lock.tryLock())) {
+            m_state = State::Held;
+            return;
+        }
+        m_state = State::OtherCopyRuns;
+        return;
+    }
+    if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
+        m_state = State::OtherComputer;
+        m_otherHost = host;
+        m_lockedSince = QFileInfo(lockPath()).lastModified();
+        return;
+    }
+    m_state = State::OtherCopyRuns;
+}
+
+bool SingleCopy::takeOver()
+{
+    if (m_state != State::OtherComputer)
+        return m_state == State::Held;
+    if (m_lock.removeStaleLockFile() && m_lock.tryLock())
+        m_state = State::Held;
+    return m_state == State::Held;
 }
 
 QString SingleCopy::lockPath() { return ProgramDirectory::path() + QStringLiteral("/Tolvani.lock"); }

@@ -1,3 +1,4 @@
+#include "datafolder.h"
 #include "fatal.h"
 #include "form1.h"
 #include "form3.h"
@@ -11,7 +12,10 @@
 #include "soundlibrary.h"
 
 #include <QApplication>
+#include <QLockFile>
 #include <QMessageBox>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +49,10 @@ private slots:
     void missingListEndsBeforeBoard();
     void oneCopyPerFolder_data();
     void oneCopyPerFolder();
+    void otherComputersLockIsTheParentsCall_data();
+    void otherComputersLockIsTheParentsCall();
+    void noLockMeansLookAndListenOnly();
+    void fullDiskMakesNoLock();
     void startPutsBackWhatNoSaveDropped();
 
 private:
@@ -158,8 +166,9 @@ void TestModule1::missingListEndsBeforeBoard()
 
 namespace {
 
-// Runs Main, skipping the splash and leaving the board at once; what modal windows it met.
-QStringList runMainThrough(QList<QMessageBox::Icon> *icons = nullptr)
+// Runs Main, skipping the splash and leaving the board at once; what modal windows it met. A
+// question is answered with the button of that text.
+QStringList runMainThrough(QList<QMessageBox::Icon> *icons = nullptr, const QString &answer = {})
 {
     QStringList seen;
     QTimer driver;
@@ -169,7 +178,14 @@ QStringList runMainThrough(QList<QMessageBox::Icon> *icons = nullptr)
             seen << u"message: "_s + box->text();
             if (icons)
                 icons->append(box->icon());
-            box->button(QMessageBox::Ok)->click();
+            if (QAbstractButton *ok = box->button(QMessageBox::Ok)) {
+                ok->click();
+                return;
+            }
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == answer)
+                    button->click();
+            }
         } else if (auto *splash = qobject_cast<frmSplash *>(modal)) {
             seen << u"splash"_s;
             QTest::keyClick(splash, Qt::Key_Space);
@@ -194,6 +210,10 @@ void TestModule1::oneCopyPerFolder_data()
     QTest::newRow("first copy still running") << u"running"_s << false;
     QTest::newRow("first copy killed") << u"killed"_s << true;
     QTest::newRow("first copy ended") << u"ended"_s << true;
+    // A crash before the lock's content reached the disk, or a sync tool, leaves a lock that
+    // names nobody: it is taken over.
+    QTest::newRow("empty lock") << u"empty"_s << true;
+    QTest::newRow("garbled lock") << u"garbled"_s << true;
 }
 
 void TestModule1::oneCopyPerFolder()
@@ -215,6 +235,11 @@ void TestModule1::oneCopyPerFolder()
         QCOMPARE(waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         QVERIFY2(QFileInfo::exists(SingleCopy::lockPath()), "the killed copy left no lock behind");
+    } else if (first == u"empty" || first == u"garbled") {
+        QFile lock(SingleCopy::lockPath());
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        if (first == u"garbled")
+            QVERIFY(lock.write("\x01\xff garbage") > 0);
     } else {
         SingleCopy ended;
     }
@@ -230,6 +255,114 @@ void TestModule1::oneCopyPerFolder()
     QCOMPARE(ListFile::read(ListFile::path()).characters, QStringList{u"中"_s});
 }
 
+namespace {
+
+// A lock as a copy on the computer `host` writes it, naming a process that runs.
+void writeLockOf(const QString &host)
+{
+    QTemporaryDir here;
+    QLockFile own(here.filePath(u"own.lock"_s));
+    QVERIFY(own.tryLock());
+    QFile file(here.filePath(u"own.lock"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    QVERIFY(lines.size() >= 3);
+    lines[2] = host.toUtf8();
+    QFile lock(SingleCopy::lockPath());
+    QVERIFY(lock.open(QIODevice::WriteOnly) && lock.write(lines.join('\n')) > 0);
+}
+
+}
+
+// A lock written by another computer (a folder on a stick pulled out while it ran there): the
+// parent is told the computer's name and decides.
+void TestModule1::otherComputersLockIsTheParentsCall_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("take over") << u"接着用"_s << true;
+    QTest::newRow("quit") << u"退出"_s << false;
+}
+
+void TestModule1::otherComputersLockIsTheParentsCall()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, opens);
+    QVERIFY(ListFile::write(ListFile::path(), {u"中"_s}).isEmpty());
+    writeLockOf(u"kitchen-laptop"_s);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList seen = runMainThrough(nullptr, answer);
+    QVERIFY2(!seen.isEmpty() && seen.first().contains(u"kitchen-laptop"_s), qPrintable(seen.join(u" | "_s)));
+    QCOMPARE(seen.mid(1), opens ? (QStringList{u"splash"_s, u"board"_s}) : QStringList{});
+}
+
+// Where no lock can be made (a full disk, a read-only folder), another copy could write beside
+// this one: this one opens for looking and listening only and says why, once.
+void TestModule1::noLockMeansLookAndListenOnly()
+{
+    QVERIFY(ListFile::write(ListFile::path(), {u"中"_s}).isEmpty());
+    QVERIFY(QDir().mkpath(SingleCopy::lockPath())); // a lock file that cannot be made
+    const QString beside = m_dir->path() + u"/sound/学.wav"_s; // a take no list names
+    QVERIFY(QDir().mkpath(QFileInfo(beside).path()));
+    QFile take(beside);
+    QVERIFY(take.open(QIODevice::WriteOnly) && take.write("RIFF") == 4);
+    take.close();
+
+    QStringList seen;
+    QTimer driver;
+    bool askedForMaintenance = false;
+    connect(&driver, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            seen << u"message"_s;
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto *splash = qobject_cast<frmSplash *>(modal)) {
+            seen << u"splash"_s;
+            QTest::keyClick(splash, Qt::Key_Space);
+        } else if (qobject_cast<Form3 *>(modal)) {
+            seen << u"maintenance"_s;
+            modal->close();
+        } else if (auto *board = qobject_cast<Form1 *>(modal); board && board->isVisible()) {
+            seen << u"board"_s;
+            if (!askedForMaintenance) {
+                askedForMaintenance = true;
+                QTimer::singleShot(0, board, [board] { board->Command1(4)->click(); });
+            } else {
+                board->Command1(6)->click();
+            }
+        }
+    });
+    driver.start(10);
+    Main();
+    QCOMPARE(seen, (QStringList{u"message"_s, u"splash"_s, u"board"_s, u"message"_s, u"board"_s}));
+    QVERIFY2(QFileInfo::exists(beside), "a look-and-listen session moved a recording");
+    QVERIFY2(DataFolder::readOnlyReason().isEmpty(), "the next session would start read-only");
+}
+
+// The same on a real full disk (a small memory file system, where this test may mount one):
+// the lock cannot be written, and this copy takes no claim it cannot keep.
+void TestModule1::fullDiskMakesNoLock()
+{
+    const QString mountPoint = m_dir->path() + u"/small"_s;
+    QVERIFY(QDir().mkpath(mountPoint));
+    if (QProcess::execute(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=64k"_s, u"tmpfs"_s, mountPoint}) != 0)
+        QSKIP("cannot mount a small file system here (not root)");
+    const auto unmount = qScopeGuard([&] { QProcess::execute(u"umount"_s, {mountPoint}); });
+    ProgramDirectory::setForTesting(mountPoint);
+    QVERIFY(ListFile::write(ListFile::path(), {u"中"_s}).isEmpty());
+    QFile filler(mountPoint + u"/filler"_s);
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    while (filler.write(QByteArray(4096, 'x')) > 0 && filler.flush()) {
+    }
+    filler.close();
+
+    const SingleCopy copy;
+    QCOMPARE(copy.state(), SingleCopy::State::NoLock);
+    QVERIFY2(!copy.whyNoLock().isEmpty(), "no reason for the parent");
+    QVERIFY2(!QFileInfo::exists(SingleCopy::lockPath()), "an empty lock was left behind");
+}
+
 void TestModule1::startPutsBackWhatNoSaveDropped()
 {
     QVERIFY(ListFile::write(ListFile::path(), {u"中"_s, u"语"_s}).isEmpty());
@@ -242,7 +375,8 @@ void TestModule1::startPutsBackWhatNoSaveDropped()
     QCOMPARE(runMainThrough(), (QStringList{u"splash"_s, u"board"_s}));
     QVERIFY2(SoundLibrary::exists(SoundLibrary::characterPath(u"中"_s)), "a recording the list names was not put back");
     QVERIFY2(!QFileInfo::exists(SoundLibrary::characterPath(u"学"_s)), "a recording no list names came back");
-    QVERIFY2(!QFileInfo::exists(aside), "recordings are still kept aside");
+    // Kept aside, not deleted: adding 学 again offers it back; only a save lets it go.
+    QCOMPARE(QDir(aside).entryList(QDir::Files), QStringList{u"学.wav"_s});
 }
 
 QTEST_MAIN(TestModule1)
