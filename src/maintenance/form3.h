@@ -65,6 +65,7 @@ private:
     void recordingDone(int notifyCode);
     void refuseTake(const QString &reason);
     void mediaModeChanged();
+    bool offerKeptRecording(const QString &character);
     void refuseCharacter(const QString &character);
     void reportNoMicrophone(const QString &reason);
 
@@ -91,5 +92,6 @@ private:
     bool m_finishing = false;          // inside the save and close of a finished recording
     bool m_reviewing = false;          // the device holds a saved recording for listening
     QString m_recordingPath;           // the name fixed when add was clicked
+    QString m_recordingCharacter;      // the character that take is for
     QString m_replacing;               // a new take of an entry: the recording it replaces once accepted
 };

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QToolButton>
 
@@ -97,8 +98,26 @@ void Form3::addCharacter()
         tell(this, QMessageBox::NoIcon, u"“"_s + character + u"”声音文件已经存在！"_s);
         return;
     }
+    // A recording of it lies aside (deleted, or a take never saved): the parent may have it back
+    // instead of recording again.
+    if (SoundLibrary::hasAside(character) && offerKeptRecording(character))
+        return;
     m_replacing.clear();
+    m_recordingCharacter = character;
     prepareRecording(path);
+}
+
+bool Form3::offerKeptRecording(const QString &character)
+{
+    QMessageBox box(QMessageBox::Question, programTitle,
+                    u"“%1”以前的录音还留着。要用以前的录音，还是重新录音？"_s.arg(character), QMessageBox::NoButton, this);
+    QPushButton *keep = box.addButton(u"用以前的录音"_s, QMessageBox::AcceptRole);
+    box.addButton(u"重新录音"_s, QMessageBox::RejectRole);
+    box.exec();
+    if (box.clickedButton() != keep || !SoundLibrary::takeBack(character))
+        return false;
+    m_list->addItem(character);
+    return true;
 }
 
 // The entry keeps its place; its recording stays until the new take has been accepted.
@@ -113,6 +132,7 @@ void Form3::retakeEntry()
         return;
     }
     m_replacing = path;
+    m_recordingCharacter = entry->text();
     prepareRecording(retakePath(path));
 }
 
@@ -135,6 +155,14 @@ void Form3::recordingDone(int notifyCode)
         return;
     const QScopedValueRollback finishing(m_finishing, true);
 
+    // A new take of an entry deleted while it was recorded has nothing left to replace.
+    if (!m_replacing.isEmpty() && !entries().contains(m_recordingCharacter)) {
+        m_mmControl->setWait(true);
+        m_mmControl->setCommand(u"close"_s);
+        tell(this, QMessageBox::Information,
+             u"“%1”已经从字表里删除了，刚才给它录的音没有保存。"_s.arg(m_recordingCharacter));
+        return;
+    }
     const TakeProcessor::Result take = TakeProcessor::process(m_mmControl->sound());
     if (take.verdict != TakeProcessor::Verdict::Ok) {
         refuseTake(refusal(take.verdict));
@@ -147,10 +175,10 @@ void Form3::recordingDone(int notifyCode)
     // does not join the list. A new take of an entry replaces the old recording by a rename.
     const bool saved = m_replacing.isEmpty() ? SoundLibrary::exists(m_recordingPath)
                                              : SoundLibrary::replace(m_recordingPath, m_replacing);
-    // The entry is what Text1 holds now; a blank text box adds nothing the list file could not keep.
-    if (const QString entry = SoundLibrary::trimmed(m_text->text());
-        saved && m_replacing.isEmpty() && storable(entry))
-        m_list->addItem(entry);
+    // The entry is the character the take was made for: Text1 may have changed meanwhile (a
+    // child's key), and a recording under one name must not join the list under another.
+    if (saved && m_replacing.isEmpty())
+        m_list->addItem(m_recordingCharacter);
     m_mmControl->setWait(true);
     m_mmControl->setCommand(u"close"_s);
 

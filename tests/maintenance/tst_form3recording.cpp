@@ -306,17 +306,18 @@ private slots:
         QCOMPARE(entries(*m_form), QStringList{u"中"_s});
     }
 
-    // Text1 changed between add and the end of the recording: the recording keeps the name
-    // fixed at add; the list gains what Text1 holds, if it holds a character.
+    // Text1 changed between add and the end of the recording (a child's key): the take belongs
+    // to the character it was made for, so the list gains that one, never another that would
+    // stay silent while its own name could never be added.
     void text1ChangedBeforeStop_data()
     {
         QTest::addColumn<QString>("changedTo");
         QTest::addColumn<QStringList>("list");
         QTest::addColumn<int>("messages");
-        QTest::newRow("another character") << u"人"_s << QStringList{u"中"_s, u"人"_s} << 0;
-        QTest::newRow("blank") << QString() << QStringList{u"中"_s} << 0;
-        QTest::newRow("a space") << u" "_s << QStringList{u"中"_s} << 0;
-        QTest::newRow("outside the BMP, refused") << u"𠀀"_s << QStringList{u"中"_s} << 1;
+        QTest::newRow("another character") << u"人"_s << QStringList{u"中"_s, u"国"_s} << 0;
+        QTest::newRow("blank") << QString() << QStringList{u"中"_s, u"国"_s} << 0;
+        QTest::newRow("a space") << u" "_s << QStringList{u"中"_s, u"国"_s} << 0;
+        QTest::newRow("outside the BMP, refused") << u"𠀀"_s << QStringList{u"中"_s, u"国"_s} << 1;
     }
 
     void text1ChangedBeforeStop()
@@ -513,6 +514,99 @@ private slots:
         } else {
             QCOMPARE(fileBytes(path), old);
         }
+    }
+
+    // A take abandoned with the close box is not left in place, where it would block adding its
+    // character for ever: it is kept aside, and adding the character offers it back.
+    void abandonedTakeIsOfferedBack_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("kept") << u"用以前的录音"_s;
+        QTest::newRow("recorded again") << u"重新录音"_s;
+    }
+
+    void abandonedTakeIsOfferedBack()
+    {
+        QFETCH(QString, answer);
+        openWindow(u"马"_s);
+        const QString path = m_folder->soundPath(u"马"_s);
+        m_form->Command1(Form3::Add)->click();
+        recordTheInput();
+        stop();
+        const QByteArray take = fileBytes(path);
+        QVERIFY(!take.isEmpty());
+        m_form->close();
+        QVERIFY2(!QFileInfo::exists(path), "the abandoned take stays in place");
+
+        m_form = std::make_unique<Form3>(m_board.get());
+        m_form->show();
+        type(m_form->Text1(), u"马"_s);
+        QStringList asked;
+        ModalWatcher<QMessageBox> answering([&](QMessageBox *box) {
+            asked << box->text();
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == answer)
+                    button->click();
+            }
+        });
+        m_log.clear();
+        m_form->Command1(Form3::Add)->click();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(u"马"_s), qPrintable(asked.first()));
+        if (answer == u"用以前的录音") {
+            QCOMPARE(entries(*m_form), (QStringList{u"中"_s, u"马"_s}));
+            QCOMPARE(fileBytes(path), take);
+            QVERIFY2(!m_log.contains(u"Command=open"_s), "the device was opened for a recording taken back");
+        } else {
+            QCOMPARE(entries(*m_form), QStringList{u"中"_s});
+            QVERIFY2(m_log.contains(u"Command=open"_s), "no new take was prepared");
+        }
+    }
+
+    // Delete an entry, add it again with a new take, close without saving: the saved list is
+    // back, and so is its original recording.
+    void deleteAddAgainCloseKeepsTheOriginal()
+    {
+        openWindow(QString(), {u"中"_s, u"一"_s});
+        const QString path = m_folder->soundPath(u"一"_s);
+        const QByteArray original = fileBytes(path);
+        QListWidget *list = m_form->List1();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        m_form->Command1(Form3::Delete)->click();
+        QCOMPARE(entries(*m_form), QStringList{u"中"_s});
+
+        type(m_form->Text1(), u"一"_s);
+        ModalWatcher<QMessageBox> answering([](QMessageBox *box) {
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == u"重新录音"_s)
+                    button->click();
+            }
+        });
+        m_form->Command1(Form3::Add)->click();
+        recordTheInput();
+        stop();
+        QCOMPARE(entries(*m_form), (QStringList{u"中"_s, u"一"_s}));
+        QVERIFY(fileBytes(path) != original);
+        m_form->close();
+        QCOMPARE(fileBytes(path), original);
+        QCOMPARE(allSoundFiles(), (QStringList{u"一.wav"_s, u"中.wav"_s}));
+    }
+
+    // A new take of an entry that was deleted while it was recorded replaces nothing.
+    void retakeOfDeletedEntryIsDropped()
+    {
+        openWindow(QString(), {u"中"_s, u"一"_s});
+        retake(1);
+        recordTheInput();
+        QListWidget *list = m_form->List1();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        m_form->Command1(Form3::Delete)->click();
+        MessageBoxes boxes;
+        stop();
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen[0].text.contains(u"一"_s), qPrintable(boxes.seen[0].text));
+        QCOMPARE(entries(*m_form), QStringList{u"中"_s});
+        QCOMPARE(allSoundFiles(), QStringList{u"中.wav"_s}); // 一's recording is aside, no take beside it
     }
 
     // Add after a retake was prepared records a new character, not the entry.
