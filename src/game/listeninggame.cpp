@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 ListeningGame::ListeningGame(const QStringList &list, const QString &progressPath, Today today,
                              QRandomGenerator *random)
     : m_list(list), m_recorded(recordedOf(list)), m_path(progressPath), m_today(std::move(today)), m_random(random)
@@ -14,8 +16,12 @@ ListeningGame::ListeningGame(const QStringList &list, const QString &progressPat
     m_progress = loaded.table;
     m_keptAs = loaded.keptAs;
     m_mayWrite = loaded.mayWrite();
-    if (!m_mayWrite)
+    if (!m_mayWrite) {
         qWarning("%s; the game keeps no progress this time", qPrintable(loaded.error));
+        m_problem = u"学习情况文件 %1 读不出来，也无法放在一边，这次不记录学习情况。"_s.arg(m_path);
+    } else if (!m_keptAs.isEmpty()) {
+        m_problem = u"原来的学习情况文件读不出来，已经改名为 %1 留着，学习情况从头记录。"_s.arg(m_keptAs);
+    }
     startRound();
 }
 
@@ -122,6 +128,8 @@ void ListeningGame::save()
     if (!m_mayWrite)
         return;
     const QString error = ProgressFile::write(m_path, m_progress);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         qWarning("cannot save %s: %s", qPrintable(m_path), qPrintable(error));
+        m_problem = u"学习情况没有保存：%1"_s.arg(error);
+    }
 }

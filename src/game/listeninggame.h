@@ -52,6 +52,9 @@ public:
     const ProgressFile::Table &progress() const { return m_progress; }
     // A progress file that could not be read and was moved aside (empty when there was none).
     const QString &keptAs() const { return m_keptAs; }
+    // What went wrong with the progress file (read, kept aside, or the last save), in the
+    // parent's words; empty while all is well.
+    const QString &progressProblem() const { return m_problem; }
 
     void startRound();
     int roundLength() const;
@@ -78,6 +81,7 @@ private:
     QRandomGenerator *m_random;
     ProgressFile::Table m_progress;
     QString m_keptAs;
+    QString m_problem;
     bool m_mayWrite = true;
 
     QList<Mark> m_marks;

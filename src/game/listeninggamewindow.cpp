@@ -102,6 +102,12 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent)
     m_parent->setFont(Look::songFont(9));
     m_parent->setGeometry(512, 460, 220, 30);
     connect(m_parent, &HoldButton::held, this, &ListeningGameWindow::showProgress);
+    // For the parent: what went wrong with the memory of the child's answers.
+    m_problem = new QLabel(endPage);
+    m_problem->setFont(Look::songFont(9));
+    m_problem->setWordWrap(true);
+    m_problem->setGeometry(12, 400, 490, 90);
+    m_problem->setStyleSheet(u"color: #b00000"_s);
     m_pages->addWidget(endPage);
 
     m_next->setSingleShot(true);
@@ -158,6 +164,7 @@ void ListeningGameWindow::listenAgain()
 void ListeningGameWindow::showEnd()
 {
     m_endStars->setMarks(m_game.marks());
+    m_problem->setText(m_game.progressProblem());
     m_pages->setCurrentIndex(1);
     m_speaker->say({happy()});
 }
@@ -179,7 +186,7 @@ void ListeningGameWindow::again()
 void ListeningGameWindow::showProgress()
 {
     m_speaker->hush();
-    ProgressWindow window(m_game.list(), m_game.progress(), this);
+    ProgressWindow window(m_game.list(), m_game.progress(), this, m_game.progressProblem());
     window.exec();
 }
 

@@ -40,6 +40,7 @@ public:
     StarRow *starRow() const { return m_stars; }
     bool isAtEnd() const;
     StarRow *endStarRow() const { return m_endStars; }
+    QLabel *progressProblemLabel() const { return m_problem; }
     QPushButton *againButton() const { return m_again; }
     QPushButton *closeButton() const { return m_close; }
     HoldButton *parentButton() const { return m_parent; }
@@ -68,6 +69,7 @@ private:
     QLabel *m_pinyin = nullptr;
     StarRow *m_stars = nullptr;
     StarRow *m_endStars = nullptr;
+    QLabel *m_problem = nullptr;
     QPushButton *m_again = nullptr;
     QPushButton *m_close = nullptr;
     HoldButton *m_parent = nullptr;

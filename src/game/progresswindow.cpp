@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -32,7 +33,8 @@ QList<ProgressWindow::Row> ProgressWindow::rows(const QStringList &list, const P
     return rows;
 }
 
-ProgressWindow::ProgressWindow(const QStringList &list, const ProgressFile::Table &progress, QWidget *parent)
+ProgressWindow::ProgressWindow(const QStringList &list, const ProgressFile::Table &progress, QWidget *parent,
+                               const QString &problem)
     : FixedWindow(u"Tolvani——学习情况"_s, {1200, 900, 8700, 6600}, parent)
     , m_list(list)
     , m_progress(progress)
@@ -56,6 +58,12 @@ ProgressWindow::ProgressWindow(const QStringList &list, const ProgressFile::Tabl
     m_close->setGeometry(Look::twipsRect(7335, 6015, 1260, 435));
     m_close->setAutoDefault(false);
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
+    m_problem = new QLabel(problem, this);
+    m_problem->setGeometry(Look::twipsRect(3570, 5940, 3660, 600));
+    m_problem->setFont(Look::songFont(9));
+    m_problem->setWordWrap(true);
+    m_problem->setStyleSheet(u"color: #b00000"_s);
+    m_problem->setToolTip(problem);
     fill();
 }
 

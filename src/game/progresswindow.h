@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -26,11 +27,14 @@ public:
     // right; characters alike stay in list order.
     static QList<Row> rows(const QStringList &list, const ProgressFile::Table &progress);
 
-    ProgressWindow(const QStringList &list, const ProgressFile::Table &progress, QWidget *parent);
+    // `problem`: what went wrong with the progress file, shown under the table.
+    ProgressWindow(const QStringList &list, const ProgressFile::Table &progress, QWidget *parent,
+                   const QString &problem = {});
 
     QTableWidget *table() const { return m_table; }
     QPushButton *closeButton() const { return m_close; }
     QPushButton *voiceButton() const { return m_voice; }
+    QLabel *problemLabel() const { return m_problem; }
 
 protected:
     void cancelKey() override;
@@ -43,5 +47,6 @@ private:
     ProgressFile::Table m_progress;
     QTableWidget *m_table = nullptr;
     QPushButton *m_voice = nullptr;
+    QLabel *m_problem = nullptr;
     QPushButton *m_close = nullptr;
 };

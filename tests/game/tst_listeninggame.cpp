@@ -1,8 +1,10 @@
 #include "gamefixture.h"
+#include "datafolder.h"
 #include "listeninggame.h"
 
 #include <QRandomGenerator>
 #include <QSet>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +60,8 @@ private slots:
     void boxMovesAndCounts_data();
     void boxMovesAndCounts();
     void savesAfterEveryAnswerKeepingDeletedCharacters();
+    void progressProblemIsForTheParent_data();
+    void progressProblemIsForTheParent();
     void unreadableProgressStartsFresh();
 
 private:
@@ -320,6 +324,39 @@ void TestListeningGame::unreadableProgressStartsFresh()
     answer(game, false);
     QCOMPARE(fileTable(), game.progress());
     QCOMPARE(fileTable().size(), 1);
+}
+
+// A progress file that cannot be read or saved is told to the parent (the end screen and the
+// parent's view show it), not only on standard error.
+void TestListeningGame::progressProblemIsForTheParent_data()
+{
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("said"); // a word of what the parent reads; empty: nothing
+    QTest::newRow("all well") << QString() << QString();
+    QTest::newRow("unreadable, kept aside") << u"garbled"_s << u"改名为"_s;
+    QTest::newRow("cannot be saved") << u"read-only"_s << u"没有保存"_s;
+}
+
+void TestListeningGame::progressProblemIsForTheParent()
+{
+    QFETCH(QString, problem);
+    QFETCH(QString, said);
+    QVERIFY(m_fixture->put(gameCharacters(4), gameCharacters(4)));
+    if (problem == u"garbled") {
+        QFile file(ProgressFile::path());
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a progress file\n") > 0);
+    }
+    ListeningGame game = makeGame();
+    const auto writable = qScopeGuard([] { DataFolder::setReadOnly({}); });
+    if (problem == u"read-only")
+        DataFolder::setReadOnly(u"只能看和听"_s);
+    game.startRound();
+    game.nextQuestion();
+    answer(game, false);
+    if (said.isEmpty())
+        QCOMPARE(game.progressProblem(), QString());
+    else
+        QVERIFY2(game.progressProblem().contains(said), qPrintable(game.progressProblem()));
 }
 
 QTEST_GUILESS_MAIN(TestListeningGame)

@@ -53,6 +53,7 @@ private slots:
     void otherComputersLockIsTheParentsCall();
     void noLockMeansLookAndListenOnly();
     void fullDiskMakesNoLock();
+    void startLeavesWhatALinkLeadsTo();
     void startPutsBackWhatNoSaveDropped();
 
 private:
@@ -361,6 +362,26 @@ void TestModule1::fullDiskMakesNoLock()
     QCOMPARE(copy.state(), SingleCopy::State::NoLock);
     QVERIFY2(!copy.whyNoLock().isEmpty(), "no reason for the parent");
     QVERIFY2(!QFileInfo::exists(SingleCopy::lockPath()), "an empty lock was left behind");
+}
+
+// A folder copied from elsewhere whose hidden set-aside folder links to a home folder: the start
+// leaves every file there, sets the link aside and tells the parent.
+void TestModule1::startLeavesWhatALinkLeadsTo()
+{
+    QVERIFY(ListFile::write(ListFile::path(), {u"中"_s}).isEmpty());
+    QTemporaryDir home;
+    for (const QString &name : {u".bashrc"_s, u".profile"_s, u"notes.txt"_s}) {
+        QFile file(home.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("mine") == 4);
+    }
+    QVERIFY(QDir().mkpath(m_dir->path() + u"/sound"_s));
+    QVERIFY(QFile::link(home.path(), m_dir->path() + u"/sound/.deleted"_s));
+
+    const QStringList seen = runMainThrough();
+    QVERIFY2(!seen.isEmpty() && seen.first().contains(u".deleted"_s), qPrintable(seen.join(u" | "_s)));
+    QCOMPARE(seen.mid(1), (QStringList{u"splash"_s, u"board"_s}));
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{u".bashrc"_s, u".profile"_s, u"notes.txt"_s}));
 }
 
 void TestModule1::startPutsBackWhatNoSaveDropped()
