@@ -77,8 +77,8 @@ bool copyTree(const QString &from, const QString &to)
 void line(const char *what, double figure, const char *unit, double bare, double target)
 {
     const double ratio = figure / bare;
-    std::printf("%-44s %8.1f %-3s %5.2f x bare  (target <= %g x: %s)\n", what, figure, unit, ratio,
-                target, ratio <= target ? "met" : "MISSED");
+    std::printf("%-44s %8.1f %-3s %5.2f x bare  (target <= %g x: %s)\n", what, figure, unit, ratio, target,
+                ratio <= target ? "met" : "MISSED");
 }
 
 }

@@ -2,10 +2,10 @@
 // window's schedule) to the first sample handed to the device, and the time to open and to close
 // the output device. Run it with the driver to measure, e.g.
 //   SDL_AUDIODRIVER=pulseaudio build/bench/bench_audio
-#include "mmcontrol.h"
-#include "sdlaudioengine.h"
-#include "programdirectory.h"
-#include "wavefile.h"
+#include "audio/sdlaudioengine.h"
+#include "data/programdirectory.h"
+#include "data/wavefile.h"
+#include "widgets/mmcontrol.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -25,13 +25,16 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 void report(const char *what, std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
-    std::printf("%-44s median %7.2f ms   min %7.2f ms   max %7.2f ms   (%zu runs)\n", what,
-                values[values.size() / 2], values.front(), values.back(), values.size());
+    std::printf("%-44s median %7.2f ms   min %7.2f ms   max %7.2f ms   (%zu runs)\n", what, values[values.size() / 2],
+                values.front(), values.back(), values.size());
 }
 
 }

@@ -1,20 +1,19 @@
 // Card click to first sample on a cold start: each round is a new process that runs the program
-// (splash, closed at once, then the card board), lets the board settle, clicks the first card and waits for the pronunciation window's first
-// sample to be handed to the sound device (the click's moment is the button's release, when
-// the card opens the window). The window plays 500 ms after it opens; the figure
-// beyond those 500 ms is what the first sound costs (the sound libraries opened, SDL started,
-// the device opened, the file read).
+// (splash, closed at once, then the card board), lets the board settle, clicks the first card and waits for the
+// pronunciation window's first sample to be handed to the sound device (the click's moment is the button's release,
+// when the card opens the window). The window plays 500 ms after it opens; the figure beyond those 500 ms is what the
+// first sound costs (the sound libraries opened, SDL started, the device opened, the file read).
 //   bench_firstsound [rounds]        (default 10)
 // Plays through SDL's driver of the environment (SDL_AUDIODRIVER; scripts/bench uses a
 // PulseAudio null sink).
-#include "audioengine.h"
-#include "form1.h"
-#include "frmsplash.h"
-#include "module1.h"
-#include "mmcontrol.h"
-#include "programdirectory.h"
-#include "sdlaudioengine.h"
-#include "shippeddata.h"
+#include "audio/audioengine.h"
+#include "audio/sdlaudioengine.h"
+#include "cards/form1.h"
+#include "data/programdirectory.h"
+#include "data/shippeddata.h"
+#include "shell/frmsplash.h"
+#include "shell/module1.h"
+#include "widgets/mmcontrol.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -65,8 +64,8 @@ int child(QApplication &app)
     const auto click = [&](Form1 *board) {
         QWidget *card = board->Label1(0);
         const QPoint at = card->rect().center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, card->mapTo(board, at), card->mapToGlobal(at),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, at, card->mapTo(board, at), card->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, at, card->mapTo(board, at), card->mapToGlobal(at),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(card, &press);
@@ -113,7 +112,8 @@ int main(int argc, char *argv[])
         round.start(QApplication::applicationFilePath(), {u"--child"_s});
         bool ok = false;
         const double ms = round.waitForFinished(30'000) && round.exitCode() == 0
-                ? round.readAllStandardOutput().trimmed().toDouble(&ok) : 0;
+                ? round.readAllStandardOutput().trimmed().toDouble(&ok)
+                : 0;
         if (!ok) {
             std::fprintf(stderr, "bench_firstsound: round %d failed\n", i + 1);
             return 1;

@@ -1,6 +1,6 @@
 // Reading and writing the longest list the card board shows: 32753 records.
-#include "listfile.h"
-#include "programdirectory.h"
+#include "data/listfile.h"
+#include "data/programdirectory.h"
 
 #include <QTemporaryDir>
 

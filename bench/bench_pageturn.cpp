@@ -4,9 +4,9 @@
 // pages come back as a child pages back and forth; and one with the longest list, 32753
 // different characters (2184 pages), whose every turn shows characters not shown before. At the
 // last page a turn goes back to the first (Command1(0)), a ShowPage of fifteen cards too.
-#include "form1.h"
-#include "listfile.h"
-#include "programdirectory.h"
+#include "cards/form1.h"
+#include "data/listfile.h"
+#include "data/programdirectory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,7 +30,8 @@ Form1 *newBoard = nullptr;
 class CardPaints : public QObject
 {
 public:
-    explicit CardPaints(Form1 *board) : m_board(board)
+    explicit CardPaints(Form1 *board)
+        : m_board(board)
     {
         for (int i = 0; i < Form1::PageSize; ++i)
             m_board->Label1(i)->installEventFilter(this);

@@ -8,14 +8,14 @@
 // disk driver reads it from a file (the default); any other driver records what it plays to the
 // default output, which must be looped back to the default input (a PulseAudio null sink's
 // monitor, as scripts/bench sets up).
-#include "form1.h"
-#include "form3.h"
-#include "listfile.h"
-#include "mmcontrol.h"
-#include "programdirectory.h"
-#include "sdlaudioengine.h"
-#include "soundlibrary.h"
-#include "testtakes.h"
+#include "audio/sdlaudioengine.h"
+#include "cards/form1.h"
+#include "data/listfile.h"
+#include "data/programdirectory.h"
+#include "data/soundlibrary.h"
+#include "maintenance/form3.h"
+#include "support/testtakes.h"
+#include "widgets/mmcontrol.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,8 +47,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     ProgramDirectory::setForTesting(dir.path());
-    if (!dir.isValid() || !QDir(dir.path()).mkpath(u"sound"_s)
-        || !ListFile::write(ListFile::path(), {}).isEmpty()) {
+    if (!dir.isValid() || !QDir(dir.path()).mkpath(u"sound"_s) || !ListFile::write(ListFile::path(), {}).isEmpty()) {
         std::fprintf(stderr, "bench_recording: cannot lay out a program directory\n");
         return 1;
     }
@@ -110,8 +109,9 @@ int main(int argc, char *argv[])
     }
 
     std::sort(stops.begin(), stops.end());
-    std::printf("recording stop -> file saved (%d ms recorded, %lld bytes)   median %.2f ms   min %.2f ms   max %.2f ms   (%d runs)\n",
-                milliseconds, static_cast<long long>(bytes), stops[stops.size() / 2], stops.front(),
-                stops.back(), runs);
+    std::printf("recording stop -> file saved (%d ms recorded, %lld bytes)   median %.2f ms   min %.2f ms   max %.2f "
+                "ms   (%d runs)\n",
+                milliseconds, static_cast<long long>(bytes), stops[stops.size() / 2], stops.front(), stops.back(),
+                runs);
     return 0;
 }

@@ -7,10 +7,10 @@
 // sink: module-null-sink rate=22050 channels=1), e.g.
 //   SDL_AUDIODRIVER=pulseaudio build/bench/bench_wholeness 100
 // With --check it exits with 1 when a play is missing or has a dropout.
-#include "mmcontrol.h"
-#include "sdlaudioengine.h"
-#include "programdirectory.h"
-#include "wavefile.h"
+#include "audio/sdlaudioengine.h"
+#include "data/programdirectory.h"
+#include "data/wavefile.h"
+#include "widgets/mmcontrol.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -36,7 +36,10 @@ constexpr int GapMs = 300;       // between plays (the window waits 1000 and 400
 constexpr int HoldMs = 400;      // shorter than the program's, so every window opens a device
 constexpr int BetweenWindowsMs = HoldMs + 200;
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 struct Heard
 {
@@ -73,8 +76,8 @@ Heard listen(const QByteArray &recorded)
             if (run > dropout) {
                 ++heard.dropouts;
                 heard.longestMs = std::max(heard.longestMs, run * 1000.0 / Rate);
-                std::printf("  dropout in play %d at %.1f ms: %.1f ms\n", heard.plays, (start - playStart) * 1000.0 / Rate,
-                            run * 1000.0 / Rate);
+                std::printf("  dropout in play %d at %.1f ms: %.1f ms\n", heard.plays,
+                            (start - playStart) * 1000.0 / Rate, run * 1000.0 / Rate);
             }
         }
     }
@@ -118,9 +121,11 @@ int main(int argc, char *argv[])
 
     QProcess recorder;
     QByteArray recorded;
-    QObject::connect(&recorder, &QProcess::readyReadStandardOutput, [&] { recorded += recorder.readAllStandardOutput(); });
-    recorder.start(u"parec"_s, {u"--device=@DEFAULT_MONITOR@"_s, u"--format=s16le"_s, u"--rate=%1"_s.arg(Rate),
-                                u"--channels=1"_s, u"--latency-msec=20"_s, u"--raw"_s});
+    QObject::connect(&recorder, &QProcess::readyReadStandardOutput,
+                     [&] { recorded += recorder.readAllStandardOutput(); });
+    recorder.start(u"parec"_s,
+                   {u"--device=@DEFAULT_MONITOR@"_s, u"--format=s16le"_s, u"--rate=%1"_s.arg(Rate), u"--channels=1"_s,
+                    u"--latency-msec=20"_s, u"--raw"_s});
     if (!recorder.waitForStarted()) {
         std::fprintf(stderr, "bench_wholeness: parec did not start\n");
         return 2;

@@ -1,8 +1,8 @@
 // Reads one file the way the program does, as a list file or as a recording, and tells how
 // long it took and what came of it: build/bench/bench_hostile list|sound <path>
 // bench/hostile-files.sh runs it on the hostile cases under /usr/bin/time.
-#include "listfile.h"
-#include "wavefile.h"
+#include "data/listfile.h"
+#include "data/wavefile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,7 +24,8 @@ int main(int argc, char *argv[])
         outcome = result.ok() ? QStringLiteral("%1 characters").arg(result.characters.size()) : result.error;
     } else {
         const Sound sound = WaveFile::read(args[2]);
-        outcome = sound.isEmpty() ? QStringLiteral("refused (silent)") : QStringLiteral("%1 frames").arg(sound.frames());
+        outcome = sound.isEmpty() ? QStringLiteral("refused (silent)")
+                                  : QStringLiteral("%1 frames").arg(sound.frames());
     }
     std::printf("%lld ms: %s\n", clock.elapsed(), qPrintable(outcome));
     return 0;

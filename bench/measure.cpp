@@ -56,7 +56,9 @@ class FirstPaint : public QObject
 {
 public:
     FirstPaint(const char *className, std::function<void(QWidget *)> then)
-        : QObject(qApp), m_className(className), m_then(std::move(then))
+        : QObject(qApp)
+        , m_className(className)
+        , m_then(std::move(then))
     {
         qApp->installEventFilter(this);
     }

@@ -8,11 +8,11 @@
 //     maintenance window saving the list; reports the peak memory when the board closes.
 #include "measure.h"
 
-#include "form1.h"
-#include "form3.h"
-#include "look.h"
-#include "module1.h"
-#include "programdirectory.h"
+#include "cards/form1.h"
+#include "data/programdirectory.h"
+#include "maintenance/form3.h"
+#include "shell/module1.h"
+#include "widgets/look.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -61,8 +61,8 @@ void pressSpace(QWidget *window)
 
 void mouse(QWidget *widget, QEvent::Type type, QPoint at, Qt::MouseButtons held)
 {
-    QMouseEvent event(type, at, widget->mapTo(widget->window(), at), widget->mapToGlobal(at),
-                      Qt::LeftButton, held, Qt::NoModifier);
+    QMouseEvent event(type, at, widget->mapTo(widget->window(), at), widget->mapToGlobal(at), Qt::LeftButton, held,
+                      Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -101,42 +101,46 @@ struct Step
     std::function<void(QWidget *)> act;
 };
 
-void nothing(QWidget *) {}
+void nothing(QWidget *)
+{}
 
 const std::vector<Step> &sessionSteps()
 {
     static const std::vector<Step> steps = {
-        {"frmSplash", [](QWidget *w) { pressSpace(w); }},
-        {"Form1", [](QWidget *w) {
-             QLabel *card = qobject_cast<Form1 *>(w)->Label1(0);
-             click(card, card->rect().center());
-         }},
-        {"Form2", nothing}, // plays three times and closes by itself
-        {"Form1", [](QWidget *w) { qobject_cast<Form1 *>(w)->Command2()->click(); }},
-        {"Form5", [](QWidget *w) { clickButton(w, u"声母"_s); }},
-        {"Form6", [](QWidget *w) { clickButton(w, u"b"_s); }},
-        {"Form9", nothing},
-        {"Form6", [](QWidget *w) { w->close(); }},
-        {"Form5", [](QWidget *w) { clickButton(w, u"退出学拼音"_s); }},
-        {"Form1", [](QWidget *w) { qobject_cast<Form1 *>(w)->Command1(4)->click(); }},
-        {"Form3", [](QWidget *w) {
-             // Delete the last character as a parent would (double-click, delete), then save.
-             auto *form3 = qobject_cast<Form3 *>(w);
-             QListWidget *list = form3->List1();
-             if (list->count() > 0) {
-                 QListWidgetItem *last = list->item(list->count() - 1);
-                 list->scrollToItem(last);
-                 const QPoint at = list->visualItemRect(last).center();
-                 doubleClick(list->viewport(), at);
-                 form3->Command1(Form3::Delete)->click();
-             }
-             form3->Command1(Form3::SaveAndReturn)->click();
-         }},
-        {"Form1", [](QWidget *w) {
-             Measure::report("peak-kib", Measure::peakMemoryKiB());
-             Measure::report("anon-kib", Measure::anonymousMemoryKiB());
-             w->close();
-         }},
+            {"frmSplash", [](QWidget *w) { pressSpace(w); }},
+            {"Form1",
+             [](QWidget *w) {
+                 QLabel *card = qobject_cast<Form1 *>(w)->Label1(0);
+                 click(card, card->rect().center());
+             }},
+            {"Form2", nothing}, // plays three times and closes by itself
+            {"Form1", [](QWidget *w) { qobject_cast<Form1 *>(w)->Command2()->click(); }},
+            {"Form5", [](QWidget *w) { clickButton(w, u"声母"_s); }},
+            {"Form6", [](QWidget *w) { clickButton(w, u"b"_s); }},
+            {"Form9", nothing},
+            {"Form6", [](QWidget *w) { w->close(); }},
+            {"Form5", [](QWidget *w) { clickButton(w, u"退出学拼音"_s); }},
+            {"Form1", [](QWidget *w) { qobject_cast<Form1 *>(w)->Command1(4)->click(); }},
+            {"Form3",
+             [](QWidget *w) {
+                 // Delete the last character as a parent would (double-click, delete), then save.
+                 auto *form3 = qobject_cast<Form3 *>(w);
+                 QListWidget *list = form3->List1();
+                 if (list->count() > 0) {
+                     QListWidgetItem *last = list->item(list->count() - 1);
+                     list->scrollToItem(last);
+                     const QPoint at = list->visualItemRect(last).center();
+                     doubleClick(list->viewport(), at);
+                     form3->Command1(Form3::Delete)->click();
+                 }
+                 form3->Command1(Form3::SaveAndReturn)->click();
+             }},
+            {"Form1",
+             [](QWidget *w) {
+                 Measure::report("peak-kib", Measure::peakMemoryKiB());
+                 Measure::report("anon-kib", Measure::anonymousMemoryKiB());
+                 w->close();
+             }},
     };
     return steps;
 }
@@ -157,10 +161,13 @@ void fullSession()
             timer->stop();
         // Acted on after this tick: a modal window opened by the step runs its own event
         // loop, and a timer never ticks again inside its own tick.
-        QMetaObject::invokeMethod(top, [&step, window = QPointer<QWidget>(top)] {
-            if (window)
-                step.act(window);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+                top,
+                [&step, window = QPointer<QWidget>(top)] {
+                    if (window)
+                        step.act(window);
+                },
+                Qt::QueuedConnection);
     });
     timer->start(20);
 }

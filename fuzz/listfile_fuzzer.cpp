@@ -1,7 +1,7 @@
 // libFuzzer target for the list-file reader. Any bytes may lie in Tolvani.dbf: parse must
 // either refuse them with a reason or return characters that the writer stores and the
 // reader gives back unchanged.
-#include "listfile.h"
+#include "data/listfile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,8 +26,8 @@ namespace {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // No copy: a read past the last byte lands outside the fuzzer's buffer and is caught.
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
-                                                     static_cast<qsizetype>(size));
+    const QByteArray bytes
+            = QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const ListFile::ReadResult result = ListFile::parse(bytes, u"Tolvani.dbf"_s);
     if (!result.ok()) {
         if (!result.characters.isEmpty())

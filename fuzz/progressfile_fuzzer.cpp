@@ -1,7 +1,7 @@
 // libFuzzer target for the progress-file reader. Any bytes may lie in Tolvani.progress: parse
 // must either refuse them with a reason or return a table that the writer stores and the
 // reader gives back unchanged.
-#include "progressfile.h"
+#include "data/progressfile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,8 +24,8 @@ namespace {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // No copy: a read past the last byte lands outside the fuzzer's buffer and is caught.
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
-                                                     static_cast<qsizetype>(size));
+    const QByteArray bytes
+            = QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const ProgressFile::ParseResult result = ProgressFile::parse(bytes);
     if (!result.ok()) {
         if (!result.table.isEmpty())

@@ -1,4 +1,4 @@
-#include "audiodevicethread.h"
+#include "audio/audiodevicethread.h"
 
 AudioDeviceThread &AudioDeviceThread::instance()
 {
@@ -6,7 +6,9 @@ AudioDeviceThread &AudioDeviceThread::instance()
     return thread;
 }
 
-AudioDeviceThread::AudioDeviceThread() : m_thread([this] { run(); }) {}
+AudioDeviceThread::AudioDeviceThread()
+    : m_thread([this] { run(); })
+{}
 
 AudioDeviceThread::~AudioDeviceThread()
 {

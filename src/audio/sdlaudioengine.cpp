@@ -1,6 +1,6 @@
-#include "sdlaudioengine.h"
-#include "audiodevicethread.h"
-#include "lazylibrary.h"
+#include "audio/sdlaudioengine.h"
+#include "audio/audiodevicethread.h"
+#include "data/lazylibrary.h"
 
 #include <SDL.h>
 
@@ -72,16 +72,11 @@ using Capture = SdlAudioEngine::Capture;
 SDL_AudioFormat sdlFormat(SampleKind kind)
 {
     switch (kind) {
-    case SampleKind::U8:
-        return AUDIO_U8;
-    case SampleKind::S8:
-        return AUDIO_S8;
-    case SampleKind::S16:
-        return AUDIO_S16SYS;
-    case SampleKind::S32:
-        return AUDIO_S32SYS;
-    case SampleKind::F32:
-        return AUDIO_F32SYS;
+    case SampleKind::U8: return AUDIO_U8;
+    case SampleKind::S8: return AUDIO_S8;
+    case SampleKind::S16: return AUDIO_S16SYS;
+    case SampleKind::S32: return AUDIO_S32SYS;
+    case SampleKind::F32: return AUDIO_F32SYS;
     }
     return AUDIO_S16SYS;
 }
@@ -97,7 +92,10 @@ void tellNoSound(const char *what, const QString &why)
     std::fprintf(stderr, "tolvani: no sound device (%s: %s); going on without sound\n", what, qPrintable(why));
 }
 
-QString sdlError() { return QString::fromUtf8(sdl().SDL_GetError()); }
+QString sdlError()
+{
+    return QString::fromUtf8(sdl().SDL_GetError());
+}
 
 constexpr std::int64_t Ms = 1000000;
 
@@ -129,7 +127,8 @@ class ServerBuffer
 {
 public:
     static constexpr int Ms = 150;
-    ServerBuffer() : m_set(!qEnvironmentVariableIsSet(Name))
+    ServerBuffer()
+        : m_set(!qEnvironmentVariableIsSet(Name))
     {
         if (m_set)
             qputenv(Name, QByteArray::number(Ms));
@@ -191,7 +190,10 @@ HeldOutputs &held()
     return outputs;
 }
 
-void closeDevice(const std::shared_ptr<Output> &out) { sdl().SDL_CloseAudioDevice(out->device); }
+void closeDevice(const std::shared_ptr<Output> &out)
+{
+    sdl().SDL_CloseAudioDevice(out->device);
+}
 
 std::shared_ptr<Output> openDevice(const SoundFormat &format)
 {
@@ -222,7 +224,8 @@ std::shared_ptr<Output> takeHeld(const SoundFormat &format)
 {
     std::lock_guard lock(held().lock);
     auto &devices = held().devices;
-    const auto found = std::find_if(devices.begin(), devices.end(), [&](const auto &out) { return out->format == format; });
+    const auto found
+            = std::find_if(devices.begin(), devices.end(), [&](const auto &out) { return out->format == format; });
     if (found == devices.end())
         return {};
     std::shared_ptr<Output> out = std::move(*found);
@@ -237,7 +240,8 @@ void releaseIfDue(const std::shared_ptr<Output> &out)
         std::lock_guard lock(held().lock);
         auto &devices = held().devices;
         const auto found = std::find(devices.begin(), devices.end(), out);
-        if (found == devices.end() || (out->heldUntil > AudioDeviceThread::Clock::now() && !AudioDeviceThread::instance().ending()))
+        if (found == devices.end()
+            || (out->heldUntil > AudioDeviceThread::Clock::now() && !AudioDeviceThread::instance().ending()))
             return; // taken back meanwhile (and perhaps held again, for longer)
         devices.erase(found);
     }
@@ -265,9 +269,15 @@ SdlAudioEngine::~SdlAudioEngine()
     closeOutput();
 }
 
-std::chrono::milliseconds SdlAudioEngine::holdTime() { return std::chrono::milliseconds(holdMs.load()); }
+std::chrono::milliseconds SdlAudioEngine::holdTime()
+{
+    return std::chrono::milliseconds(holdMs.load());
+}
 
-void SdlAudioEngine::setHoldTimeForTesting(std::chrono::milliseconds time) { holdMs = time.count(); }
+void SdlAudioEngine::setHoldTimeForTesting(std::chrono::milliseconds time)
+{
+    holdMs = time.count();
+}
 
 int SdlAudioEngine::heldOutputs()
 {

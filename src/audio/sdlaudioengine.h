@@ -1,5 +1,5 @@
 #pragma once
-#include "audioengine.h"
+#include "audio/audioengine.h"
 
 #include <chrono>
 #include <cstdint>
@@ -60,7 +60,7 @@ private:
     std::shared_ptr<Output> m_output;
     std::shared_ptr<Capture> m_capture;
     int m_captureRate = 44100;
-    qsizetype m_playingBytes = 0; // of the sound handed over, 0 when none
-    std::int64_t m_durationNs = 0; // of the sound playing
+    qsizetype m_playingBytes = 0;     // of the sound handed over, 0 when none
+    std::int64_t m_durationNs = 0;    // of the sound playing
     std::int64_t m_firstHandedNs = 0; // of the last playback that started, once its output closed
 };

@@ -1,8 +1,8 @@
-#include "syntheticvoice.h"
-#include "lazylibrary.h"
-#include "soundlibrary.h"
-#include "takeprocessor.h"
-#include "wavefile.h"
+#include "audio/syntheticvoice.h"
+#include "audio/takeprocessor.h"
+#include "data/lazylibrary.h"
+#include "data/soundlibrary.h"
+#include "data/wavefile.h"
 
 #include <QFileInfo>
 #include <espeak-ng/espeak_ng.h>
@@ -135,9 +135,10 @@ void SyntheticVoice::setDataFolderForTesting(const QString &folder)
 }
 
 SyntheticVoice::SyntheticVoice(const QString &dataFolder)
-    : m_error(start(!dataFolder.isEmpty() ? dataFolder : !folderForTesting.isEmpty() ? folderForTesting : libraryDataFolder()))
-{
-}
+    : m_error(start(!dataFolder.isEmpty()                 ? dataFolder
+                            : !folderForTesting.isEmpty() ? folderForTesting
+                                                          : libraryDataFolder()))
+{}
 
 Sound SyntheticVoice::speak(const QString &text)
 {
@@ -145,8 +146,8 @@ Sound SyntheticVoice::speak(const QString &text)
         return {};
     const QByteArray utf8 = text.toUtf8();
     std::vector<short> samples;
-    const espeak_ng_STATUS status = espeak().espeak_ng_Synthesize(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER,
-                                                         0, espeakCHARS_UTF8, nullptr, &samples);
+    const espeak_ng_STATUS status = espeak().espeak_ng_Synthesize(
+            utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &samples);
     if (status != ENS_OK || samples.empty())
         return {};
     Sound sound{{SampleKind::S16, espeak().espeak_ng_GetSampleRate(), 1}, {}};

@@ -1,5 +1,5 @@
 #pragma once
-#include "sound.h"
+#include "data/sound.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
-#include "takeprocessor.h"
-#include "lazylibrary.h"
+#include "audio/takeprocessor.h"
+#include "data/lazylibrary.h"
 
 #include <ebur128.h>
 
@@ -65,12 +65,8 @@ Samples toFloats(const Sound &sound)
     for (qint64 i = 0; i < count; ++i) {
         float v = 0;
         switch (sound.format.kind) {
-        case SampleKind::U8:
-            v = float(int(quint8(in[i])) - 128) / 128.0f;
-            break;
-        case SampleKind::S8:
-            v = float(qint8(in[i])) / 128.0f;
-            break;
+        case SampleKind::U8: v = float(int(quint8(in[i])) - 128) / 128.0f; break;
+        case SampleKind::S8: v = float(qint8(in[i])) / 128.0f; break;
         case SampleKind::S16: {
             qint16 s;
             std::memcpy(&s, in + 2 * i, 2);
@@ -83,9 +79,7 @@ Samples toFloats(const Sound &sound)
             v = float(double(s) / 2147483648.0);
             break;
         }
-        case SampleKind::F32:
-            std::memcpy(&v, in + 4 * i, 4);
-            break;
+        case SampleKind::F32: std::memcpy(&v, in + 4 * i, 4); break;
         }
         out[size_t(i)] = v;
     }
@@ -101,7 +95,10 @@ Sound toSound16(const Samples &samples, int rate, int channels)
     return sound;
 }
 
-double toDb(double power) { return power > 0 ? std::max(SilenceDb, 10 * std::log10(power)) : SilenceDb; }
+double toDb(double power)
+{
+    return power > 0 ? std::max(SilenceDb, 10 * std::log10(power)) : SilenceDb;
+}
 
 // The level of each frame in dBFS (mean square over all channels; a full-scale square wave is 0).
 std::vector<double> frameLevels(const Samples &samples, int channels, qint64 frameLength)

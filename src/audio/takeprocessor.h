@@ -1,5 +1,5 @@
 #pragma once
-#include "sound.h"
+#include "data/sound.h"
 
 // Turns a raw take (record pressed a little early, stopped a little late, at whatever level the
 // microphone gave) into a sound fit to be a character's recording: the silence at both ends is

@@ -1,9 +1,9 @@
-#include "form1.h"
-#include "fatal.h"
-#include "form2.h"
-#include "listfile.h"
-#include "look.h"
-#include "songlabel.h"
+#include "cards/form1.h"
+#include "cards/form2.h"
+#include "data/listfile.h"
+#include "widgets/fatal.h"
+#include "widgets/look.h"
+#include "widgets/songlabel.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -25,9 +25,10 @@ class Card : public SongLabel
 {
 public:
     Card(QWidget *parent, std::function<void()> onClick, std::function<void()> onPaint)
-        : SongLabel(parent), m_onClick(std::move(onClick)), m_onPaint(std::move(onPaint))
-    {
-    }
+        : SongLabel(parent)
+        , m_onClick(std::move(onClick))
+        , m_onPaint(std::move(onPaint))
+    {}
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -60,9 +61,8 @@ struct Button
 
 // In keyboard focus order.
 constexpr Button buttons[] = {
-    {0, u"首页", 105, 1065},   {1, u"末页", 1155, 1065},    {2, u"上一页", 2205, 1065},
-    {3, u"下一页", 3255, 1065}, {4, u"系统维护", 8820, 960}, {5, u"帮助", 9765, 645},
-    {6, u"退出", 10395, 645},   {-1, u"学拼音", 4305, 1020},
+        {0, u"首页", 105, 1065},     {1, u"末页", 1155, 1065}, {2, u"上一页", 2205, 1065}, {3, u"下一页", 3255, 1065},
+        {4, u"系统维护", 8820, 960}, {5, u"帮助", 9765, 645},  {6, u"退出", 10395, 645},   {-1, u"学拼音", 4305, 1020},
 };
 constexpr int buttonTop = 6825;
 constexpr int buttonHeight = 435;
@@ -73,7 +73,8 @@ constexpr int rowTops[] = {105, 2310, 4515};
 
 }
 
-Form1::Form1(QWidget *parent) : FixedWindow(u"Tolvani"_s, {480, 555, 11130, 7545}, parent)
+Form1::Form1(QWidget *parent)
+    : FixedWindow(u"Tolvani"_s, {480, 555, 11130, 7545}, parent)
 {
     setFont(Look::songFont(9));
 
@@ -81,7 +82,8 @@ Form1::Form1(QWidget *parent) : FixedWindow(u"Tolvani"_s, {480, 555, 11130, 7545
     cardColours.setColor(QPalette::Window, Look::cardGreen);
     cardColours.setColor(QPalette::WindowText, Look::cardText);
     for (int k = 0; k < PageSize; ++k) {
-        auto *card = new Card(this, [this, k] { cardClicked(k); }, [this] { cardPainted(); });
+        auto *card = new Card(
+                this, [this, k] { cardClicked(k); }, [this] { cardPainted(); });
         card->setGeometry(Look::twipsRect(columnLefts[k % 5], rowTops[k / 5], cardSize, cardSize));
         card->setContentsMargins(1, 1, 1, 1); // room for the border drawn by the card
         card->setAutoFillBackground(true);
@@ -253,7 +255,6 @@ void Form1::keyPressEvent(QKeyEvent *event)
             button->click();
         event->accept();
         return;
-    default:
-        FixedWindow::keyPressEvent(event);
+    default: FixedWindow::keyPressEvent(event);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include "fixedwindow.h"
-#include "songlabel.h"
+#include "widgets/fixedwindow.h"
+#include "widgets/songlabel.h"
 
 #include <QList>
 #include <QStringList>

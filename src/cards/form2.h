@@ -1,5 +1,5 @@
 #pragma once
-#include "pronunciationwindow.h"
+#include "widgets/pronunciationwindow.h"
 
 class Form1;
 

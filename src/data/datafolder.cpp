@@ -1,5 +1,5 @@
-#include "datafolder.h"
-#include "programdirectory.h"
+#include "data/datafolder.h"
+#include "data/programdirectory.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +23,10 @@ QString rootOr(const QString &root)
 }
 
 // A link, or on Windows a junction: either leads somewhere else.
-bool isLink(const QFileInfo &info) { return info.isSymLink() || info.isJunction(); }
+bool isLink(const QFileInfo &info)
+{
+    return info.isSymLink() || info.isJunction();
+}
 
 QString linkRefusal(const QString &path)
 {
@@ -44,7 +47,7 @@ QString DataFolder::refusal(const QString &path, Kind kind, const QString &root)
         return {}; // the folder itself, made by the program
     if (!target.startsWith(top + u'/'))
         return u"%1 不在 Tolvani 的数据文件夹 %2 里，没有改动它。"_s.arg(QDir::toNativeSeparators(target),
-                                                                       QDir::toNativeSeparators(top));
+                                                                         QDir::toNativeSeparators(top));
 
     // Every folder on the way down from the root is a real folder, or missing (to be made).
     const QStringList steps = target.mid(top.size() + 1).split(u'/');
@@ -101,6 +104,12 @@ bool DataFolder::makeFolder(const QString &path, const QString &root)
     return mayChange(path, Kind::Folder, root) && QDir().mkpath(path);
 }
 
-void DataFolder::setReadOnly(const QString &reason) { readOnly() = reason; }
+void DataFolder::setReadOnly(const QString &reason)
+{
+    readOnly() = reason;
+}
 
-QString DataFolder::readOnlyReason() { return readOnly(); }
+QString DataFolder::readOnlyReason()
+{
+    return readOnly();
+}

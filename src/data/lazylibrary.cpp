@@ -1,11 +1,10 @@
-#include "lazylibrary.h"
+#include "data/lazylibrary.h"
 
 #include <cstdio>
 
 LazyLibrary::LazyLibrary(const QString &name, int version)
     : m_library(name, version)
-{
-}
+{}
 
 bool LazyLibrary::usableOrTell(const char *goingWithout)
 {

@@ -1,6 +1,6 @@
-#include "listfile.h"
-#include "programdirectory.h"
-#include "savefile.h"
+#include "data/listfile.h"
+#include "data/programdirectory.h"
+#include "data/savefile.h"
 
 #include <algorithm>
 
@@ -15,8 +15,14 @@ constexpr qint64 MaxListBytes = 4 * 1024 * 1024;
 // A token quoted in a message is cut to its first characters.
 constexpr qsizetype ShownTokenLength = 12;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool endsNumber(char c) { return isBlank(c) || c == ','; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool endsNumber(char c)
+{
+    return isBlank(c) || c == ',';
+}
 
 QString badLine(const QString &fileName, int line, const QString &what)
 {
@@ -33,22 +39,21 @@ void appendRecord(QByteArray &bytes, qint16 code)
 
 }
 
-QString ListFile::path() { return ProgramDirectory::path() + u'/' + ProgramDirectory::listFileName(); }
+QString ListFile::path()
+{
+    return ProgramDirectory::path() + u'/' + ProgramDirectory::listFileName();
+}
 
 ListFile::ReadResult ListFile::read(const QString &path)
 {
     const SaveFile::ReadResult file = SaveFile::read(path, MaxListBytes);
     switch (file.refusal) {
-    case SaveFile::Refusal::None:
-        break;
-    case SaveFile::Refusal::Missing:
-        return {{}, u"找不到字表文件：%1"_s.arg(path)};
-    case SaveFile::Refusal::NotRegular:
-        return {{}, u"字表文件 %1 不是普通文件，无法读取。"_s.arg(path)};
+    case SaveFile::Refusal::None: break;
+    case SaveFile::Refusal::Missing: return {{}, u"找不到字表文件：%1"_s.arg(path)};
+    case SaveFile::Refusal::NotRegular: return {{}, u"字表文件 %1 不是普通文件，无法读取。"_s.arg(path)};
     case SaveFile::Refusal::TooLarge:
         return {{}, u"字表文件 %1 太大（超过 %2 字节），不是本程序保存的字表。"_s.arg(path).arg(MaxListBytes)};
-    case SaveFile::Refusal::Unreadable:
-        return {{}, u"无法读取字表文件 %1：%2"_s.arg(path, file.why)};
+    case SaveFile::Refusal::Unreadable: return {{}, u"无法读取字表文件 %1：%2"_s.arg(path, file.why)};
     }
     return parse(file.bytes, path);
 }
@@ -116,9 +121,8 @@ QString ListFile::format(const QStringList &characters, QByteArray *bytes)
             return u"第 %1 项是空的，字表里不能保存没有字的项"_s.arg(n + 1);
         const QChar unit = entry.at(0);
         if (unit.isSurrogate())
-            return u"第 %1 项“%2”不在基本多文种平面内，字表只能保存 U+0000 到 U+FFFF 的字"_s
-                    .arg(n + 1)
-                    .arg(entry.left(unit.isHighSurrogate() ? 2 : 1));
+            return u"第 %1 项“%2”不在基本多文种平面内，字表只能保存 U+0000 到 U+FFFF 的字"_s.arg(n + 1).arg(
+                    entry.left(unit.isHighSurrogate() ? 2 : 1));
         appendRecord(out, qint16(unit.unicode()));
     }
     *bytes = std::move(out);

@@ -39,7 +39,7 @@ def main(source, output):
 
     lines = [
         "// Made at build time by makepinyintable.py from " + source.rsplit("/", 1)[-1] + ": do not edit.",
-        '#include "pinyintabledata.h"',
+        '#include "data/pinyintabledata.h"',
         "",
         "namespace PinyinTableData {",
         "",

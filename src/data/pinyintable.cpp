@@ -1,5 +1,5 @@
-#include "pinyintable.h"
-#include "pinyintabledata.h"
+#include "data/pinyintable.h"
+#include "data/pinyintabledata.h"
 
 #include <algorithm>
 

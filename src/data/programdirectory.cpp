@@ -1,5 +1,5 @@
-#include "programdirectory.h"
-#include "shippeddata.h"
+#include "data/programdirectory.h"
+#include "data/shippeddata.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -10,7 +10,10 @@
 namespace ProgramDirectory {
 
 // The list file's name inside the folder.
-inline QString listFileName() { return QStringLiteral("Tolvani.dbf"); }
+inline QString listFileName()
+{
+    return QStringLiteral("Tolvani.dbf");
+}
 
 struct Place
 {

@@ -1,7 +1,7 @@
-#include "progressfile.h"
-#include "datafolder.h"
-#include "programdirectory.h"
-#include "savefile.h"
+#include "data/progressfile.h"
+#include "data/datafolder.h"
+#include "data/programdirectory.h"
+#include "data/savefile.h"
 
 #include <QFileInfo>
 
@@ -50,7 +50,10 @@ QString parseLine(const QList<QByteArray> &fields, QString *character, ProgressF
 
 }
 
-QString ProgressFile::path() { return ProgramDirectory::path() + QStringLiteral("/Tolvani.progress"); }
+QString ProgressFile::path()
+{
+    return ProgramDirectory::path() + QStringLiteral("/Tolvani.progress");
+}
 
 ProgressFile::ParseResult ProgressFile::parse(const QByteArray &bytes)
 {
@@ -79,8 +82,8 @@ QByteArray ProgressFile::format(const Table &table)
         const int unit = it.key().at(0).unicode();
         const Entry &e = it.value();
         bytes += QByteArray::number(unit > 32767 ? unit - 65536 : unit) + ' ' + QByteArray::number(e.box) + ' '
-                 + QByteArray::number(e.right) + ' ' + QByteArray::number(e.missed) + ' '
-                 + (e.last.isValid() ? e.last.toString(Qt::ISODate).toLatin1() : QByteArray("-")) + '\n';
+                + QByteArray::number(e.right) + ' ' + QByteArray::number(e.missed) + ' '
+                + (e.last.isValid() ? e.last.toString(Qt::ISODate).toLatin1() : QByteArray("-")) + '\n';
     }
     return bytes;
 }
@@ -109,17 +112,10 @@ ProgressFile::LoadResult ProgressFile::load(const QString &path, const QDateTime
         why = parsed.error;
         break;
     }
-    case SaveFile::Refusal::Missing:
-        return {};
-    case SaveFile::Refusal::NotRegular:
-        why = link ? u"a link"_s : u"not a regular file"_s;
-        break;
-    case SaveFile::Refusal::TooLarge:
-        why = u"larger than %1 bytes"_s.arg(MaxProgressBytes);
-        break;
-    case SaveFile::Refusal::Unreadable:
-        why = file.why;
-        break;
+    case SaveFile::Refusal::Missing: return {};
+    case SaveFile::Refusal::NotRegular: why = link ? u"a link"_s : u"not a regular file"_s; break;
+    case SaveFile::Refusal::TooLarge: why = u"larger than %1 bytes"_s.arg(MaxProgressBytes); break;
+    case SaveFile::Refusal::Unreadable: why = file.why; break;
     }
 
     const QString base = path + u".bad-"_s + now.toString(u"yyyyMMdd-HHmmss"_s);

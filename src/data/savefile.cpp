@@ -1,11 +1,11 @@
-#include "savefile.h"
-#include "datafolder.h"
+#include "data/savefile.h"
+#include "data/datafolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <filesystem>
@@ -45,10 +45,8 @@ QString systemReason(int error, const QString &systemText)
         return u"磁盘已满，请先腾出一些空间。"_s;
     case EACCES:
     case EPERM:
-    case EROFS:
-        return u"文件夹是只读的，或者没有写入的权限。"_s;
-    default:
-        return systemText;
+    case EROFS: return u"文件夹是只读的，或者没有写入的权限。"_s;
+    default: return systemText;
     }
 }
 

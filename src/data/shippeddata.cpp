@@ -1,6 +1,6 @@
-#include "shippeddata.h"
-#include "datafolder.h"
-#include "programdirectory.h"
+#include "data/shippeddata.h"
+#include "data/datafolder.h"
+#include "data/programdirectory.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,13 +1,12 @@
-#include "soundlibrary.h"
-#include "datafolder.h"
-#include "programdirectory.h"
-#include "wavefile.h"
+#include "data/soundlibrary.h"
+#include "data/datafolder.h"
+#include "data/programdirectory.h"
+#include "data/wavefile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 
 using namespace Qt::StringLiterals;
 
@@ -22,9 +21,15 @@ QString libraryPath(const QString &text, QStringView folder, QStringView suffix)
 }
 
 // A dot in front hides the folder, and no character's recording can be named like it.
-QString asideFolder() { return ProgramDirectory::path() + QStringLiteral("/sound/.deleted"); }
+QString asideFolder()
+{
+    return ProgramDirectory::path() + QStringLiteral("/sound/.deleted");
+}
 
-QString asidePath(const QString &recording) { return asideFolder() + u'/' + QFileInfo(recording).fileName(); }
+QString asidePath(const QString &recording)
+{
+    return asideFolder() + u'/' + QFileInfo(recording).fileName();
+}
 
 }
 
@@ -104,7 +109,8 @@ QString SoundLibrary::readyAside()
     const QString setAside = folder + u".set-aside-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
     const QString shown = QDir::toNativeSeparators(folder);
     if (!DataFolder::renameEntry(folder, setAside))
-        return u"%1 不是一个普通文件夹（可能是一个链接），Tolvani 没有动它，也没有动它指向的东西。删除的字的录音暂时不能放在一边。"_s.arg(shown);
+        return u"%1 不是一个普通文件夹（可能是一个链接），Tolvani 没有动它，也没有动它指向的东西。删除的字的录音暂时不能放在一边。"_s
+                .arg(shown);
     return u"%1 不是一个普通文件夹（可能是一个链接），已经改名为 %2 放在一边；它指向的东西没有动。"_s.arg(
             shown, QDir::toNativeSeparators(setAside));
 }

@@ -1,6 +1,6 @@
-#include "wavefile.h"
-#include "lazylibrary.h"
-#include "savefile.h"
+#include "data/wavefile.h"
+#include "data/lazylibrary.h"
+#include "data/savefile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,13 +14,10 @@ int SoundFormat::bytesPerSample() const
 {
     switch (kind) {
     case SampleKind::U8:
-    case SampleKind::S8:
-        return 1;
-    case SampleKind::S16:
-        return 2;
+    case SampleKind::S8: return 1;
+    case SampleKind::S16: return 2;
     case SampleKind::S32:
-    case SampleKind::F32:
-        return 4;
+    case SampleKind::F32: return 4;
     }
     return 1;
 }
@@ -55,7 +52,10 @@ constexpr sf_count_t MaxSeconds = 30;
 constexpr sf_count_t ChunkFrames = 16384;
 
 // A wave file on disk, read by libsndfile only as far as it asks.
-sf_count_t diskLength(void *user) { return static_cast<QFile *>(user)->size(); }
+sf_count_t diskLength(void *user)
+{
+    return static_cast<QFile *>(user)->size();
+}
 
 sf_count_t diskSeek(sf_count_t offset, int whence, void *user)
 {
@@ -70,8 +70,14 @@ sf_count_t diskRead(void *ptr, sf_count_t count, void *user)
     return std::max<sf_count_t>(0, static_cast<QFile *>(user)->read(static_cast<char *>(ptr), count));
 }
 
-sf_count_t diskWrite(const void *, sf_count_t, void *) { return 0; }
-sf_count_t diskTell(void *user) { return static_cast<QFile *>(user)->pos(); }
+sf_count_t diskWrite(const void *, sf_count_t, void *)
+{
+    return 0;
+}
+sf_count_t diskTell(void *user)
+{
+    return static_cast<QFile *>(user)->pos();
+}
 
 SF_VIRTUAL_IO diskIo = {diskLength, diskSeek, diskRead, diskWrite, diskTell};
 
@@ -82,7 +88,10 @@ struct MemoryFile
     sf_count_t position = 0;
 };
 
-sf_count_t memLength(void *user) { return static_cast<MemoryFile *>(user)->bytes.size(); }
+sf_count_t memLength(void *user)
+{
+    return static_cast<MemoryFile *>(user)->bytes.size();
+}
 
 sf_count_t memSeek(sf_count_t offset, int whence, void *user)
 {
@@ -112,24 +121,22 @@ sf_count_t memWrite(const void *ptr, sf_count_t count, void *user)
     return count;
 }
 
-sf_count_t memTell(void *user) { return static_cast<MemoryFile *>(user)->position; }
+sf_count_t memTell(void *user)
+{
+    return static_cast<MemoryFile *>(user)->position;
+}
 
 SF_VIRTUAL_IO memoryIo = {memLength, memSeek, memRead, memWrite, memTell};
 
 SampleKind kindFor(int subformat)
 {
     switch (subformat) {
-    case SF_FORMAT_PCM_U8:
-        return SampleKind::U8;
-    case SF_FORMAT_PCM_S8:
-        return SampleKind::S8;
-    case SF_FORMAT_PCM_16:
-        return SampleKind::S16;
+    case SF_FORMAT_PCM_U8: return SampleKind::U8;
+    case SF_FORMAT_PCM_S8: return SampleKind::S8;
+    case SF_FORMAT_PCM_16: return SampleKind::S16;
     case SF_FORMAT_PCM_24:
-    case SF_FORMAT_PCM_32:
-        return SampleKind::S32;
-    default:
-        return SampleKind::F32;
+    case SF_FORMAT_PCM_32: return SampleKind::S32;
+    default: return SampleKind::F32;
     }
 }
 
@@ -140,12 +147,9 @@ sf_count_t readFrames(SNDFILE *file, const SoundFormat &format, char *out, sf_co
     case SampleKind::U8:
     case SampleKind::S8: // 8-bit data is read as it lies in the file
         return sndfile()->sf_read_raw(file, out, frames * format.channels) / format.channels;
-    case SampleKind::S16:
-        return sndfile()->sf_readf_short(file, reinterpret_cast<short *>(out), frames);
-    case SampleKind::S32:
-        return sndfile()->sf_readf_int(file, reinterpret_cast<int *>(out), frames);
-    case SampleKind::F32:
-        return sndfile()->sf_readf_float(file, reinterpret_cast<float *>(out), frames);
+    case SampleKind::S16: return sndfile()->sf_readf_short(file, reinterpret_cast<short *>(out), frames);
+    case SampleKind::S32: return sndfile()->sf_readf_int(file, reinterpret_cast<int *>(out), frames);
+    case SampleKind::F32: return sndfile()->sf_readf_float(file, reinterpret_cast<float *>(out), frames);
     }
     return 0;
 }
@@ -158,15 +162,9 @@ std::vector<short> toShorts(const Sound &sound)
     const char *in = sound.data.constData();
     for (qint64 i = 0; i < count; ++i) {
         switch (sound.format.kind) {
-        case SampleKind::U8:
-            out[i] = short((int(quint8(in[i])) - 128) << 8);
-            break;
-        case SampleKind::S8:
-            out[i] = short(int(qint8(in[i])) << 8);
-            break;
-        case SampleKind::S16:
-            std::memcpy(&out[i], in + 2 * i, 2);
-            break;
+        case SampleKind::U8: out[i] = short((int(quint8(in[i])) - 128) << 8); break;
+        case SampleKind::S8: out[i] = short(int(qint8(in[i])) << 8); break;
+        case SampleKind::S16: std::memcpy(&out[i], in + 2 * i, 2); break;
         case SampleKind::S32: {
             qint32 v;
             std::memcpy(&v, in + 4 * i, 4);

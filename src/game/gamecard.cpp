@@ -1,5 +1,5 @@
-#include "gamecard.h"
-#include "look.h"
+#include "game/gamecard.h"
+#include "widgets/look.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,14 +14,16 @@ struct Colours
 
 // By State.
 const Colours looks[] = {
-    {Look::cardGreen, Look::cardText, Qt::black, 1},
-    {QColor(0, 168, 0), Look::cardText, QColor(255, 196, 0), 8},
-    {QColor(150, 170, 150), QColor(215, 225, 215), QColor(120, 120, 120), 1},
+        {Look::cardGreen, Look::cardText, Qt::black, 1},
+        {QColor(0, 168, 0), Look::cardText, QColor(255, 196, 0), 8},
+        {QColor(150, 170, 150), QColor(215, 225, 215), QColor(120, 120, 120), 1},
 };
 
 }
 
-GameCard::GameCard(QWidget *parent, std::function<void()> onClick) : SongLabel(parent), m_onClick(std::move(onClick))
+GameCard::GameCard(QWidget *parent, std::function<void()> onClick)
+    : SongLabel(parent)
+    , m_onClick(std::move(onClick))
 {
     setAutoFillBackground(true);
     setFont(Look::songFont(99.75)); // as on the card board: about 133 pixels

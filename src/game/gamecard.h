@@ -1,5 +1,5 @@
 #pragma once
-#include "songlabel.h"
+#include "widgets/songlabel.h"
 
 #include <functional>
 

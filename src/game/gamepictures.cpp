@@ -1,4 +1,4 @@
-#include "gamepictures.h"
+#include "game/gamepictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

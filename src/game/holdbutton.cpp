@@ -1,10 +1,12 @@
-#include "holdbutton.h"
+#include "game/holdbutton.h"
 
 #include <QPainter>
 #include <QTimer>
 
 HoldButton::HoldButton(const QString &text, QWidget *parent)
-    : QPushButton(text, parent), m_hold(new QTimer(this)), m_repaint(new QTimer(this))
+    : QPushButton(text, parent)
+    , m_hold(new QTimer(this))
+    , m_repaint(new QTimer(this))
 {
     setAutoDefault(false);
     m_hold->setSingleShot(true);
@@ -26,7 +28,10 @@ HoldButton::HoldButton(const QString &text, QWidget *parent)
     });
 }
 
-bool HoldButton::isHolding() const { return m_hold->isActive(); }
+bool HoldButton::isHolding() const
+{
+    return m_hold->isActive();
+}
 
 void HoldButton::release()
 {

@@ -1,5 +1,5 @@
-#include "listeninggame.h"
-#include "soundlibrary.h"
+#include "game/listeninggame.h"
+#include "data/soundlibrary.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -10,7 +10,11 @@ using namespace Qt::StringLiterals;
 
 ListeningGame::ListeningGame(const QStringList &list, const QString &progressPath, Today today,
                              QRandomGenerator *random)
-    : m_list(list), m_recorded(recordedOf(list)), m_path(progressPath), m_today(std::move(today)), m_random(random)
+    : m_list(list)
+    , m_recorded(recordedOf(list))
+    , m_path(progressPath)
+    , m_today(std::move(today))
+    , m_random(random)
 {
     ProgressFile::LoadResult loaded = ProgressFile::load(m_path, QDateTime::currentDateTime());
     m_progress = loaded.table;

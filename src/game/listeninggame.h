@@ -1,5 +1,5 @@
 #pragma once
-#include "progressfile.h"
+#include "data/progressfile.h"
 
 #include <QDate>
 #include <QList>

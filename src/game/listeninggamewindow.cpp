@@ -1,15 +1,15 @@
-#include "listeninggamewindow.h"
-#include "gamecard.h"
-#include "gamepictures.h"
-#include "holdbutton.h"
-#include "listfile.h"
-#include "look.h"
-#include "mmcontrol.h"
-#include "pinyintable.h"
-#include "progresswindow.h"
-#include "soundlibrary.h"
-#include "speaker.h"
-#include "starrow.h"
+#include "game/listeninggamewindow.h"
+#include "data/listfile.h"
+#include "data/pinyintable.h"
+#include "data/soundlibrary.h"
+#include "game/gamecard.h"
+#include "game/gamepictures.h"
+#include "game/holdbutton.h"
+#include "game/progresswindow.h"
+#include "game/speaker.h"
+#include "game/starrow.h"
+#include "widgets/look.h"
+#include "widgets/mmcontrol.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -30,9 +30,18 @@ constexpr int cardSide = 150;
 constexpr int cardTop = 196;
 constexpr int cardLefts[ListeningGame::CardCount] = {28, 206, 384, 562};
 
-QString voiceOf(const QString &character) { return SoundLibrary::characterPath(character); }
-QString happy() { return SoundLibrary::gamePath(u"happy"_s); }
-QString gentle() { return SoundLibrary::gamePath(u"gentle"_s); }
+QString voiceOf(const QString &character)
+{
+    return SoundLibrary::characterPath(character);
+}
+QString happy()
+{
+    return SoundLibrary::gamePath(u"happy"_s);
+}
+QString gentle()
+{
+    return SoundLibrary::gamePath(u"gentle"_s);
+}
 
 QPushButton *pictureButton(const QIcon &icon, const QRect &place, QWidget *parent)
 {
@@ -116,7 +125,10 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent)
     m_next->start(FirstQuestionDelay);
 }
 
-bool ListeningGameWindow::isAtEnd() const { return m_pages->currentIndex() == 1; }
+bool ListeningGameWindow::isAtEnd() const
+{
+    return m_pages->currentIndex() == 1;
+}
 
 void ListeningGameWindow::ask()
 {
@@ -147,8 +159,7 @@ void ListeningGameWindow::cardClicked(int index)
         card->setState(GameCard::State::Dimmed);
         m_speaker->say({gentle(), voiceOf(card->text()), voiceOf(m_game.question().answer)});
         break;
-    case ListeningGame::Choice::NotAsked:
-        break;
+    case ListeningGame::Choice::NotAsked: break;
     }
 }
 
@@ -156,7 +167,8 @@ void ListeningGameWindow::listenAgain()
 {
     // Once the right card is found the next question is on its way.
     if (m_game.question().answer.isEmpty() || m_next->isActive()
-        || std::any_of(m_cards.cbegin(), m_cards.cend(), [](GameCard *c) { return c->state() == GameCard::State::Lit; }))
+        || std::any_of(m_cards.cbegin(), m_cards.cend(),
+                       [](GameCard *c) { return c->state() == GameCard::State::Lit; }))
         return;
     m_speaker->say({voiceOf(m_game.question().answer)});
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include "fixedwindow.h"
-#include "listeninggame.h"
+#include "game/listeninggame.h"
+#include "widgets/fixedwindow.h"
 
 #include <array>
 

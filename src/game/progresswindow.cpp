@@ -1,12 +1,12 @@
-#include "progresswindow.h"
-#include "look.h"
-#include "missingvoices.h"
-#include "pinyintable.h"
-#include "soundlibrary.h"
+#include "game/progresswindow.h"
+#include "data/pinyintable.h"
+#include "data/soundlibrary.h"
+#include "widgets/look.h"
+#include "widgets/missingvoices.h"
 
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -24,11 +24,12 @@ QList<ProgressWindow::Row> ProgressWindow::rows(const QStringList &list, const P
             continue;
         seen.append(character);
         const QString path = SoundLibrary::characterPath(character);
-        rows.append({character, progress.value(character), SoundLibrary::exists(path), SoundLibrary::isSynthetic(path)});
+        rows.append(
+                {character, progress.value(character), SoundLibrary::exists(path), SoundLibrary::isSynthetic(path)});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
         return std::tuple(a.entry.box, -a.entry.missed, a.entry.right)
-               < std::tuple(b.entry.box, -b.entry.missed, b.entry.right);
+                < std::tuple(b.entry.box, -b.entry.missed, b.entry.right);
     });
     return rows;
 }
@@ -81,7 +82,9 @@ void ProgressWindow::fill()
                                    QString::number(e.right),
                                    QString::number(e.missed),
                                    e.last.isValid() ? e.last.toString(Qt::ISODate) : u"—"_s,
-                                   row.synthetic ? u"合成"_s : row.recorded ? u"有"_s : u"无"_s};
+                                   row.synthetic          ? u"合成"_s
+                                           : row.recorded ? u"有"_s
+                                                          : u"无"_s};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignVCenter | Qt::AlignLeft);

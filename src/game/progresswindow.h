@@ -1,6 +1,6 @@
 #pragma once
-#include "fixedwindow.h"
-#include "progressfile.h"
+#include "data/progressfile.h"
+#include "widgets/fixedwindow.h"
 
 #include <QStringList>
 

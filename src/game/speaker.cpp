@@ -1,9 +1,11 @@
-#include "speaker.h"
-#include "mmcontrol.h"
+#include "game/speaker.h"
+#include "widgets/mmcontrol.h"
 
 #include <QTimer>
 
-Speaker::Speaker(MMControl *control) : QObject(control), m_control(control)
+Speaker::Speaker(MMControl *control)
+    : QObject(control)
+    , m_control(control)
 {
     m_control->setDeviceType(QStringLiteral("Waveaudio"));
     // A play that cannot start reports at once, from inside the command: go on from the event
@@ -36,7 +38,7 @@ void Speaker::playNext()
 {
     if (m_queue.isEmpty()) {
         m_control->setCommand(QStringLiteral("close"));
-            if (auto then = std::exchange(m_then, {}))
+        if (auto then = std::exchange(m_then, {}))
             then();
         return;
     }

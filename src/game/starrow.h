@@ -1,5 +1,5 @@
 #pragma once
-#include "listeninggame.h"
+#include "game/listeninggame.h"
 
 #include <QWidget>
 

@@ -1,5 +1,5 @@
-#include "bulkadd.h"
-#include "soundlibrary.h"
+#include "maintenance/bulkadd.h"
+#include "data/soundlibrary.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,12 +42,9 @@ BulkAdd::Plan BulkAdd::plan(const QString &text, const QStringList &list)
 QString BulkAdd::reasonText(Reason reason)
 {
     switch (reason) {
-    case Reason::AlreadyThere:
-        return u"已经在字表里"_s;
-    case Reason::NotOneUnit:
-        return u"字表存不下（只能存 U+0000 到 U+FFFF 内的单个字）"_s;
-    case Reason::NotAFileName:
-        return u"不能用作声音文件的名字"_s;
+    case Reason::AlreadyThere: return u"已经在字表里"_s;
+    case Reason::NotOneUnit: return u"字表存不下（只能存 U+0000 到 U+FFFF 内的单个字）"_s;
+    case Reason::NotAFileName: return u"不能用作声音文件的名字"_s;
     }
     return {};
 }

@@ -1,7 +1,7 @@
-#include "bulkadddialog.h"
+#include "maintenance/bulkadddialog.h"
 
-#include "look.h"
-#include "pinyintable.h"
+#include "data/pinyintable.h"
+#include "widgets/look.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -13,9 +13,13 @@
 using namespace Qt::StringLiterals;
 
 BulkAddDialog::BulkAddDialog(const QStringList &list, QWidget *parent)
-    : QDialog(parent), m_list(list), m_text(new QPlainTextEdit(this)), m_preview(new QListWidget(this)),
-      m_skippedLabel(new QLabel(u"跳过："_s, this)), m_skipped(new QListWidget(this)),
-      m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
+    : QDialog(parent)
+    , m_list(list)
+    , m_text(new QPlainTextEdit(this))
+    , m_preview(new QListWidget(this))
+    , m_skippedLabel(new QLabel(u"跳过："_s, this))
+    , m_skipped(new QListWidget(this))
+    , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
     setWindowTitle(u"Tolvani——一次加入多个字"_s);
     setWindowIcon(Look::programIcon());

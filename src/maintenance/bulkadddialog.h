@@ -1,5 +1,5 @@
 #pragma once
-#include "bulkadd.h"
+#include "maintenance/bulkadd.h"
 
 #include <QDialog>
 

@@ -1,12 +1,12 @@
-#include "form3.h"
-#include "levelmeter.h"
+#include "maintenance/form3.h"
+#include "widgets/levelmeter.h"
 
-#include "fatal.h"
-#include "form1.h"
-#include "listfile.h"
-#include "look.h"
-#include "mmcontrol.h"
-#include "soundlibrary.h"
+#include "cards/form1.h"
+#include "data/listfile.h"
+#include "data/soundlibrary.h"
+#include "widgets/fatal.h"
+#include "widgets/look.h"
+#include "widgets/mmcontrol.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -40,17 +40,17 @@ struct CommandButton
 };
 
 const std::array<CommandButton, 4> commandButtons{{
-    {u"新增生字"_s, {1785, 840, 1800, 540}},
-    {u"删除老字"_s, {1785, 1890, 1800, 540}},
-    {u"帮助"_s, {1785, 2415, 1800, 540}},
-    {u"保存并返回"_s, {1785, 2940, 1800, 540}},
+        {u"新增生字"_s, {1785, 840, 1800, 540}},
+        {u"删除老字"_s, {1785, 1890, 1800, 540}},
+        {u"帮助"_s, {1785, 2415, 1800, 540}},
+        {u"保存并返回"_s, {1785, 2940, 1800, 540}},
 }};
 
 const QStringList helpLines{
-    u"1. 如何添加新字："_s,
-    u"    在“待增加字符”框中写如新字后，按“添加新字”按钮既可进行录音操作，录音完成后，按“录音停止”按钮，新字添加完成！"_s,
-    u"2. 如何删除老字："_s,
-    u"    在“已存字符”框中双击待删除字符，按“删除老字”按钮即可删除老字！"_s,
+        u"1. 如何添加新字："_s,
+        u"    在“待增加字符”框中写如新字后，按“添加新字”按钮既可进行录音操作，录音完成后，按“录音停止”按钮，新字添加完成！"_s,
+        u"2. 如何删除老字："_s,
+        u"    在“已存字符”框中双击待删除字符，按“删除老字”按钮即可删除老字！"_s,
 };
 
 void place(QWidget *control, const Place &p)
@@ -75,8 +75,7 @@ public:
     using QValidator::QValidator;
     State validate(QString &input, int &position) const override
     {
-        const bool surrogatePair = input.size() >= 2 && input.at(0).isHighSurrogate()
-                && input.at(1).isLowSurrogate();
+        const bool surrogatePair = input.size() >= 2 && input.at(0).isHighSurrogate() && input.at(1).isLowSurrogate();
         input.truncate(surrogatePair ? 2 : 1);
         position = std::min(position, int(input.size()));
         return Acceptable;
@@ -86,7 +85,8 @@ public:
 }
 
 Form3::Form3(Form1 *board, QWidget *parent)
-    : FixedWindow(caption, {3975, 2745, 4065, 3915}, parent), m_board(board)
+    : FixedWindow(caption, {3975, 2745, 4065, 3915}, parent)
+    , m_board(board)
 {
     setFont(Look::songFont(12)); // every control inherits it
     buildControls();
@@ -95,7 +95,10 @@ Form3::Form3(Form1 *board, QWidget *parent)
     load();
 }
 
-QString Form3::helpText() { return helpLines.join(u'\n'); }
+QString Form3::helpText()
+{
+    return helpLines.join(u'\n');
+}
 
 void Form3::buildControls()
 {
@@ -141,10 +144,17 @@ void Form3::buildControls()
     m_level->setToolTip(u"录音音量"_s);
 
     const std::pair<QWidget *, QString> names[] = {
-        {m_frame, u"Frame1"_s},           {m_label1, u"Label1"_s},          {m_list, u"List1"_s},
-        {m_label2, u"Label2"_s},          {m_text, u"Text1"_s},             {m_mmControl, u"MMControl1"_s},
-        {m_commands[0], u"Command1(0)"_s}, {m_commands[1], u"Command1(1)"_s}, {m_commands[2], u"Command1(2)"_s},
-        {m_commands[3], u"Command1(3)"_s}, {m_level, u"inputLevel"_s},
+            {m_frame, u"Frame1"_s},
+            {m_label1, u"Label1"_s},
+            {m_list, u"List1"_s},
+            {m_label2, u"Label2"_s},
+            {m_text, u"Text1"_s},
+            {m_mmControl, u"MMControl1"_s},
+            {m_commands[0], u"Command1(0)"_s},
+            {m_commands[1], u"Command1(1)"_s},
+            {m_commands[2], u"Command1(2)"_s},
+            {m_commands[3], u"Command1(3)"_s},
+            {m_level, u"inputLevel"_s},
     };
     for (const auto &[control, name] : names)
         control->setObjectName(name);
@@ -171,18 +181,10 @@ void Form3::load()
 void Form3::command1Clicked(int index)
 {
     switch (index) {
-    case Add:
-        addCharacter();
-        break;
-    case Delete:
-        deleteSelected();
-        break;
-    case Help:
-        showHelp();
-        break;
-    case SaveAndReturn:
-        saveAndReturn();
-        break;
+    case Add: addCharacter(); break;
+    case Delete: deleteSelected(); break;
+    case Help: showHelp(); break;
+    case SaveAndReturn: saveAndReturn(); break;
     }
 }
 
@@ -190,7 +192,8 @@ void Form3::text1Changed(const QString &text)
 {
     if (!text.isEmpty() && text.at(0).isSurrogate()) {
         m_text->clear(); // the list file keeps one UTF-16 code unit a character
-        QMetaObject::invokeMethod(this, [this, text] { refuseCharacter(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+                this, [this, text] { refuseCharacter(text); }, Qt::QueuedConnection);
         return;
     }
     m_commands[Add]->setEnabled(!SoundLibrary::trimmed(text).isEmpty());
@@ -203,9 +206,7 @@ bool Form3::eventFilter(QObject *watched, QEvent *event)
         m_commands[Delete]->setEnabled(false);
     } else if (watched == m_list->viewport()) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            m_doubleClickPending = false;
-            break;
+        case QEvent::MouseButtonPress: m_doubleClickPending = false; break;
         case QEvent::MouseButtonDblClick:
             m_doubleClickPending = true;
             m_commands[Delete]->setEnabled(true);
@@ -216,8 +217,7 @@ bool Form3::eventFilter(QObject *watched, QEvent *event)
             else
                 m_commands[Delete]->setEnabled(false);
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -229,11 +229,8 @@ void Form3::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Enter:
-    case Qt::Key_Return:
-        event->accept();
-        return;
-    default:
-        FixedWindow::keyPressEvent(event);
+    case Qt::Key_Return: event->accept(); return;
+    default: FixedWindow::keyPressEvent(event);
     }
 }
 
@@ -248,8 +245,8 @@ void Form3::deleteSelected()
     QListWidgetItem *entry = selected.first();
     if (!SoundLibrary::putAside(entry->text())) {
         const QString path = SoundLibrary::characterPath(entry->text());
-        QMessageBox box(QMessageBox::Information, caption, u"无法删除声音文件 %1，“%2”没有删除。"_s.arg(path, entry->text()),
-                        QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Information, caption,
+                        u"无法删除声音文件 %1，“%2”没有删除。"_s.arg(path, entry->text()), QMessageBox::Ok, this);
         box.exec();
         return; // the entry stays with the recording it still has
     }

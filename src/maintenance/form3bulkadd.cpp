@@ -1,10 +1,10 @@
 // Adding many characters at once, from the list's context menu: the parent pastes a text, sees
 // the characters with their pinyin, and those chosen are appended at once; each without a
 // recording gets the synthetic voice. As with a single add, the list file changes on save.
-#include "bulkadddialog.h"
-#include "form3.h"
+#include "maintenance/bulkadddialog.h"
+#include "maintenance/form3.h"
 
-#include "missingvoices.h"
+#include "widgets/missingvoices.h"
 
 #include <QAction>
 #include <QListWidget>

@@ -2,12 +2,12 @@
 // name fixed when add was clicked, and the character joins the list when the recording ends.
 // Every take is trimmed and levelled before it is saved; a take that cannot serve is refused
 // and the parent records again. An entry of the list can be recorded again in its place.
-#include "form3.h"
-#include "levelmeter.h"
+#include "maintenance/form3.h"
+#include "widgets/levelmeter.h"
 
-#include "mmcontrol.h"
-#include "soundlibrary.h"
-#include "takeprocessor.h"
+#include "audio/takeprocessor.h"
+#include "data/soundlibrary.h"
+#include "widgets/mmcontrol.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -46,8 +46,7 @@ QString refusal(TakeProcessor::Verdict verdict)
         return u"录音太短，听不出字音。请按录音按钮后把这个字完整地读出来，读完再按停止按钮。"_s;
     case TakeProcessor::Verdict::Clipped:
         return u"声音太大，录音失真了。请离麦克风远一点或者小声一点，然后按录音按钮再录一次。"_s;
-    case TakeProcessor::Verdict::Ok:
-        break;
+    case TakeProcessor::Verdict::Ok: break;
     }
     return {};
 }
@@ -67,8 +66,7 @@ void Form3::connectRecording()
     connect(m_mmControl, &MMControl::levelChanged, m_level, &LevelMeter::setLevel);
     connect(m_mmControl, &MMControl::modeChanged, this, &Form3::mediaModeChanged);
     // Told after the record button's click has finished, not from inside it.
-    connect(m_mmControl, &MMControl::captureUnavailable, this, &Form3::reportNoMicrophone,
-            Qt::QueuedConnection);
+    connect(m_mmControl, &MMControl::captureUnavailable, this, &Form3::reportNoMicrophone, Qt::QueuedConnection);
 
     m_listMenu = new QMenu(this);
     m_retake = m_listMenu->addAction(u"重新录音"_s, this, &Form3::retakeEntry);
@@ -110,7 +108,8 @@ void Form3::addCharacter()
 bool Form3::offerKeptRecording(const QString &character)
 {
     QMessageBox box(QMessageBox::Question, programTitle,
-                    u"“%1”以前的录音还留着。要用以前的录音，还是重新录音？"_s.arg(character), QMessageBox::NoButton, this);
+                    u"“%1”以前的录音还留着。要用以前的录音，还是重新录音？"_s.arg(character), QMessageBox::NoButton,
+                    this);
     QPushButton *keep = box.addButton(u"用以前的录音"_s, QMessageBox::AcceptRole);
     box.addButton(u"重新录音"_s, QMessageBox::RejectRole);
     box.exec();
@@ -188,8 +187,7 @@ void Form3::recordingDone(int notifyCode)
             QFile::remove(m_recordingPath); // the new take could not take the old one's place
         const QString again = m_replacing.isEmpty() ? u"请再按“新增生字”重新录音。"_s
                                                     : u"请在字表中右击这个字，选“重新录音”再录一次。"_s;
-        tell(this, QMessageBox::Information,
-             u"录音没有保存：没有录到声音，或者无法写入 %1。"_s.arg(recording) + again);
+        tell(this, QMessageBox::Information, u"录音没有保存：没有录到声音，或者无法写入 %1。"_s.arg(recording) + again);
         return;
     }
     // The new recording stays open so that the parent can listen to it with the play button.

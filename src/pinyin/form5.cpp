@@ -1,8 +1,8 @@
-#include "form5.h"
+#include "pinyin/form5.h"
 
-#include "form6.h"
-#include "form7.h"
-#include "look.h"
+#include "pinyin/form6.h"
+#include "pinyin/form7.h"
+#include "widgets/look.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -21,14 +21,15 @@ struct ChooserButton
 };
 
 const ChooserButton buttons[] = {
-    {0, u"声母", 105, 315},
-    {1, u"韵母", 105, 840},
-    {3, u"退出学拼音", 105, 1365},
+        {0, u"声母", 105, 315},
+        {1, u"韵母", 105, 840},
+        {3, u"退出学拼音", 105, 1365},
 };
 
 }
 
-Form5::Form5(QWidget *parent) : FixedWindow(u"学拼音"_s, {4620, 3180, 2235, 2085}, parent)
+Form5::Form5(QWidget *parent)
+    : FixedWindow(u"学拼音"_s, {4620, 3180, 2235, 2085}, parent)
 {
 
     Frame1 = new QGroupBox(u"请选择要学习的拼音"_qs, this);
@@ -58,8 +59,6 @@ void Form5::Command1_Click(int index)
         w.exec();
         break;
     }
-    case 3:
-        close();
-        break;
+    case 3: close(); break;
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "pinyinboard.h"
+#include "pinyin/pinyinboard.h"
 
 // The initials board: 23 initials; Esc plays "ch".
 class Form6 : public PinyinBoard

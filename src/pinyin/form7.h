@@ -1,5 +1,5 @@
 #pragma once
-#include "pinyinboard.h"
+#include "pinyin/pinyinboard.h"
 
 // The finals board: 24 finals; "ün" comes last in the tab order.
 class Form7 : public PinyinBoard

@@ -1,7 +1,9 @@
-#include "form9.h"
+#include "pinyin/form9.h"
 
 namespace {
 const PronunciationWindow::Design design{u"Tolvani——拼音朗读", {4185, 3405, 3330, 1770}, {210, 210, 2955, 1380}, 72};
 }
 
-Form9::Form9(QWidget *parent) : PronunciationWindow(design, parent) {}
+Form9::Form9(QWidget *parent)
+    : PronunciationWindow(design, parent)
+{}

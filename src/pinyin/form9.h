@@ -1,5 +1,5 @@
 #pragma once
-#include "pronunciationwindow.h"
+#include "widgets/pronunciationwindow.h"
 
 // The pinyin pronunciation window; its opener sets Label1's text and Filename before showing it.
 class Form9 : public PronunciationWindow

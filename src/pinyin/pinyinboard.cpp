@@ -1,7 +1,7 @@
-#include "pinyinboard.h"
+#include "pinyin/pinyinboard.h"
 
-#include "form9.h"
-#include "look.h"
+#include "pinyin/form9.h"
+#include "widgets/look.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 #pragma once
-#include "fixedwindow.h"
+#include "widgets/fixedwindow.h"
 #include <QList>
 #include <QString>
 
@@ -22,14 +22,14 @@ public:
     struct Table
     {
         const char16_t *caption;
-        int left, top, width, height;   // client area, twips
-        QList<int> columnLefts;         // twips
-        QList<int> rowTops;             // twips
-        int buttonWidth, buttonHeight;  // twips
-        qreal fontSize;                 // points, "宋体"
-        QList<Button> buttons;          // in index order
-        QList<int> tabOrder;            // indexes; the first takes the focus on opening
-        int cancelIndex;                // the button Esc clicks, or -1: Esc does nothing
+        int left, top, width, height;              // client area, twips
+        QList<int> columnLefts;                    // twips
+        QList<int> rowTops;                        // twips
+        int buttonWidth, buttonHeight;             // twips
+        qreal fontSize;                            // points, "宋体"
+        QList<Button> buttons;                     // in index order
+        QList<int> tabOrder;                       // indexes; the first takes the focus on opening
+        int cancelIndex;                           // the button Esc clicks, or -1: Esc does nothing
         QString (*soundFile)(const QString &text); // the prepared recording of a trimmed caption
     };
 

@@ -1,6 +1,6 @@
-#include "frmsplash.h"
-#include "look.h"
-#include "version.h"
+#include "shell/frmsplash.h"
+#include "resources/version.h"
+#include "widgets/look.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -20,7 +20,10 @@ namespace {
 class ClickFrame : public QFrame
 {
 public:
-    ClickFrame(QWidget *parent, std::function<void()> onClick) : QFrame(parent), m_onClick(std::move(onClick)) {}
+    ClickFrame(QWidget *parent, std::function<void()> onClick)
+        : QFrame(parent)
+        , m_onClick(std::move(onClick))
+    {}
 
 protected:
     void mousePressEvent(QMouseEvent *event) override { event->accept(); }
@@ -46,11 +49,11 @@ struct LabelDesign
 };
 
 const LabelDesign labels[] = {
-    {&frmSplash::lblCompanyProduct, u"公司产品", 2355, 675, 3000, 435, 18, Sizing::GrowRight},
-    {&frmSplash::lblProductName, u"产品", 2400, 1200, 2430, 765, 32.25, Sizing::GrowRight},
-    {&frmSplash::lblPlatform, u"平台", 6240, 1995, 510, 240, 12, Sizing::GrowLeft},
-    {&frmSplash::lblVersion, u"版本", 6240, 2400, 510, 240, 12, Sizing::GrowLeft},
-    {&frmSplash::lblCompany, u"Varnholt", 4440, 3240, 2415, 255, 0, Sizing::Fixed},
+        {&frmSplash::lblCompanyProduct, u"公司产品", 2355, 675, 3000, 435, 18, Sizing::GrowRight},
+        {&frmSplash::lblProductName, u"产品", 2400, 1200, 2430, 765, 32.25, Sizing::GrowRight},
+        {&frmSplash::lblPlatform, u"平台", 6240, 1995, 510, 240, 12, Sizing::GrowLeft},
+        {&frmSplash::lblVersion, u"版本", 6240, 2400, 510, 240, 12, Sizing::GrowLeft},
+        {&frmSplash::lblCompany, u"Varnholt", 4440, 3240, 2415, 255, 0, Sizing::Fixed},
 };
 
 // The installed family a font name stands for: the name itself or the first of its substitutes
@@ -99,7 +102,8 @@ void fitToText(QLabel *label, Sizing sizing)
 
 }
 
-frmSplash::frmSplash(QWidget *parent) : QDialog(parent)
+frmSplash::frmSplash(QWidget *parent)
+    : QDialog(parent)
 {
     // No title bar, no icon, not in the task bar.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);

@@ -1,6 +1,6 @@
-#include "fatal.h"
-#include "look.h"
-#include "module1.h"
+#include "shell/module1.h"
+#include "widgets/fatal.h"
+#include "widgets/look.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -12,9 +12,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Tolvani"_s);
     QApplication::setWindowIcon(Look::programIcon());
-    Fatal::setHandler([](QWidget *parent, const QString &message) {
-        QMessageBox::information(parent, u"Tolvani"_s, message);
-    });
+    Fatal::setHandler(
+            [](QWidget *parent, const QString &message) { QMessageBox::information(parent, u"Tolvani"_s, message); });
     Main();
     return 0;
 }

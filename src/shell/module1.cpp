@@ -1,17 +1,17 @@
-#include "module1.h"
-#include "datafolder.h"
-#include "fatal.h"
-#include "form1.h"
-#include "form3.h"
-#include "form5.h"
-#include "frmsplash.h"
-#include "listeninggamewindow.h"
-#include "listfile.h"
-#include "programdirectory.h"
-#include "sdlaudioengine.h"
-#include "singlecopy.h"
-#include "soundlibrary.h"
-#include "wavefile.h"
+#include "shell/module1.h"
+#include "audio/sdlaudioengine.h"
+#include "cards/form1.h"
+#include "data/datafolder.h"
+#include "data/listfile.h"
+#include "data/programdirectory.h"
+#include "data/soundlibrary.h"
+#include "data/wavefile.h"
+#include "game/listeninggamewindow.h"
+#include "maintenance/form3.h"
+#include "pinyin/form5.h"
+#include "shell/frmsplash.h"
+#include "shell/singlecopy.h"
+#include "widgets/fatal.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -73,11 +73,8 @@ void Main()
     QDir().mkpath(ProgramDirectory::path());
     SingleCopy copy;
     switch (copy.state()) {
-    case SingleCopy::State::Held:
-        break;
-    case SingleCopy::State::OtherCopyRuns:
-        tell(u"Tolvani 已经打开了，请使用已经打开的窗口。"_s);
-        return;
+    case SingleCopy::State::Held: break;
+    case SingleCopy::State::OtherCopyRuns: tell(u"Tolvani 已经打开了，请使用已经打开的窗口。"_s); return;
     case SingleCopy::State::OtherComputer:
         if (!takeOverAsked(copy))
             return;
@@ -123,11 +120,14 @@ void Main()
     QObject::connect(&board, &Form1::gameRequested, &board, [&board] { ListeningGameWindow::play(&board); });
     // The sound libraries are opened at their first use; once the board is up, they are opened
     // in the background, so that the first card clicked does not wait for them either.
-    QObject::connect(&board, &Form1::pagePainted, &board, [] {
-        QThreadPool::globalInstance()->start([] {
-            WaveFile::openLibrary();
-            SdlAudioEngine::openLibrary();
-        });
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+            &board, &Form1::pagePainted, &board,
+            [] {
+                QThreadPool::globalInstance()->start([] {
+                    WaveFile::openLibrary();
+                    SdlAudioEngine::openLibrary();
+                });
+            },
+            Qt::SingleShotConnection);
     board.exec();
 }

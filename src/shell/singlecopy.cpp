@@ -1,5 +1,5 @@
-#include "singlecopy.h"
-#include "programdirectory.h"
+#include "shell/singlecopy.h"
+#include "data/programdirectory.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +15,8 @@ constexpr int FillingMs = 2000;
 
 }
 
-SingleCopy::SingleCopy() : m_lock(lockPath())
+SingleCopy::SingleCopy()
+    : m_lock(lockPath())
 {
     // Held for as long as the program runs, so never stale by age; a lock whose process has
     // ended on this computer is taken over by tryLock itself.
@@ -73,4 +74,7 @@ bool SingleCopy::takeOver()
     return m_state == State::Held;
 }
 
-QString SingleCopy::lockPath() { return ProgramDirectory::path() + QStringLiteral("/Tolvani.lock"); }
+QString SingleCopy::lockPath()
+{
+    return ProgramDirectory::path() + QStringLiteral("/Tolvani.lock");
+}

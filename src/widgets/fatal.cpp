@@ -1,4 +1,4 @@
-#include "fatal.h"
+#include "widgets/fatal.h"
 
 #include <cstdio>
 #include <cstdlib>

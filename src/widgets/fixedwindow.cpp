@@ -1,9 +1,10 @@
-#include "fixedwindow.h"
-#include "look.h"
+#include "widgets/fixedwindow.h"
+#include "widgets/look.h"
 
 #include <QKeyEvent>
 
-FixedWindow::FixedWindow(const QString &caption, const QRect &twips, QWidget *parent) : QDialog(parent)
+FixedWindow::FixedWindow(const QString &caption, const QRect &twips, QWidget *parent)
+    : QDialog(parent)
 {
     setWindowTitle(caption);
     setWindowIcon(Look::programIcon());

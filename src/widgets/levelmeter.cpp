@@ -1,11 +1,12 @@
-#include "levelmeter.h"
+#include "widgets/levelmeter.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 
 #include <algorithm>
 
-LevelMeter::LevelMeter(QWidget *parent) : QWidget(parent)
+LevelMeter::LevelMeter(QWidget *parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -42,8 +43,7 @@ void LevelMeter::paintEvent(QPaintEvent *)
         gradient.setColorAt(0.0, QColor(0, 176, 0));
         gradient.setColorAt(0.7, QColor(230, 210, 0));
         gradient.setColorAt(1.0, QColor(220, 0, 0));
-        painter.fillRect(QRect(track.left() + 1, track.bottom() - height, track.width() - 2, height),
-                         gradient);
+        painter.fillRect(QRect(track.left() + 1, track.bottom() - height, track.width() - 2, height), gradient);
     }
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(track.adjusted(0, 0, -1, -1));

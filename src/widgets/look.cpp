@@ -1,4 +1,4 @@
-#include "look.h"
+#include "widgets/look.h"
 
 #include <QImageReader>
 #include <QPixmap>
@@ -7,9 +7,9 @@
 QFont Look::songFont(qreal pointSize, bool bold)
 {
     static const bool substituted = [] {
-        QFont::insertSubstitutions(QStringLiteral("宋体"),
-                                   {QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
-                                    QStringLiteral("AR PL UMing CN")});
+        QFont::insertSubstitutions(
+                QStringLiteral("宋体"),
+                {QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN")});
         return true;
     }();
     Q_UNUSED(substituted);

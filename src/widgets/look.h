@@ -12,7 +12,10 @@ class QWidget;
 namespace Look {
 
 // Places and sizes are designed in twips; 15 twips make one logical pixel.
-constexpr int twips(int t) { return (t + 7) / 15; }
+constexpr int twips(int t)
+{
+    return (t + 7) / 15;
+}
 constexpr QRect twipsRect(int left, int top, int width, int height)
 {
     return QRect(twips(left), twips(top), twips(width), twips(height));

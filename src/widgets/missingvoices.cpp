@@ -1,7 +1,7 @@
-#include "missingvoices.h"
+#include "widgets/missingvoices.h"
 
-#include "soundlibrary.h"
-#include "syntheticvoice.h"
+#include "audio/syntheticvoice.h"
+#include "data/soundlibrary.h"
 
 #include <QProgressDialog>
 
@@ -51,6 +51,7 @@ QString MissingVoices::summary(const Result &result)
     if (!result.restored.isEmpty())
         lines << u"%1 个字找回了删除前的录音：%2。"_s.arg(result.restored.size()).arg(result.restored.join(u' '));
     if (!result.unvoiced.isEmpty())
-        lines << u"%1 个字没有录上音：%2。\n%3"_s.arg(result.unvoiced.size()).arg(result.unvoiced.join(u' '), result.error);
+        lines << u"%1 个字没有录上音：%2。\n%3"_s.arg(result.unvoiced.size())
+                         .arg(result.unvoiced.join(u' '), result.error);
     return lines.join(u'\n');
 }

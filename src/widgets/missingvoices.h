@@ -11,12 +11,12 @@ namespace MissingVoices {
 
 struct Result
 {
-    int handled = 0;        // characters gone through, from the first; fewer when stopped
-    QStringList voiced;     // those that got the synthetic voice
-    QStringList restored;   // those that got their deleted recording back
-    QStringList unvoiced;   // those that needed it and did not get it
-    QString error;          // why not, for the last of them
-    bool stopped = false;   // the parent stopped before the end
+    int handled = 0;      // characters gone through, from the first; fewer when stopped
+    QStringList voiced;   // those that got the synthetic voice
+    QStringList restored; // those that got their deleted recording back
+    QStringList unvoiced; // those that needed it and did not get it
+    QString error;        // why not, for the last of them
+    bool stopped = false; // the parent stopped before the end
 };
 
 Result fill(const QStringList &characters, QWidget *parent);

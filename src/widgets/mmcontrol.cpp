@@ -1,6 +1,6 @@
-#include "mmcontrol.h"
-#include "sdlaudioengine.h"
-#include "wavefile.h"
+#include "widgets/mmcontrol.h"
+#include "audio/sdlaudioengine.h"
+#include "data/wavefile.h"
 
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -43,15 +43,9 @@ QPixmap drawShape(Shape shape, const QColor &colour)
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
     switch (shape) {
-    case Shape::Circle:
-        painter.drawEllipse(QRectF(2, 2, 12, 12));
-        break;
-    case Shape::Triangle:
-        painter.drawPolygon(QPolygonF({QPointF(3, 2), QPointF(14, 8), QPointF(3, 14)}));
-        break;
-    case Shape::Square:
-        painter.drawRect(QRectF(3, 3, 10, 10));
-        break;
+    case Shape::Circle: painter.drawEllipse(QRectF(2, 2, 12, 12)); break;
+    case Shape::Triangle: painter.drawPolygon(QPolygonF({QPointF(3, 2), QPointF(14, 8), QPointF(3, 14)})); break;
+    case Shape::Square: painter.drawRect(QRectF(3, 3, 10, 10)); break;
     }
     return pixmap;
 }
@@ -74,9 +68,9 @@ MMControl::MMControl(QWidget *parent)
         QColor colour;
     };
     static const ButtonSpec buttons[] = {
-        {&MMControl::m_record, u"record", u"录音", Shape::Circle, QColor(200, 0, 0)},
-        {&MMControl::m_play, u"play", u"播放", Shape::Triangle, QColor(0, 110, 0)},
-        {&MMControl::m_stop, u"stop", u"停止", Shape::Square, QColor(40, 40, 40)},
+            {&MMControl::m_record, u"record", u"录音", Shape::Circle, QColor(200, 0, 0)},
+            {&MMControl::m_play, u"play", u"播放", Shape::Triangle, QColor(0, 110, 0)},
+            {&MMControl::m_stop, u"stop", u"停止", Shape::Square, QColor(40, 40, 40)},
     };
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -108,8 +102,14 @@ MMControl::~MMControl()
     m_engine.reset();
 }
 
-void MMControl::setEngineFactoryForTesting(EngineFactory factory) { engineFactory() = std::move(factory); }
-void MMControl::setLogForTesting(Log log) { testLog() = std::move(log); }
+void MMControl::setEngineFactoryForTesting(EngineFactory factory)
+{
+    engineFactory() = std::move(factory);
+}
+void MMControl::setLogForTesting(Log log)
+{
+    testLog() = std::move(log);
+}
 
 void MMControl::log(const QString &entry) const
 {
@@ -123,7 +123,10 @@ void MMControl::setDeviceType(const QString &type)
     m_deviceType = type;
 }
 
-QString MMControl::deviceType() const { return m_deviceType; }
+QString MMControl::deviceType() const
+{
+    return m_deviceType;
+}
 
 void MMControl::setFileName(const QString &path)
 {
@@ -131,7 +134,10 @@ void MMControl::setFileName(const QString &path)
     m_fileName = path;
 }
 
-QString MMControl::fileName() const { return m_fileName; }
+QString MMControl::fileName() const
+{
+    return m_fileName;
+}
 
 void MMControl::setWait(bool wait)
 {
@@ -139,7 +145,10 @@ void MMControl::setWait(bool wait)
     m_wait = wait;
 }
 
-bool MMControl::wait() const { return m_wait; }
+bool MMControl::wait() const
+{
+    return m_wait;
+}
 
 void MMControl::setNotify(bool notify)
 {
@@ -147,7 +156,10 @@ void MMControl::setNotify(bool notify)
     m_notify = notify;
 }
 
-bool MMControl::notify() const { return m_notify; }
+bool MMControl::notify() const
+{
+    return m_notify;
+}
 
 void MMControl::setCommand(const QString &command)
 {
@@ -165,7 +177,10 @@ void MMControl::buttonCommand(const QString &command)
     send(command, false, m_notify);
 }
 
-qint64 MMControl::length() const { return m_sound.isEmpty() ? 0 : m_sound.frames(); }
+qint64 MMControl::length() const
+{
+    return m_sound.isEmpty() ? 0 : m_sound.frames();
+}
 
 bool MMControl::replaceSound(const Sound &sound)
 {
@@ -184,12 +199,12 @@ void MMControl::send(const QString &command, bool wait, bool notify)
         Result (MMControl::*run)(bool wait);
     };
     static const Entry commands[] = {
-        {u"open", &MMControl::open},   {u"play", &MMControl::play}, {u"record", &MMControl::record},
-        {u"stop", &MMControl::stop},   {u"save", &MMControl::save}, {u"close", &MMControl::close},
+            {u"open", &MMControl::open}, {u"play", &MMControl::play}, {u"record", &MMControl::record},
+            {u"stop", &MMControl::stop}, {u"save", &MMControl::save}, {u"close", &MMControl::close},
     };
     const QString name = command.trimmed().toLower();
-    const auto entry = std::find_if(std::begin(commands), std::end(commands),
-                                    [&](const Entry &e) { return e.name == name; });
+    const auto entry
+            = std::find_if(std::begin(commands), std::end(commands), [&](const Entry &e) { return e.name == name; });
     QPointer<MMControl> alive(this);
     const Result result = entry == std::end(commands) ? Result::Failed : (this->*entry->run)(wait);
     if (!alive)

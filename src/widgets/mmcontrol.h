@@ -1,5 +1,5 @@
 #pragma once
-#include "audioengine.h"
+#include "audio/audioengine.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "pronunciationwindow.h"
-#include "look.h"
-#include "mmcontrol.h"
-#include "songlabel.h"
+#include "widgets/pronunciationwindow.h"
+#include "widgets/look.h"
+#include "widgets/mmcontrol.h"
+#include "widgets/songlabel.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -17,7 +17,8 @@ PronunciationWindow::PronunciationWindow(const Design &design, QWidget *parent)
     , Timer3(new QTimer(this))
 {
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(Look::twipsRect(design.label.x(), design.label.y(), design.label.width(), design.label.height()));
+    Label1->setGeometry(
+            Look::twipsRect(design.label.x(), design.label.y(), design.label.width(), design.label.height()));
     Label1->setFont(Look::songFont(design.fontPoints));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setAutoFillBackground(true);

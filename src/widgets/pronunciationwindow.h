@@ -1,5 +1,5 @@
 #pragma once
-#include "fixedwindow.h"
+#include "widgets/fixedwindow.h"
 #include <QRect>
 
 class QLabel;

@@ -1,4 +1,4 @@
-#include "songlabel.h"
+#include "widgets/songlabel.h"
 
 #include <QCache>
 #include <QFontInfo>
@@ -79,7 +79,6 @@ const std::array<QRgb, 256> &shadesOf(const QColor &colour)
     }
     return shades;
 }
-
 
 // The text on nothing, as a label of this font and contents size draws it on a device of this
 // scale, resolution and render hints: each pixel is the colour times the share of it the glyphs

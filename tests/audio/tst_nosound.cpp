@@ -1,7 +1,7 @@
 // No sound device at all (no driver, no server): every command is silent, the program goes on,
 // and standard error hears about it once per run.
-#include "mmcontrol.h"
-#include "testsounds.h"
+#include "support/testsounds.h"
+#include "widgets/mmcontrol.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

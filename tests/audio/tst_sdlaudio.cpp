@@ -1,9 +1,9 @@
 // The real engine (SDL2 + libsndfile) on SDL's disk driver: what reaches the device when a
 // wave file plays, when a synchronous play returns, and what a recording saves.
-#include "mmcontrol.h"
-#include "programdirectory.h"
-#include "sdlaudioengine.h"
-#include "testsounds.h"
+#include "audio/sdlaudioengine.h"
+#include "data/programdirectory.h"
+#include "support/testsounds.h"
+#include "widgets/mmcontrol.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -126,7 +126,8 @@ private slots:
         }
         SdlAudioEngine::releaseHeldOutputs();
 
-        QVERIFY2(elapsed >= 300, qPrintable(u"play returned after %1 ms, before the 300 ms sound ended"_s.arg(elapsed)));
+        QVERIFY2(elapsed >= 300,
+                 qPrintable(u"play returned after %1 ms, before the 300 ms sound ended"_s.arg(elapsed)));
         QFile device(output);
         QVERIFY2(device.open(QIODevice::ReadOnly), "the disk driver wrote nothing");
         const QByteArray played = sounding(device.readAll(), silence, sampleBytes * channels);
@@ -257,10 +258,12 @@ private slots:
         QSignalSpy levels(&control, &MMControl::levelChanged);
         control.recordButton()->click();
         QCOMPARE(control.mode(), MMControl::Mode::Recording);
-        QTRY_VERIFY2_WITH_TIMEOUT(control.length() >= qint64(input.size()) + 4410, "the recording does not grow", 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(control.length() >= qint64(input.size()) + 4410, "the recording does not grow",
+                                  10000);
         control.stopButton()->click();
         QCOMPARE(done.first().at(0).toInt(), int(MMControl::Aborted));
-        QVERIFY2(std::any_of(levels.cbegin(), levels.cend(), [](const QList<QVariant> &l) { return l.at(0).toFloat() > 0.05f; }),
+        QVERIFY2(std::any_of(levels.cbegin(), levels.cend(),
+                             [](const QList<QVariant> &l) { return l.at(0).toFloat() > 0.05f; }),
                  "the input level never showed the tone");
         control.setWait(true);
         control.setCommand(u"save"_s);
@@ -273,8 +276,10 @@ private slots:
         QCOMPARE(info.channels, 1);
         QCOMPARE(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
         QVERIFY2(recorded.size() >= input.size(), qPrintable(u"saved %1 samples"_s.arg(recorded.size())));
-        QVERIFY2(std::equal(input.cbegin(), input.cend(), recorded.cbegin()), "the saved samples differ from the input");
-        QVERIFY2(std::all_of(recorded.cbegin() + qsizetype(input.size()), recorded.cend(), [](short s) { return s == 0; }),
+        QVERIFY2(std::equal(input.cbegin(), input.cend(), recorded.cbegin()),
+                 "the saved samples differ from the input");
+        QVERIFY2(std::all_of(recorded.cbegin() + qsizetype(input.size()), recorded.cend(),
+                             [](short s) { return s == 0; }),
                  "noise after the input");
     }
 };

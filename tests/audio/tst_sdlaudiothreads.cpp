@@ -2,9 +2,9 @@
 // and closes from the user-interface thread while closed output devices of two formats run out
 // of their hold time. Every SDL device call runs on one thread, so the sanitizer build (the
 // "tsan" preset runs this test) finds no race between the window's thread and the releases.
-#include "mmcontrol.h"
-#include "sdlaudioengine.h"
-#include "testsounds.h"
+#include "audio/sdlaudioengine.h"
+#include "support/testsounds.h"
+#include "widgets/mmcontrol.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>

@@ -1,11 +1,11 @@
 // The synthetic voice: the real espeak-ng library with its Mandarin voice, written as a wave
 // file that says it is synthetic.
-#include "programdirectory.h"
-#include "soundlibrary.h"
-#include "syntheticvoice.h"
-#include "takeprocessor.h"
-#include "testtakes.h"
-#include "wavefile.h"
+#include "audio/syntheticvoice.h"
+#include "audio/takeprocessor.h"
+#include "data/programdirectory.h"
+#include "data/soundlibrary.h"
+#include "data/wavefile.h"
+#include "support/testtakes.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,9 +19,15 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The loudest sample of a 16-bit sound, 0 to 1.
-double peak(const Sound &sound) { return TestTakes::peak(TestTakes::fromSound(sound)); }
+double peak(const Sound &sound)
+{
+    return TestTakes::peak(TestTakes::fromSound(sound));
+}
 
-double seconds(const Sound &sound) { return double(sound.frames()) / sound.format.rate; }
+double seconds(const Sound &sound)
+{
+    return double(sound.frames()) / sound.format.rate;
+}
 
 }
 

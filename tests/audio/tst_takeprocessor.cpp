@@ -1,7 +1,7 @@
 // Processing a take: trimming to the voice with a short margin, levelling to one loudness under
 // a peak ceiling, and refusing takes that cannot become a good recording.
-#include "takeprocessor.h"
-#include "testtakes.h"
+#include "audio/takeprocessor.h"
+#include "support/testtakes.h"
 
 #include <QTest>
 
@@ -43,19 +43,14 @@ Sound sound(const Samples &samples, SampleKind kind, int channels)
     for (float v : samples) {
         for (int c = 0; c < channels; ++c) {
             switch (kind) {
-            case SampleKind::U8:
-                out.data.append(char(quint8(std::clamp(std::lround(v * 128) + 128, 0L, 255L))));
-                break;
+            case SampleKind::U8: out.data.append(char(quint8(std::clamp(std::lround(v * 128) + 128, 0L, 255L)))); break;
             case SampleKind::S32: {
                 const qint32 s = qint32(std::clamp(double(v) * 2147483648.0, -2147483648.0, 2147483647.0));
                 out.data.append(reinterpret_cast<const char *>(&s), 4);
                 break;
             }
-            case SampleKind::F32:
-                out.data.append(reinterpret_cast<const char *>(&v), 4);
-                break;
-            default:
-                return toSound(samples);
+            case SampleKind::F32: out.data.append(reinterpret_cast<const char *>(&v), 4); break;
+            default: return toSound(samples);
             }
         }
     }
@@ -98,7 +93,8 @@ private slots:
         const Samples out = fromSound(result.sound);
         const double lengthMs = 1000.0 * double(out.size()) / Rate;
         const double spokenMs = 1000.0 * double(spoken.size()) / Rate;
-        const double expected = std::min(before, TakeProcessor::LeadMs) + spokenMs + std::min(after, TakeProcessor::TailMs);
+        const double expected
+                = std::min(before, TakeProcessor::LeadMs) + spokenMs + std::min(after, TakeProcessor::TailMs);
         QVERIFY2(std::abs(lengthMs - expected) <= 25,
                  qPrintable(u"%1 ms kept, expected about %2 ms"_s.arg(lengthMs).arg(expected)));
         if (hissDb < -150) { // the margins are the silence left at both ends
@@ -151,7 +147,8 @@ private slots:
         double lowBefore = 0, highBefore = -100, lowAfter = 0, highAfter = -100;
         QString table;
         for (int peakDb = -40; peakDb <= -6; peakDb += 2) {
-            const Sound take = toSound(around(1000, atPeak(spoken.samples, peakDb), 1000, -70, spoken.rate), spoken.rate);
+            const Sound take
+                    = toSound(around(1000, atPeak(spoken.samples, peakDb), 1000, -70, spoken.rate), spoken.rate);
             const TakeProcessor::Result result = TakeProcessor::process(take);
             QVERIFY2(result.verdict == Verdict::Ok, qPrintable(u"refused at %1 dBFS"_s.arg(peakDb)));
             const double before = TakeProcessor::loudness(take);
@@ -169,7 +166,8 @@ private slots:
         qInfo("%s: spread before %.2f LU (%.1f … %.1f), after %.2f LU (%.2f … %.2f)", qPrintable(kind),
               highBefore - lowBefore, lowBefore, highBefore, highAfter - lowAfter, lowAfter, highAfter);
         QVERIFY2(highAfter - lowAfter <= 1.0, qPrintable(u"spread after levelling %1 LU"_s.arg(highAfter - lowAfter)));
-        QVERIFY2(highAfter <= TakeProcessor::TargetLufs + 0.5, qPrintable(u"louder than the target: %1"_s.arg(highAfter)));
+        QVERIFY2(highAfter <= TakeProcessor::TargetLufs + 0.5,
+                 qPrintable(u"louder than the target: %1"_s.arg(highAfter)));
         QVERIFY2(lowAfter >= TakeProcessor::TargetLufs - 6, qPrintable(u"far under the target: %1"_s.arg(lowAfter)));
     }
 
@@ -198,10 +196,10 @@ private slots:
         QTest::newRow("a faint hiss at -75 dBFS") << toSound(around(2000, {}, 0, -75)) << Verdict::NoVoice;
         QTest::newRow("a click") << toSound(around(1000, atPeak(noiseBurst(8), -10), 1000)) << Verdict::TooShort;
         QTest::newRow("a 60 ms blip") << toSound(around(1000, atPeak(tone(60), -20), 1000)) << Verdict::TooShort;
-        QTest::newRow("too loud, flattened 6 dB") << toSound(around(500, atPeak(syllable(300), 6), 500))
-                                                  << Verdict::Clipped;
-        QTest::newRow("just under full scale is fine") << toSound(around(500, atPeak(syllable(300), -0.5), 500))
-                                                       << Verdict::Ok;
+        QTest::newRow("too loud, flattened 6 dB")
+                << toSound(around(500, atPeak(syllable(300), 6), 500)) << Verdict::Clipped;
+        QTest::newRow("just under full scale is fine")
+                << toSound(around(500, atPeak(syllable(300), -0.5), 500)) << Verdict::Ok;
         QTest::newRow("all voice, no silence") << toSound(atPeak(tone(500), -12)) << Verdict::Ok;
         QTest::newRow("a short syllable") << toSound(around(500, atPeak(syllable(150), -20), 500)) << Verdict::Ok;
     }

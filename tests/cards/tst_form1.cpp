@@ -1,10 +1,10 @@
-#include "fatal.h"
-#include "form1.h"
-#include "form2.h"
-#include "listfile.h"
-#include "modalwatcher.h"
-#include "programdirectory.h"
-#include "songlabel.h"
+#include "cards/form1.h"
+#include "cards/form2.h"
+#include "data/listfile.h"
+#include "data/programdirectory.h"
+#include "support/modalwatcher.h"
+#include "widgets/fatal.h"
+#include "widgets/songlabel.h"
 
 #include <QApplication>
 #include <QFile>
@@ -230,7 +230,8 @@ void TestForm1::looks()
     for (int k : {0, 14}) {
         const QImage image = board->Label1(k)->grab().toImage();
         for (const QPoint &p : {QPoint(0, 0), QPoint(140, 70), QPoint(70, 140)})
-            QVERIFY2(image.pixelColor(p) == QColor(Qt::black), qPrintable(u"card %1 border at %2,%3"_s.arg(k).arg(p.x()).arg(p.y())));
+            QVERIFY2(image.pixelColor(p) == QColor(Qt::black),
+                     qPrintable(u"card %1 border at %2,%3"_s.arg(k).arg(p.x()).arg(p.y())));
         QCOMPARE(image.pixelColor(1, 1), QColor(0, 128, 0));
         QCOMPARE(image.pixelColor(139, 139), QColor(0, 128, 0));
     }
@@ -297,7 +298,8 @@ void TestForm1::cardsShowTheSamePixelsAsDrawnText()
     const auto board = openBoard(characters(20));
     const auto compareCards = [&](const char *when) {
         const QString differing = cardDifferingFromDrawnText(*board);
-        QVERIFY2(differing.isEmpty(), qPrintable(u"%1 %2 differs from its text drawn"_s.arg(differing, QLatin1StringView(when))));
+        QVERIFY2(differing.isEmpty(),
+                 qPrintable(u"%1 %2 differs from its text drawn"_s.arg(differing, QLatin1StringView(when))));
     };
     // A text is drawn as text at its first paint and kept at the second, then copied.
     for (int button : {-1, 3, 0, 3, 0, 3, 0}) { // as shown, then back and forth
@@ -319,8 +321,8 @@ void TestForm1::neighbourPagesAreDrawnAhead_data()
 
     QTest::newRow("first of three: the next") << 45 << u'\u5000' << QList<int>{} << QList<int>{2} << QList<int>{3};
     QTest::newRow("middle of three: both") << 45 << u'\u5100' << QList<int>{3} << QList<int>{1, 3} << QList<int>{};
-    QTest::newRow("last of four, part filled: the one before") << 50 << u'\u5200' << QList<int>{1} << QList<int>{3}
-                                                             << QList<int>{1};
+    QTest::newRow("last of four, part filled: the one before")
+            << 50 << u'\u5200' << QList<int>{1} << QList<int>{3} << QList<int>{1};
 }
 
 // Once a page is shown, the characters of the pages before and after it are drawn ahead, while
@@ -358,7 +360,8 @@ void TestForm1::neighbourPagesAreDrawnAhead()
         const bool before = page < board->CurPage();
         clickButton(board->Command1(before ? 2 : 3));
         const QString differing = cardDifferingFromDrawnText(*board);
-        QVERIFY2(differing.isEmpty(), qPrintable(u"%1 on page %2, drawn ahead, differs from its text drawn"_s.arg(differing).arg(page)));
+        QVERIFY2(differing.isEmpty(),
+                 qPrintable(u"%1 on page %2, drawn ahead, differs from its text drawn"_s.arg(differing).arg(page)));
         clickButton(board->Command1(before ? 3 : 2)); // back
     }
 }
@@ -382,7 +385,8 @@ void TestForm1::helpBox()
 
     QCOMPARE(watcher.count(), 1);
     QCOMPARE(title, u"Tolvani——帮助"_s);
-    QCOMPARE(text, u"1. 用鼠标在显示的字上按以下，将自动发音三次！\n2. 可用系统维护按钮进行生字的添加、删除等操作！\n"_s);
+    QCOMPARE(text,
+             u"1. 用鼠标在显示的字上按以下，将自动发音三次！\n2. 可用系统维护按钮进行生字的添加、删除等操作！\n"_s);
     QCOMPARE(icon, QMessageBox::Information);
     QCOMPARE(buttonCount, 1);
     QVERIFY(board->isVisible());
@@ -397,9 +401,8 @@ void TestForm1::tabOrderAndFirstFocus_data()
     QTest::newRow("all enabled") << 31 << QList<int>{3}
                                  << QStringList{u"首页"_s, u"末页"_s, u"上一页"_s, u"下一页"_s, u"系统维护"_s,
                                                 u"帮助"_s, u"退出"_s, u"学拼音"_s, u"找一找"_s, u"首页"_s};
-    QTest::newRow("empty list") << 0 << QList<int>{}
-                                << QStringList{u"系统维护"_s, u"帮助"_s, u"退出"_s, u"学拼音"_s, u"找一找"_s,
-                                               u"系统维护"_s};
+    QTest::newRow("empty list") << 0 << QList<int>{} << QStringList{u"系统维护"_s, u"帮助"_s,   u"退出"_s,
+                                                                    u"学拼音"_s,   u"找一找"_s, u"系统维护"_s};
 }
 
 void TestForm1::tabOrderAndFirstFocus()

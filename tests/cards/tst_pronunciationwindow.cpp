@@ -1,15 +1,15 @@
 // The pronunciation windows: their look, the three-times schedule with its exact commands and
 // intervals, silence when there is nothing to hear, Esc and the close box.
-#include "fakeaudioengine.h"
-#include "testsounds.h"
-#include "form1.h"
-#include "form2.h"
-#include "form9.h"
-#include "listfile.h"
-#include "look.h"
-#include "mmcontrol.h"
-#include "programdirectory.h"
-#include "soundlibrary.h"
+#include "cards/form1.h"
+#include "cards/form2.h"
+#include "data/listfile.h"
+#include "data/programdirectory.h"
+#include "data/soundlibrary.h"
+#include "pinyin/form9.h"
+#include "support/fakeaudioengine.h"
+#include "support/testsounds.h"
+#include "widgets/look.h"
+#include "widgets/mmcontrol.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -89,9 +89,10 @@ private slots:
         QVERIFY2(m_dir->isValid(), "no temporary folder");
         ProgramDirectory::setForTesting(m_dir->path());
         QVERIFY(QDir().mkpath(path(u"sound/shengmu"_s)));
-        const QString error = ListFile::write(ListFile::path(), {u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, u"六"_s,
-                                                                 u"七"_s, u"八"_s, u"九"_s, u"十"_s, u"百"_s, u"千"_s,
-                                                                 u"万"_s, u"大"_s, u"小"_s, u"人"_s, u"口"_s, u"手"_s});
+        const QString error
+                = ListFile::write(ListFile::path(),
+                                  {u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, u"六"_s, u"七"_s, u"八"_s, u"九"_s,
+                                   u"十"_s, u"百"_s, u"千"_s, u"万"_s, u"大"_s, u"小"_s, u"人"_s, u"口"_s, u"手"_s});
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
@@ -197,7 +198,7 @@ private slots:
         QVERIFY2(runToEnd(window), "the window did not close by itself");
 
         const QStringList expected = QStringList{u"DeviceType=Waveaudio"_s} + playOnce(path(u"sound/shengmu/b1.wav"_s))
-                                     + playOnce(path(u"sound/shengmu/b1.wav"_s)) + playOnce(path(u"sound/shengmu/b1.wav"_s));
+                + playOnce(path(u"sound/shengmu/b1.wav"_s)) + playOnce(path(u"sound/shengmu/b1.wav"_s));
         QCOMPARE(log.entries, expected);
         QCOMPARE(fake.device->calls.filter(u"startPlayback"_s).size(), 3);
         QCOMPARE(window.PlayCount(), 3);
@@ -224,9 +225,12 @@ private slots:
         QCOMPARE(starts.size(), 3);
         QCOMPARE(ends.size(), 3);
         for (int i = 0; i < 3; ++i)
-            QVERIFY2(ends[i] - starts[i] >= 250, qPrintable(u"play %1 took %2 ms of a 250 ms sound"_s.arg(i + 1).arg(ends[i] - starts[i])));
-        const QList<std::pair<qint64, qint64>> intervals{
-            {starts[0] - opened, 500}, {starts[1] - ends[0], 1000}, {starts[2] - ends[1], 4000}, {closed - ends[2], 500}};
+            QVERIFY2(ends[i] - starts[i] >= 250,
+                     qPrintable(u"play %1 took %2 ms of a 250 ms sound"_s.arg(i + 1).arg(ends[i] - starts[i])));
+        const QList<std::pair<qint64, qint64>> intervals{{starts[0] - opened, 500},
+                                                         {starts[1] - ends[0], 1000},
+                                                         {starts[2] - ends[1], 4000},
+                                                         {closed - ends[2], 500}};
         qInfo("intervals: %lld %lld %lld %lld ms", intervals[0].first, intervals[1].first, intervals[2].first,
               intervals[3].first);
         for (const auto &[measured, wanted] : intervals)
@@ -322,7 +326,8 @@ private slots:
         qInfo("the window closed %lld ms after its close box", sinceClose.elapsed());
 
         QCOMPARE(log.entries.count(u"Command=play"_s), 1);
-        QVERIFY2(log.entries.mid(log.entries.size() - 3) == QStringList({u"Command=play"_s, u"Command=stop"_s, u"Command=close"_s}),
+        QVERIFY2(log.entries.mid(log.entries.size() - 3)
+                         == QStringList({u"Command=play"_s, u"Command=stop"_s, u"Command=close"_s}),
                  qPrintable(log.entries.join(u", "_s)));
         QCOMPARE(window->MMControl1->mode(), MMControl::Mode::NotOpen);
         QVERIFY2(!window->Timer1->isActive() && !window->Timer2->isActive() && !window->Timer3->isActive(),

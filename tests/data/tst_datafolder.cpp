@@ -1,13 +1,13 @@
 // Nothing outside the data folder: a folder copied from elsewhere may carry links (sound/.deleted
 // pointing at a home folder, a recording pointing at a file elsewhere), and no save, add,
 // re-record, delete, start or lay of shipped data writes, moves or deletes through them.
-#include "datafolder.h"
-#include "listfile.h"
-#include "programdirectory.h"
-#include "progressfile.h"
-#include "shippeddata.h"
-#include "soundlibrary.h"
-#include "wavefile.h"
+#include "data/datafolder.h"
+#include "data/listfile.h"
+#include "data/programdirectory.h"
+#include "data/progressfile.h"
+#include "data/shippeddata.h"
+#include "data/soundlibrary.h"
+#include "data/wavefile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -51,9 +51,15 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-Sound tone() { return Sound{{SampleKind::S16, 8000, 1}, QByteArray(1600, '\x20')}; }
+Sound tone()
+{
+    return Sound{{SampleKind::S16, 8000, 1}, QByteArray(1600, '\x20')};
+}
 
-QString recording(const QString &character) { return SoundLibrary::characterPath(character); }
+QString recording(const QString &character)
+{
+    return SoundLibrary::characterPath(character);
+}
 
 // What each place of the program does to the folder.
 struct Place
@@ -66,47 +72,51 @@ struct Place
 const QMap<QString, Place> &places()
 {
     static const QMap<QString, Place> table{
-        {u"list saved"_s, {u"Tolvani.dbf"_s, false, [] { ListFile::write(ListFile::path(), {u"中"_s}); }}},
-        {u"progress saved"_s,
-         {u"Tolvani.progress"_s, false,
-          [] { ProgressFile::write(ProgressFile::path(), {{u"中"_s, ProgressFile::Entry{}}}); }}},
-        {u"progress loaded"_s,
-         {u"Tolvani.progress"_s, false, [] { ProgressFile::load(ProgressFile::path(), QDateTime::currentDateTime()); }}},
-        {u"recording added"_s, {u"sound/春.wav"_s, false, [] { WaveFile::write(recording(u"春"_s), tone()); }}},
-        {u"new take of an entry"_s,
-         {u"sound/.中.wav.new"_s, false,
-          [] {
-              const QString fresh = QFileInfo(recording(u"中"_s)).path() + u"/.中.wav.new"_s;
-              WaveFile::write(fresh, tone());
-              SoundLibrary::replace(fresh, recording(u"中"_s));
-          }}},
-        {u"new take over a linked recording"_s,
-         {u"sound/春.wav"_s, false,
-          [] {
-              const QString fresh = QFileInfo(recording(u"春"_s)).path() + u"/.春.wav.new"_s;
-              WaveFile::write(fresh, tone());
-              SoundLibrary::replace(fresh, recording(u"春"_s));
-          }}},
-        {u"linked recording deleted"_s,
-         {u"sound/春.wav"_s, false,
-          [] {
-              SoundLibrary::putAside(u"春"_s);
-              SoundLibrary::remove(recording(u"春"_s));
-          }}},
-        {u"recording set aside on delete"_s, {u"sound/.deleted"_s, true, [] { SoundLibrary::putAside(u"中"_s); }}},
-        {u"set-aside folder at start"_s,
-         {u"sound/.deleted"_s, true, [] { SoundLibrary::settle({u"中"_s}, SoundLibrary::Settle::WithoutSave); }}},
-        {u"set-aside folder after save"_s,
-         {u"sound/.deleted"_s, true, [] { SoundLibrary::settle({}, SoundLibrary::Settle::AfterSave); }}},
-        {u"sound folder"_s,
-         {u"sound"_s, true,
-          [] {
-              WaveFile::write(recording(u"春"_s), tone());
-              SoundLibrary::putAside(u"中"_s);
-              SoundLibrary::settle({}, SoundLibrary::Settle::AfterSave);
-          }}},
-        {u"shipped sounds laid"_s,
-         {u"sound/game"_s, true, [] { ShippedData::lay(ProgramDirectory::path() + u"/../shipped"_s, ProgramDirectory::path()); }}},
+            {u"list saved"_s, {u"Tolvani.dbf"_s, false, [] { ListFile::write(ListFile::path(), {u"中"_s}); }}},
+            {u"progress saved"_s,
+             {u"Tolvani.progress"_s, false,
+              [] {
+                  ProgressFile::write(ProgressFile::path(), {{u"中"_s, ProgressFile::Entry{}}});
+              }}},
+            {u"progress loaded"_s,
+             {u"Tolvani.progress"_s, false,
+              [] { ProgressFile::load(ProgressFile::path(), QDateTime::currentDateTime()); }}},
+            {u"recording added"_s, {u"sound/春.wav"_s, false, [] { WaveFile::write(recording(u"春"_s), tone()); }}},
+            {u"new take of an entry"_s,
+             {u"sound/.中.wav.new"_s, false,
+              [] {
+                  const QString fresh = QFileInfo(recording(u"中"_s)).path() + u"/.中.wav.new"_s;
+                  WaveFile::write(fresh, tone());
+                  SoundLibrary::replace(fresh, recording(u"中"_s));
+              }}},
+            {u"new take over a linked recording"_s,
+             {u"sound/春.wav"_s, false,
+              [] {
+                  const QString fresh = QFileInfo(recording(u"春"_s)).path() + u"/.春.wav.new"_s;
+                  WaveFile::write(fresh, tone());
+                  SoundLibrary::replace(fresh, recording(u"春"_s));
+              }}},
+            {u"linked recording deleted"_s,
+             {u"sound/春.wav"_s, false,
+              [] {
+                  SoundLibrary::putAside(u"春"_s);
+                  SoundLibrary::remove(recording(u"春"_s));
+              }}},
+            {u"recording set aside on delete"_s, {u"sound/.deleted"_s, true, [] { SoundLibrary::putAside(u"中"_s); }}},
+            {u"set-aside folder at start"_s,
+             {u"sound/.deleted"_s, true, [] { SoundLibrary::settle({u"中"_s}, SoundLibrary::Settle::WithoutSave); }}},
+            {u"set-aside folder after save"_s,
+             {u"sound/.deleted"_s, true, [] { SoundLibrary::settle({}, SoundLibrary::Settle::AfterSave); }}},
+            {u"sound folder"_s,
+             {u"sound"_s, true,
+              [] {
+                  WaveFile::write(recording(u"春"_s), tone());
+                  SoundLibrary::putAside(u"中"_s);
+                  SoundLibrary::settle({}, SoundLibrary::Settle::AfterSave);
+              }}},
+            {u"shipped sounds laid"_s,
+             {u"sound/game"_s, true,
+              [] { ShippedData::lay(ProgramDirectory::path() + u"/../shipped"_s, ProgramDirectory::path()); }}},
     };
     return table;
 }
@@ -152,7 +162,7 @@ private slots:
             for (const bool absolute : {false, true}) {
                 for (const bool dangling : {false, true}) {
                     const QString row = it.key() + (absolute ? u", absolute"_s : u", relative"_s)
-                                        + (dangling ? u" dangling link"_s : u" live link"_s);
+                            + (dangling ? u" dangling link"_s : u" live link"_s);
                     QTest::newRow(qPrintable(row)) << it.key() << absolute << dangling;
                 }
             }
@@ -192,8 +202,9 @@ private slots:
         const QString notice = SoundLibrary::settle({u"中"_s}, SoundLibrary::Settle::WithoutSave);
         QVERIFY2(notice.contains(u".deleted"_s), qPrintable(notice));
         QVERIFY2(!QFileInfo(m_data + u"/sound/.deleted"_s).isSymLink(), "the link still stands in the way");
-        const QStringList setAside = QDir(m_data + u"/sound"_s).entryList({u".deleted.set-aside-*"_s},
-                                                                          QDir::AllEntries | QDir::Hidden | QDir::System);
+        const QStringList setAside
+                = QDir(m_data + u"/sound"_s)
+                          .entryList({u".deleted.set-aside-*"_s}, QDir::AllEntries | QDir::Hidden | QDir::System);
         QCOMPARE(setAside.size(), 1);
         QVERIFY(QFileInfo(m_data + u"/sound/"_s + setAside.first()).isSymLink());
 

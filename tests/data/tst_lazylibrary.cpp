@@ -1,4 +1,4 @@
-#include "lazylibrary.h"
+#include "data/lazylibrary.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "diskfull.h"
-#include "listfile.h"
-#include "programdirectory.h"
+#include "data/listfile.h"
+#include "data/programdirectory.h"
+#include "support/diskfull.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -121,8 +121,8 @@ void TestListFile::roundTripsThroughFile_data()
     QTest::newRow("chinese, positive and negative codes")
             << QStringList{u"中"_s, u"语"_s, u"学"_s, u"字"_s, u"鼠"_s, u"一"_s};
     QTest::newRow("mixed with repeats") << QStringList{u"x"_s, u"语"_s, u"x"_s, u"中"_s, u"语"_s};
-    QTest::newRow("extremes") << QStringList{QString(QChar(0)), QString(QChar(0x7fff)),
-                                             QString(QChar(0x8000)), QString(QChar(0xffff))};
+    QTest::newRow("extremes") << QStringList{QString(QChar(0)), QString(QChar(0x7fff)), QString(QChar(0x8000)),
+                                             QString(QChar(0xffff))};
 }
 
 void TestListFile::roundTripsThroughFile()
@@ -150,8 +150,7 @@ void TestListFile::readsWhatOtherWritersMayLeave_data()
     QTest::newRow("no line end after last") << QByteArray(" 97 \r\n 98") << QStringList{u"a"_s, u"b"_s};
     QTest::newRow("LF only") << QByteArray("97\n-29715\n") << QStringList{u"a"_s, u"语"_s};
     QTest::newRow("commas") << QByteArray("97,98, 99\r\n") << QStringList{u"a"_s, u"b"_s, u"c"_s};
-    QTest::newRow("several on a line") << QByteArray(" 97  20013 \r\n")
-                                       << QStringList{u"a"_s, u"中"_s};
+    QTest::newRow("several on a line") << QByteArray(" 97  20013 \r\n") << QStringList{u"a"_s, u"中"_s};
     QTest::newRow("plus sign, tabs") << QByteArray("\t+97\t\r\n") << QStringList{u"a"_s};
     QTest::newRow("leading zeros, more digits than a 64-bit number holds")
             << QByteArray("000000000000000000000000097\r\n-00000000000000000000000032768\r\n-0\r\n")
@@ -182,8 +181,8 @@ void TestListFile::refusesBadContentNamingFileAndLine_data()
     QTest::newRow("below -32768") << QByteArray(" 97 \r\n-32769 \r\n") << 2 << u"-32769"_s;
     QTest::newRow("far too long") << QByteArray("\r\n\r\n\r\n 99999999999999999999999 \r\n") << 4
                                   << u"999999999999… 超出"_s;
-    QTest::newRow("far too long, negative") << QByteArray("-99999999999999999999999 \r\n") << 1
-                                            << u"-99999999999… 超出"_s;
+    QTest::newRow("far too long, negative")
+            << QByteArray("-99999999999999999999999 \r\n") << 1 << u"-99999999999… 超出"_s;
     QTest::newRow("a line of three million digits") << QByteArray(3'000'000, '7') << 1 << u"777777777777… 超出"_s;
     QTest::newRow("a long word") << " 97 \r\n" + QByteArray(100'000, 'x') << 2 << u"“xxxxxxxxxxxx…”不是数字"_s;
     QTest::newRow("half a surrogate pair") << QByteArray(" 97 \r\n-10240 \r\n") << 2 << u"-10240"_s;
@@ -341,10 +340,11 @@ void TestListFile::fullDiskIsNamedBySystemReason()
 // letters or digits behind a dot or not, are theirs.
 void TestListFile::saveRemovesLeftTemporaries()
 {
-    const QStringList others{u"Tolvani.dbf.bak"_s,    u"Tolvani.dbf.lock"_s,   u"Tolvani.dbf.abc1234"_s,
-                             u"Other.dbf.AbCdEf"_s,   u"Tolvani.dbf.backup"_s, u"Tolvani.dbf.before"_s,
-                             u"Tolvani.dbf.202412"_s, u"Tolvani.dbf.orig01"_s, u"Tolvani.dbf.AbCdEf"_s,
-                             u"Other.dbf.tolvani-save-AbCdEf"_s};
+    const QStringList others{u"Tolvani.dbf.bak"_s,     u"Tolvani.dbf.lock"_s,
+                             u"Tolvani.dbf.abc1234"_s, u"Other.dbf.AbCdEf"_s,
+                             u"Tolvani.dbf.backup"_s,  u"Tolvani.dbf.before"_s,
+                             u"Tolvani.dbf.202412"_s,  u"Tolvani.dbf.orig01"_s,
+                             u"Tolvani.dbf.AbCdEf"_s,  u"Other.dbf.tolvani-save-AbCdEf"_s};
     const QStringList leftovers{u"Tolvani.dbf.tolvani-save-AbCdEf"_s, u"Tolvani.dbf.tolvani-save-q1W2e3"_s};
     for (const QString &name : others + leftovers) {
         QFile file(m_dir->filePath(name));

@@ -1,5 +1,5 @@
 // The pinyin table made at build time from the Unicode Han database.
-#include "pinyintable.h"
+#include "data/pinyintable.h"
 
 #include <QTest>
 
@@ -45,7 +45,8 @@ private slots:
             const QString reading = PinyinTable::reading(QChar(unit));
             missing += reading.isEmpty();
             for (QChar c : reading)
-                QVERIFY2(c.isLower() && c.isLetter(), qPrintable(u"U+%1 reads %2"_s.arg(int(unit), 4, 16).arg(reading)));
+                QVERIFY2(c.isLower() && c.isLetter(),
+                         qPrintable(u"U+%1 reads %2"_s.arg(int(unit), 4, 16).arg(reading)));
         }
         QVERIFY2(missing < 200, qPrintable(u"%1 characters without a reading"_s.arg(missing)));
     }

@@ -1,8 +1,8 @@
 // Where the family's data lives (beside a portable executable, or in the per-user folder) and
 // how the per-user folder is laid from the shipped data on the first and on later starts.
-#include "listfile.h"
-#include "programdirectory.h"
-#include "shippeddata.h"
+#include "data/listfile.h"
+#include "data/programdirectory.h"
+#include "data/shippeddata.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,9 +17,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString starterList = u" 20013 \r\n 22303 \r\n"_s; // 中 土
-const QStringList shippedFiles = {u"Tolvani.dbf"_s, u"sound/中.wav"_s, u"sound/土.wav"_s,
-                                  u"sound/shengmu/b1.wav"_s, u"sound/yunmu/ü1.wav"_s,
-                                  u"sound/game/happy.wav"_s};
+const QStringList shippedFiles = {u"Tolvani.dbf"_s,          u"sound/中.wav"_s,       u"sound/土.wav"_s,
+                                  u"sound/shengmu/b1.wav"_s, u"sound/yunmu/ü1.wav"_s, u"sound/game/happy.wav"_s};
 
 QByteArray contentsOf(const QString &path)
 {
@@ -75,8 +74,8 @@ private slots:
         m_shipped = m_dir->filePath(u"usr/share/tolvani"_s);
         m_family = m_dir->filePath(u"home/.local/share/Tolvani"_s);
         for (const QString &relative : shippedFiles) {
-            const QByteArray bytes = relative == u"Tolvani.dbf"_s ? starterList.toLatin1()
-                                                                 : "shipped " + relative.toUtf8();
+            const QByteArray bytes
+                    = relative == u"Tolvani.dbf"_s ? starterList.toLatin1() : "shipped " + relative.toUtf8();
             QVERIFY2(writeFile(shipped(relative), bytes), qPrintable(relative));
         }
     }
@@ -93,12 +92,11 @@ private slots:
         QTest::addColumn<QString>("dataHome"); // XDG_DATA_HOME; empty: unset
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("shipped");
-        QTest::newRow("portable: a list beside the executable")
-            << true << u"xdg"_s << u"usr/bin"_s << QString();
+        QTest::newRow("portable: a list beside the executable") << true << u"xdg"_s << u"usr/bin"_s << QString();
         QTest::newRow("installed: the data home's Tolvani")
-            << false << u"xdg"_s << u"xdg/Tolvani"_s << u"usr/share/tolvani"_s;
+                << false << u"xdg"_s << u"xdg/Tolvani"_s << u"usr/share/tolvani"_s;
         QTest::newRow("installed: ~/.local/share/Tolvani")
-            << false << QString() << u"home/.local/share/Tolvani"_s << u"usr/share/tolvani"_s;
+                << false << QString() << u"home/.local/share/Tolvani"_s << u"usr/share/tolvani"_s;
     }
     void locate()
     {
@@ -203,11 +201,11 @@ private slots:
     {
         QTest::addColumn<QString>("inTheWay"); // a file where a folder must go; empty: none
         QTest::addColumn<bool>("shippedMissing");
-        QTest::addColumn<QString>("named");    // the path the error names
+        QTest::addColumn<QString>("named"); // the path the error names
         QTest::newRow("no shipped data") << QString() << true << u"usr/share/tolvani/Tolvani.dbf"_s;
         QTest::newRow("data home cannot be made") << u"home/.local"_s << false << u"home/.local/share/Tolvani"_s;
         QTest::newRow("sound folder cannot be made")
-            << u"home/.local/share/Tolvani/sound/game"_s << false << u"home/.local/share/Tolvani/sound/game"_s;
+                << u"home/.local/share/Tolvani/sound/game"_s << false << u"home/.local/share/Tolvani/sound/game"_s;
     }
     void failure()
     {

@@ -1,5 +1,5 @@
-#include "programdirectory.h"
-#include "progressfile.h"
+#include "data/programdirectory.h"
+#include "data/progressfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,8 +98,9 @@ void TestProgressFile::formatsOneLineACharacter()
     const QByteArray bytes = ProgressFile::format(sample());
     const QList<QByteArray> lines = bytes.split('\n');
     QVERIFY2(lines.first().startsWith('#'), bytes.constData());
-    QCOMPARE(lines.mid(1), (QList<QByteArray>{"97 5 12 0 2023-12-31", "20013 3 4 1 2024-05-01", "20154 1 0 0 -",
-                                               "-29715 1 0 2 2024-05-06", ""}));
+    QCOMPARE(lines.mid(1),
+             (QList<QByteArray>{"97 5 12 0 2023-12-31", "20013 3 4 1 2024-05-01", "20154 1 0 0 -",
+                                "-29715 1 0 2 2024-05-06", ""}));
 }
 
 void TestProgressFile::roundTripsThroughFile()
@@ -141,7 +142,9 @@ void TestProgressFile::unreadableFileIsKeptAside_data()
     QTest::newRow("half a surrogate") << QByteArray("-10240 3 4 1 2024-05-01\n");
     QTest::newRow("not a date") << QByteArray("20013 3 4 1 2024-13-01\n");
     QTest::newRow("twice the same") << QByteArray("20013 3 4 1 2024-05-01\n20013 1 0 0 -\n");
-    QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10);
+    QTest::newRow("binary") << QByteArray("\x7f"
+                                          "ELF\x02\x01\x01\0\0\0",
+                                          10);
 }
 
 void TestProgressFile::unreadableFileIsKeptAside()
@@ -225,9 +228,13 @@ void TestProgressFile::secondBadFileOnTheSameSecondGetsItsOwnName()
 // them, and nothing else: a parent's Tolvani.progress.backup stays.
 void TestProgressFile::saveRemovesLeftTemporaries()
 {
-    const QStringList others{u"Tolvani.progress.bad-20240506-070809"_s, u"Tolvani.progress.abc1234"_s,
-                             u"Tolvani.dbf.AbCdEf"_s, u"Tolvani.progress.lock"_s, u"Tolvani.progress.backup"_s,
-                             u"Tolvani.progress.AbCdEf"_s, u"Tolvani.dbf.tolvani-save-AbCdEf"_s};
+    const QStringList others{u"Tolvani.progress.bad-20240506-070809"_s,
+                             u"Tolvani.progress.abc1234"_s,
+                             u"Tolvani.dbf.AbCdEf"_s,
+                             u"Tolvani.progress.lock"_s,
+                             u"Tolvani.progress.backup"_s,
+                             u"Tolvani.progress.AbCdEf"_s,
+                             u"Tolvani.dbf.tolvani-save-AbCdEf"_s};
     const QStringList leftovers{u"Tolvani.progress.tolvani-save-AbCdEf"_s, u"Tolvani.progress.tolvani-save-q1W2e3"_s};
     for (const QString &name : others + leftovers) {
         QFile file(m_dir->filePath(name));

@@ -1,16 +1,16 @@
 // The list file and recordings that ship in data/: every board button has its prepared
 // recording, the starter list reads back as its characters, and every file is a short,
 // audible wave that libsndfile opens.
-#include "form6.h"
-#include "form7.h"
-#include "form9.h"
-#include "listfile.h"
-#include "modalwatcher.h"
-#include "programdirectory.h"
-#include "soundlibrary.h"
+#include "data/listfile.h"
+#include "data/programdirectory.h"
+#include "data/soundlibrary.h"
+#include "pinyin/form6.h"
+#include "pinyin/form7.h"
+#include "pinyin/form9.h"
+#include "support/modalwatcher.h"
 
-#include <QButtonGroup>
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
@@ -27,8 +27,7 @@ namespace {
 
 const QString dataDir = QStringLiteral(TOLVANI_DATA_DIR);
 
-const QStringList starter = QString(u"一 二 三 人 口 手 大 小 山 水 火 日 月 上 下 中 天 木 田 土"_s)
-                                .split(u' ');
+const QStringList starter = QString(u"一 二 三 人 口 手 大 小 山 水 火 日 月 上 下 中 天 木 田 土"_s).split(u' ');
 
 // The file that a click on each button of `board` asks Form9 to play.
 QStringList filesPlayedBy(PinyinBoard &board)

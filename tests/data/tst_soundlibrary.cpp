@@ -1,6 +1,6 @@
 // The sound library's names, its literal existence test, its one-file delete and its replace.
-#include "programdirectory.h"
-#include "soundlibrary.h"
+#include "data/programdirectory.h"
+#include "data/soundlibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,8 +69,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, relative);
         const QString path = kind == u"character" ? SoundLibrary::characterPath(text)
-                             : kind == u"initial"   ? SoundLibrary::initialPath(text)
-                                                    : SoundLibrary::finalPath(text);
+                : kind == u"initial"              ? SoundLibrary::initialPath(text)
+                                                  : SoundLibrary::finalPath(text);
         QCOMPARE(path, relative.isEmpty() ? QString() : m_dir.path() + relative);
         QCOMPARE(SoundLibrary::isUsableName(text), !relative.isEmpty());
     }
@@ -125,7 +125,8 @@ private slots:
         const QString target = touch(u"sound/"_s + character + u".wav"_s);
         QVERIFY(!target.isEmpty());
 
-        QVERIFY2(SoundLibrary::remove(SoundLibrary::characterPath(u" "_s + character)), "the recording was not removed");
+        QVERIFY2(SoundLibrary::remove(SoundLibrary::characterPath(u" "_s + character)),
+                 "the recording was not removed");
         QVERIFY(!QFile::exists(target));
         for (const QString &file : others)
             QVERIFY2(QFile::exists(m_dir.path() + u'/' + file), qPrintable(file + u" was removed too"_s));
@@ -153,22 +154,23 @@ private slots:
         QTest::addColumn<QStringList>("asideAfter");
         const QStringList none;
         // A take abandoned with the close box, or left by a kill: never deleted, kept aside.
-        QTest::newRow("orphan at start or close") << QStringList{u"中"_s, u"马"_s} << none << false
-                                                  << QStringList{u"中"_s} << QStringList{u"马"_s};
-        QTest::newRow("orphan at save") << QStringList{u"中"_s, u"马"_s} << none << true << QStringList{u"中"_s} << none;
-        QTest::newRow("deleted, then saved") << QStringList{u"中"_s} << QStringList{u"马"_s} << true
-                                             << QStringList{u"中"_s} << none;
+        QTest::newRow("orphan at start or close")
+                << QStringList{u"中"_s, u"马"_s} << none << false << QStringList{u"中"_s} << QStringList{u"马"_s};
+        QTest::newRow("orphan at save") << QStringList{u"中"_s, u"马"_s} << none << true << QStringList{u"中"_s}
+                                        << none;
+        QTest::newRow("deleted, then saved")
+                << QStringList{u"中"_s} << QStringList{u"马"_s} << true << QStringList{u"中"_s} << none;
         QTest::newRow("deleted, then closed") << QStringList{u"中"_s} << QStringList{u"马"_s} << false
                                               << QStringList{u"中"_s} << QStringList{u"马"_s};
-        QTest::newRow("aside, its character saved") << QStringList{} << QStringList{u"中"_s} << true
-                                                    << QStringList{u"中"_s} << none;
+        QTest::newRow("aside, its character saved")
+                << QStringList{} << QStringList{u"中"_s} << true << QStringList{u"中"_s} << none;
         // Deleted, added again with a new take: a save keeps the new one, a close the original.
         QTest::newRow("new take saved") << QStringList{u"中"_s} << QStringList{u"中"_s} << true << QStringList{u"中"_s}
                                         << none;
         QTest::newRow("new take closed") << QStringList{u"中"_s} << QStringList{u"中"_s} << false
                                          << QStringList{u"中"_s} << none;
-        QTest::newRow("a parent's own file stays") << QStringList{u"中"_s, u"bird song"_s} << none << true
-                                                   << QStringList{u"bird song"_s, u"中"_s} << none;
+        QTest::newRow("a parent's own file stays")
+                << QStringList{u"中"_s, u"bird song"_s} << none << true << QStringList{u"bird song"_s, u"中"_s} << none;
     }
 
     void settleMakesLibraryAgreeWithList()
@@ -188,7 +190,8 @@ private slots:
         }
         QVERIFY(!touch(u"sound/.中.wav.new"_s).isEmpty()); // a new take a kill left behind
 
-        SoundLibrary::settle({u"中"_s}, afterSave ? SoundLibrary::Settle::AfterSave : SoundLibrary::Settle::WithoutSave);
+        SoundLibrary::settle({u"中"_s},
+                             afterSave ? SoundLibrary::Settle::AfterSave : SoundLibrary::Settle::WithoutSave);
 
         const auto names = [](const QString &folder) {
             QStringList result = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);

@@ -1,7 +1,7 @@
 // Reading every wave variant the program may meet, and writing recordings whole or not at all.
-#include "programdirectory.h"
-#include "testsounds.h"
-#include "wavefile.h"
+#include "data/programdirectory.h"
+#include "data/wavefile.h"
+#include "support/testsounds.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -49,7 +49,8 @@ private slots:
         QTest::newRow("IMA ADPCM mono 22050") << (SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM) << 22050 << 1 << SampleKind::F32;
         QTest::newRow("MS ADPCM stereo 11025") << (SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM) << 11025 << 2 << SampleKind::F32;
         QTest::newRow("mu-law mono 8000") << (SF_FORMAT_WAV | SF_FORMAT_ULAW) << 8000 << 1 << SampleKind::F32;
-        QTest::newRow("extensible 16-bit 96000") << (SF_FORMAT_WAVEX | SF_FORMAT_PCM_16) << 96000 << 1 << SampleKind::S16;
+        QTest::newRow("extensible 16-bit 96000")
+                << (SF_FORMAT_WAVEX | SF_FORMAT_PCM_16) << 96000 << 1 << SampleKind::S16;
     }
 
     void readsEveryVariant()
@@ -77,9 +78,24 @@ private slots:
         switch (kind) {
         case SampleKind::U8: value = (quint8(data[i]) - 128) / 128.0; break;
         case SampleKind::S8: value = qint8(data[i]) / 128.0; break;
-        case SampleKind::S16: { qint16 v; std::memcpy(&v, data + 2 * i, 2); value = v / 32768.0; break; }
-        case SampleKind::S32: { qint32 v; std::memcpy(&v, data + 4 * i, 4); value = v / 2147483648.0; break; }
-        case SampleKind::F32: { float v; std::memcpy(&v, data + 4 * i, 4); value = v; break; }
+        case SampleKind::S16: {
+            qint16 v;
+            std::memcpy(&v, data + 2 * i, 2);
+            value = v / 32768.0;
+            break;
+        }
+        case SampleKind::S32: {
+            qint32 v;
+            std::memcpy(&v, data + 4 * i, 4);
+            value = v / 2147483648.0;
+            break;
+        }
+        case SampleKind::F32: {
+            float v;
+            std::memcpy(&v, data + 4 * i, 4);
+            value = v;
+            break;
+        }
         }
         QVERIFY2(std::abs(value - written[size_t(i)]) < 0.05,
                  qPrintable(u"sample %1 reads %2, wrote %3"_s.arg(i).arg(value).arg(written[size_t(i)])));
@@ -145,7 +161,8 @@ private slots:
         else if (kind == u"/dev/zero")
             QVERIFY(QFile::link(kind, file));
         else if (kind == u"link")
-            QVERIFY(TestSounds::writeShorts(path(u"real.wav"_s), 8000, 1, TestSounds::tone(8000)) && QFile::link(path(u"real.wav"_s), file));
+            QVERIFY(TestSounds::writeShorts(path(u"real.wav"_s), 8000, 1, TestSounds::tone(8000))
+                    && QFile::link(path(u"real.wav"_s), file));
         else if (kind.endsWith(u" s"))
             QVERIFY(TestSounds::writeShorts(file, 8000, 1, TestSounds::tone(kind.left(2).toInt() * 8000)));
         else
@@ -154,7 +171,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         const Sound sound = WaveFile::read(file);
-        qInfo("%s: %lld frames in %lld ms", qPrintable(kind), qint64(sound.isEmpty() ? 0 : sound.frames()), clock.elapsed());
+        qInfo("%s: %lld frames in %lld ms", qPrintable(kind), qint64(sound.isEmpty() ? 0 : sound.frames()),
+              clock.elapsed());
         QCOMPARE(sound.isEmpty() ? 0 : sound.frames(), frames);
     }
 
@@ -229,8 +247,10 @@ private slots:
         QFETCH(QString, comment);
         const std::vector<short> samples = TestSounds::tone(3000);
         const QString file = path(u"c.wav"_s);
-        QVERIFY(WaveFile::write(file, Sound{{SampleKind::S16, 22050, 1},
-                                            QByteArray(reinterpret_cast<const char *>(samples.data()), 6000)}, comment));
+        QVERIFY(WaveFile::write(
+                file,
+                Sound{{SampleKind::S16, 22050, 1}, QByteArray(reinterpret_cast<const char *>(samples.data()), 6000)},
+                comment));
         QCOMPARE(WaveFile::comment(file), comment);
         QCOMPARE(TestSounds::readShorts(file), samples);
     }
@@ -247,8 +267,9 @@ private slots:
         const QString file = path(u"over.wav"_s);
         QVERIFY(TestSounds::writeShorts(file, 8000, 1, TestSounds::tone(20000)));
         const std::vector<short> shorter = TestSounds::tone(100);
-        QVERIFY(WaveFile::write(file, Sound{{SampleKind::S16, 8000, 1},
-                                            QByteArray(reinterpret_cast<const char *>(shorter.data()), 200)}));
+        QVERIFY(WaveFile::write(
+                file,
+                Sound{{SampleKind::S16, 8000, 1}, QByteArray(reinterpret_cast<const char *>(shorter.data()), 200)}));
         QCOMPARE(TestSounds::readShorts(file), shorter);
     }
 

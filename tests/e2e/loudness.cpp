@@ -1,7 +1,7 @@
 // Prints the loudness of a wave file in LUFS (EBU R128, as the program levels its takes):
 //   e2e_loudness <wave file>
-#include "takeprocessor.h"
-#include "wavefile.h"
+#include "audio/takeprocessor.h"
+#include "data/wavefile.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #pragma once
 // A program directory for the listening game's tests: a list file, recordings for some of its
 // characters and, when asked, a progress file.
-#include "listfile.h"
-#include "programdirectory.h"
-#include "progressfile.h"
-#include "soundlibrary.h"
-#include "testsounds.h"
+#include "data/listfile.h"
+#include "data/programdirectory.h"
+#include "data/progressfile.h"
+#include "data/soundlibrary.h"
+#include "support/testsounds.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -38,8 +38,8 @@ struct GameFixture
     bool putGameSounds() const
     {
         return TestSounds::writeShorts(SoundLibrary::gamePath(QStringLiteral("happy")), 22050, 1, TestSounds::tone(441))
-               && TestSounds::writeShorts(SoundLibrary::gamePath(QStringLiteral("gentle")), 22050, 1,
-                                          TestSounds::tone(441));
+                && TestSounds::writeShorts(SoundLibrary::gamePath(QStringLiteral("gentle")), 22050, 1,
+                                           TestSounds::tone(441));
     }
 };
 

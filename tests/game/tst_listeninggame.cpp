@@ -1,10 +1,10 @@
-#include "gamefixture.h"
-#include "datafolder.h"
-#include "listeninggame.h"
+#include "data/datafolder.h"
+#include "game/gamefixture.h"
+#include "game/listeninggame.h"
 
 #include <QRandomGenerator>
-#include <QSet>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -67,8 +67,8 @@ private slots:
 private:
     ListeningGame makeGame(QDate day = today)
     {
-        return ListeningGame(ListFile::read(ListFile::path()).characters, ProgressFile::path(),
-                             [day] { return day; }, &m_random);
+        return ListeningGame(
+                ListFile::read(ListFile::path()).characters, ProgressFile::path(), [day] { return day; }, &m_random);
     }
     std::unique_ptr<GameFixture> m_fixture;
     QRandomGenerator m_random;
@@ -203,7 +203,9 @@ void TestListeningGame::nothingDueStillAsksLowestBox()
 {
     const QStringList chars = gameCharacters(4);
     QVERIFY(m_fixture->put(chars, chars));
-    putProgress({{chars[0], {4, 3, 0, today}}, {chars[1], {3, 2, 0, today}}, {chars[2], {5, 4, 0, today}},
+    putProgress({{chars[0], {4, 3, 0, today}},
+                 {chars[1], {3, 2, 0, today}},
+                 {chars[2], {5, 4, 0, today}},
                  {chars[3], {3, 2, 0, today}}});
     ListeningGame game = makeGame();
     const QString first = game.nextQuestion().answer;

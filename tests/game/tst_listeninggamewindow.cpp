@@ -1,14 +1,14 @@
-#include "fakeaudioengine.h"
-#include "gamecard.h"
-#include "gamefixture.h"
-#include "holdbutton.h"
-#include "listeninggame.h"
-#include "listeninggamewindow.h"
-#include "mmcontrol.h"
-#include "modalwatcher.h"
-#include "progresswindow.h"
-#include "starrow.h"
-#include "syntheticvoice.h"
+#include "audio/syntheticvoice.h"
+#include "game/gamecard.h"
+#include "game/gamefixture.h"
+#include "game/holdbutton.h"
+#include "game/listeninggame.h"
+#include "game/listeninggamewindow.h"
+#include "game/progresswindow.h"
+#include "game/starrow.h"
+#include "support/fakeaudioengine.h"
+#include "support/modalwatcher.h"
+#include "widgets/mmcontrol.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -94,7 +94,8 @@ void TestListeningGameWindow::cleanup()
 void TestListeningGameWindow::open(const QStringList &characters)
 {
     QVERIFY(m_fixture->put(characters, characters));
-    m_game = std::make_unique<ListeningGame>(characters, ProgressFile::path(), [] { return today; }, &m_random);
+    m_game = std::make_unique<ListeningGame>(
+            characters, ProgressFile::path(), [] { return today; }, &m_random);
     m_window = std::make_unique<ListeningGameWindow>(*m_game, nullptr);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -405,7 +406,8 @@ void TestListeningGameWindow::parentViewGivesMissingVoices()
     QVERIFY2(summary.contains(u"二 四"_s), qPrintable(summary));
     QCOMPARE(recordingColumn(), (QStringList{u"一有"_s, u"二合成"_s, u"三有"_s, u"四合成"_s}));
     for (const QString &character : list)
-        QCOMPARE(SoundLibrary::isSynthetic(SoundLibrary::characterPath(character)), character == u"二" || character == u"四");
+        QCOMPARE(SoundLibrary::isSynthetic(SoundLibrary::characterPath(character)),
+                 character == u"二" || character == u"四");
     QVERIFY2(!view.voiceButton()->isEnabled(), "the button still offers voices when none is missing");
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // What the maintenance tests share: a temporary program directory with a list file and
 // recordings, and an answerer for the message boxes the window opens.
-#include "diskfull.h"
-#include "fatal.h"
-#include "listfile.h"
-#include "modalwatcher.h"
-#include "programdirectory.h"
+#include "data/listfile.h"
+#include "data/programdirectory.h"
+#include "support/diskfull.h"
+#include "support/modalwatcher.h"
+#include "widgets/fatal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,7 +34,10 @@ public:
     ~ProgramFolder() { ProgramDirectory::setForTesting({}); }
 
     QString path() const { return m_dir.path(); }
-    QString soundPath(const QString &name) const { return m_dir.path() + QStringLiteral("/sound/") + name + QStringLiteral(".wav"); }
+    QString soundPath(const QString &name) const
+    {
+        return m_dir.path() + QStringLiteral("/sound/") + name + QStringLiteral(".wav");
+    }
 
     void addRecording(const QString &name, const QByteArray &bytes = QByteArrayLiteral("RIFF recording of ")) const
     {

@@ -1,5 +1,5 @@
 // Which characters of a pasted text a bulk add appends, and which it skips and why.
-#include "bulkadd.h"
+#include "maintenance/bulkadd.h"
 
 #include <QTest>
 
@@ -35,13 +35,16 @@ private slots:
         QTest::addColumn<QStringList>("added");
         QTest::addColumn<QStringList>("skipped");
         const QStringList none;
-        QTest::newRow("order of the text kept") << none << u"三一二"_s << QStringList{u"三"_s, u"一"_s, u"二"_s} << none;
+        QTest::newRow("order of the text kept")
+                << none << u"三一二"_s << QStringList{u"三"_s, u"一"_s, u"二"_s} << none;
         QTest::newRow("spaces and line breaks only separate")
                 << none << u" 人\t口\r\n手　大 "_s << QStringList{u"人"_s, u"口"_s, u"手"_s, u"大"_s} << none;
         QTest::newRow("in the list, and twice in the text")
-                << QStringList{u"一"_s} << u"一二二一"_s << QStringList{u"二"_s} << QStringList{u"一 there"_s, u"二 there"_s};
+                << QStringList{u"一"_s} << u"一二二一"_s << QStringList{u"二"_s}
+                << QStringList{u"一 there"_s, u"二 there"_s};
         QTest::newRow("beyond U+FFFF and half a pair")
-                << none << QString(u"𠀀中"_s + QChar(0xDC00)) << QStringList{u"中"_s} << QStringList{u"𠀀 wide"_s, QString(QChar(0xDC00) + u" wide"_s)};
+                << none << QString(u"𠀀中"_s + QChar(0xDC00)) << QStringList{u"中"_s}
+                << QStringList{u"𠀀 wide"_s, QString(QChar(0xDC00) + u" wide"_s)};
         QTest::newRow("names that cannot be files")
                 << none << QString(u"a/b\\."_s + QChar(1)) << QStringList{u"a"_s, u"b"_s}
                 << QStringList{u"/ unsafe"_s, u"\\ unsafe"_s, u". unsafe"_s, QString(QChar(1) + u" unsafe"_s)};

@@ -1,12 +1,12 @@
 // The maintenance window without recording: its look, the list, delete, help and save.
 #define QTEST_QPA_MOUSE_HANDLING
-#include "form3.h"
-#include "maintenancefixture.h"
+#include "maintenance/form3.h"
+#include "maintenance/maintenancefixture.h"
 
-#include "form1.h"
-#include "look.h"
-#include "mmcontrol.h"
-#include "soundlibrary.h"
+#include "cards/form1.h"
+#include "data/soundlibrary.h"
+#include "widgets/look.h"
+#include "widgets/mmcontrol.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -33,15 +33,15 @@ struct ExpectedControl
 };
 
 const ExpectedControl expectedControls[] = {
-    {"Label1", u"已存字符"_s, {210, 315, 1170, 330}, true, {}},
-    {"List1", {}, {105, 735, 1485, 2700}, false, u"双击鼠标可进行删除操作"_s},
-    {"Label2", u"待增加字符："_s, {1785, 420, 1485, 330}, true, {}},
-    {"Text1", {}, {3150, 315, 435, 360}, false, {}},
-    {"Command1(0)", u"新增生字"_s, {1785, 840, 1800, 540}, false, {}},
-    {"MMControl1", {}, {1785, 1365, 1815, 540}, false, u"录音停止"_s},
-    {"Command1(1)", u"删除老字"_s, {1785, 1890, 1800, 540}, false, {}},
-    {"Command1(2)", u"帮助"_s, {1785, 2415, 1800, 540}, false, {}},
-    {"Command1(3)", u"保存并返回"_s, {1785, 2940, 1800, 540}, false, {}},
+        {"Label1", u"已存字符"_s, {210, 315, 1170, 330}, true, {}},
+        {"List1", {}, {105, 735, 1485, 2700}, false, u"双击鼠标可进行删除操作"_s},
+        {"Label2", u"待增加字符："_s, {1785, 420, 1485, 330}, true, {}},
+        {"Text1", {}, {3150, 315, 435, 360}, false, {}},
+        {"Command1(0)", u"新增生字"_s, {1785, 840, 1800, 540}, false, {}},
+        {"MMControl1", {}, {1785, 1365, 1815, 540}, false, u"录音停止"_s},
+        {"Command1(1)", u"删除老字"_s, {1785, 1890, 1800, 540}, false, {}},
+        {"Command1(2)", u"帮助"_s, {1785, 2415, 1800, 540}, false, {}},
+        {"Command1(3)", u"保存并返回"_s, {1785, 2940, 1800, 540}, false, {}},
 };
 
 QString textOf(QWidget *control)
@@ -178,8 +178,8 @@ void TestForm3::tabOrderAndFocus()
         if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&form))
             order.append(w);
     }
-    const QList<QWidget *> fixed{form.List1(), form.Text1(), form.Command1(0), form.Command1(1),
-                                 form.Command1(2), form.Command1(3)};
+    const QList<QWidget *> fixed{form.List1(),     form.Text1(),     form.Command1(0),
+                                 form.Command1(1), form.Command1(2), form.Command1(3)};
     QCOMPARE(order.mid(0, fixed.size()), fixed);
     const QList<QWidget *> rest = order.mid(fixed.size());
     QVERIFY2(!rest.isEmpty(), "the media control's buttons come last in the tab order");
@@ -349,10 +349,8 @@ void TestForm3::deleteEnabling_data()
     QTest::newRow("key, double-click") << QStringList{u"key"_s, u"dblclick"_s} << true;
     QTest::newRow("double-click twice") << QStringList{u"dblclick"_s, u"dblclick"_s} << true;
     QTest::newRow("double-click on an empty part") << QStringList{u"dblempty"_s} << true;
-    QTest::newRow("double-click, click, double-click")
-            << QStringList{u"dblclick"_s, u"click"_s, u"dblclick"_s} << true;
-    QTest::newRow("double-click, click, click")
-            << QStringList{u"dblclick"_s, u"click"_s, u"click"_s} << false;
+    QTest::newRow("double-click, click, double-click") << QStringList{u"dblclick"_s, u"click"_s, u"dblclick"_s} << true;
+    QTest::newRow("double-click, click, click") << QStringList{u"dblclick"_s, u"click"_s, u"click"_s} << false;
 }
 
 void TestForm3::deleteEnabling()
@@ -390,14 +388,12 @@ void TestForm3::deleteRemovesEntryAndOnlyItsRecording_data()
             << QStringList{u"a"_s, u"*"_s, u"b"_s} << QStringList{u"a"_s, u"*"_s, u"b"_s, u"ab"_s} << 1
             << QStringList{u"a.wav"_s, u"ab.wav"_s, u"b.wav"_s};
     QTest::newRow("a star without its recording leaves the others")
-            << QStringList{u"a"_s, u"*"_s} << QStringList{u"a"_s, u"b"_s} << 1
-            << QStringList{u"a.wav"_s, u"b.wav"_s};
+            << QStringList{u"a"_s, u"*"_s} << QStringList{u"a"_s, u"b"_s} << 1 << QStringList{u"a.wav"_s, u"b.wav"_s};
     QTest::newRow("a question mark names only itself")
             << QStringList{u"?"_s, u"a"_s} << QStringList{u"?"_s, u"a"_s, u"b"_s} << 0
             << QStringList{u"a.wav"_s, u"b.wav"_s};
     QTest::newRow("a question mark without its recording")
-            << QStringList{u"?"_s, u"a"_s} << QStringList{u"a"_s, u"b"_s} << 0
-            << QStringList{u"a.wav"_s, u"b.wav"_s};
+            << QStringList{u"?"_s, u"a"_s} << QStringList{u"a"_s, u"b"_s} << 0 << QStringList{u"a.wav"_s, u"b.wav"_s};
     QTest::newRow("the last entry") << list << list << 2 << QStringList{u"中.wav"_s, u"国.wav"_s};
 }
 
@@ -458,7 +454,9 @@ void TestForm3::helpBox()
     QVERIFY(box.hasOk);
     QCOMPARE(box.text,
              u"1. 如何添加新字：\n"
-             u"    在“待增加字符”框中写如新字后，按“添加新字”按钮既可进行录音操作，录音完成后，按“录音停止”按钮，新字添加完成！\n"
+             u"    "
+             u"在“待增加字符”框中写如新字后，按“添加新字”按钮既可进行录音操作，录音完成后，按“录音停止”按钮，新字添加完"
+             u"成！\n"
              u"2. 如何删除老字：\n"
              u"    在“已存字符”框中双击待删除字符，按“删除老字”按钮即可删除老字！"_s);
     QVERIFY(form.isVisible());
@@ -556,7 +554,8 @@ void TestForm3::deletedRecordingsComeBackWithoutASave()
             QVERIFY(form.close());
     }
     if (ending == u"kill")
-        SoundLibrary::settle(ListFile::read(ListFile::path()).characters, SoundLibrary::Settle::WithoutSave); // what a start does
+        SoundLibrary::settle(ListFile::read(ListFile::path()).characters,
+                             SoundLibrary::Settle::WithoutSave); // what a start does
 
     QStringList left = folder.soundFiles();
     left.sort();
@@ -564,7 +563,8 @@ void TestForm3::deletedRecordingsComeBackWithoutASave()
     QCOMPARE(left, recordingsLeft);
     QVERIFY2(!QFileInfo::exists(folder.path() + u"/sound/.deleted"_s), "recordings are still kept aside");
     QFile back(folder.soundPath(u"国"_s));
-    QCOMPARE(back.open(QIODevice::ReadOnly) ? back.readAll() : QByteArray(), ending == u"save" ? QByteArray() : recording);
+    QCOMPARE(back.open(QIODevice::ReadOnly) ? back.readAll() : QByteArray(),
+             ending == u"save" ? QByteArray() : recording);
     Form3 again(nullptr);
     QCOMPARE(entries(again), ending == u"save" ? (QStringList{u"中"_s, u"人"_s, u"大"_s}) : list);
 }

@@ -1,14 +1,14 @@
 // Adding many characters at once on the maintenance window: the real espeak-ng voice, the real
 // SDL2 engine on SDL's dummy driver, files in a temporary program directory.
-#include "bulkadddialog.h"
-#include "form3.h"
-#include "maintenancefixture.h"
+#include "maintenance/bulkadddialog.h"
+#include "maintenance/form3.h"
+#include "maintenance/maintenancefixture.h"
 
-#include "form1.h"
-#include "mmcontrol.h"
-#include "soundlibrary.h"
-#include "syntheticvoice.h"
-#include "wavefile.h"
+#include "audio/syntheticvoice.h"
+#include "cards/form1.h"
+#include "data/soundlibrary.h"
+#include "data/wavefile.h"
+#include "widgets/mmcontrol.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,16 +1,16 @@
 // Recording a new character on the maintenance window, through the real SDL2 engine: SDL's disk
 // driver plays the part of the microphone, reading its samples from SDL_DISKAUDIOFILEIN.
-#include "form3.h"
-#include "levelmeter.h"
-#include "maintenancefixture.h"
+#include "maintenance/form3.h"
+#include "maintenance/maintenancefixture.h"
+#include "widgets/levelmeter.h"
 
-#include "form1.h"
-#include "mmcontrol.h"
-#include "soundlibrary.h"
-#include "syntheticvoice.h"
-#include "takeprocessor.h"
-#include "testtakes.h"
-#include "wavefile.h"
+#include "audio/syntheticvoice.h"
+#include "audio/takeprocessor.h"
+#include "cards/form1.h"
+#include "data/soundlibrary.h"
+#include "data/wavefile.h"
+#include "support/testtakes.h"
+#include "widgets/mmcontrol.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
@@ -232,8 +232,9 @@ private slots:
         const QByteArray listBefore = m_folder->listBytes();
         QVERIFY(m_form->Command1(Form3::Add)->isEnabled());
         QTest::mouseClick(m_form->Command1(Form3::Add), Qt::LeftButton);
-        QCOMPARE(m_log, (QStringList{u"DeviceType=WaveAudio"_s, u"FileName="_s + path, u"Notify=false"_s,
-                                     u"Wait=true"_s, u"Command=open"_s, u"Notify=true"_s}));
+        QCOMPARE(m_log,
+                 (QStringList{u"DeviceType=WaveAudio"_s, u"FileName="_s + path, u"Notify=false"_s, u"Wait=true"_s,
+                              u"Command=open"_s, u"Notify=true"_s}));
         QCOMPARE(mm()->mode(), MMControl::Mode::Stopped);
         QVERIFY2(!m_form->inputLevel()->isActive(), "the level meter runs before recording");
 
@@ -424,8 +425,10 @@ private slots:
         stop();
         const QString path = m_folder->soundPath(u"国"_s);
         const TestTakes::Margins margins = TestTakes::silentMargins(TestTakes::fromSound(WaveFile::read(path)));
-        QVERIFY2(margins.before >= 50 && margins.before <= 150, qPrintable(u"%1 ms before the voice"_s.arg(margins.before)));
-        QVERIFY2(margins.after >= 100 && margins.after <= 250, qPrintable(u"%1 ms after the voice"_s.arg(margins.after)));
+        QVERIFY2(margins.before >= 50 && margins.before <= 150,
+                 qPrintable(u"%1 ms before the voice"_s.arg(margins.before)));
+        QVERIFY2(margins.after >= 100 && margins.after <= 250,
+                 qPrintable(u"%1 ms after the voice"_s.arg(margins.after)));
         verifyLevelled(path);
         QCOMPARE(entries(*m_form), (QStringList{u"中"_s, u"国"_s}));
     }

@@ -1,10 +1,10 @@
 // The pinyin chooser: its frame and buttons, which board each button opens, closing, keys.
-#include "form5.h"
-#include "form6.h"
-#include "form7.h"
-#include "look.h"
-#include "modalwatcher.h"
-#include "programdirectory.h"
+#include "data/programdirectory.h"
+#include "pinyin/form5.h"
+#include "pinyin/form6.h"
+#include "pinyin/form7.h"
+#include "support/modalwatcher.h"
+#include "widgets/look.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -61,8 +61,12 @@ private slots:
 
         QCOMPARE(w.Command1->buttons().size(), 3);
         QVERIFY2(!w.Command1->button(2), "the chooser has no Command1(2)");
-        const struct { int index; QString caption; int top; } buttons[] = {
-            {0, u"声母"_s, 315}, {1, u"韵母"_s, 840}, {3, u"退出学拼音"_s, 1365}};
+        const struct
+        {
+            int index;
+            QString caption;
+            int top;
+        } buttons[] = {{0, u"声母"_s, 315}, {1, u"韵母"_s, 840}, {3, u"退出学拼音"_s, 1365}};
         for (const auto &b : buttons) {
             QAbstractButton *button = w.Command1->button(b.index);
             QVERIFY2(button, qPrintable(u"no Command1(%1)"_s.arg(b.index)));

@@ -1,12 +1,12 @@
 // The initials and finals boards: every button, its place, and the Form9 it opens; keys, tab
 // order and focus.
-#include "form6.h"
-#include "form7.h"
-#include "form9.h"
-#include "look.h"
-#include "mmcontrol.h"
-#include "modalwatcher.h"
-#include "programdirectory.h"
+#include "data/programdirectory.h"
+#include "pinyin/form6.h"
+#include "pinyin/form7.h"
+#include "pinyin/form9.h"
+#include "support/modalwatcher.h"
+#include "widgets/look.h"
+#include "widgets/mmcontrol.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -125,39 +125,42 @@ private slots:
         QTest::addColumn<qreal>("pointSize");
         QTest::addColumn<QString>("file");
 
-        struct Row { const char16_t *caption; int column, row; };
+        struct Row
+        {
+            const char16_t *caption;
+            int column, row;
+        };
         const int initialLefts[] = {105, 1260, 2415, 3570, 4725, 5880, 7035};
         const int initialTops[] = {210, 735, 1260, 1785};
         const Row initials[] = {
-            {u"b", 1, 1}, {u"p", 1, 2}, {u"m", 1, 3}, {u"f", 1, 4}, {u"d", 2, 1}, {u"t", 2, 2},
-            {u"n", 2, 3}, {u"l", 2, 4}, {u"g", 3, 1}, {u"k", 3, 2}, {u"h", 3, 3}, {u"j", 4, 1},
-            {u"q", 4, 2}, {u"x", 4, 3}, {u"z", 5, 1}, {u"c", 5, 2}, {u"s", 5, 3}, {u"zh", 6, 1},
-            {u"ch", 6, 2}, {u"sh", 6, 3}, {u"r", 6, 4}, {u"w", 7, 2}, {u"y", 7, 1},
+                {u"b", 1, 1},  {u"p", 1, 2},  {u"m", 1, 3}, {u"f", 1, 4}, {u"d", 2, 1}, {u"t", 2, 2},
+                {u"n", 2, 3},  {u"l", 2, 4},  {u"g", 3, 1}, {u"k", 3, 2}, {u"h", 3, 3}, {u"j", 4, 1},
+                {u"q", 4, 2},  {u"x", 4, 3},  {u"z", 5, 1}, {u"c", 5, 2}, {u"s", 5, 3}, {u"zh", 6, 1},
+                {u"ch", 6, 2}, {u"sh", 6, 3}, {u"r", 6, 4}, {u"w", 7, 2}, {u"y", 7, 1},
         };
         for (int i = 0; i < 23; ++i) {
             const Row &r = initials[i];
             const QString caption = QString::fromUtf16(r.caption);
             QTest::addRow("initials %d %s", i, qPrintable(caption))
-                << Board::Initials << i << caption
-                << Look::twipsRect(initialLefts[r.column - 1], initialTops[r.row - 1], 960, 435)
-                << 15.75 << u"sound/shengmu/"_s + caption + u"1.wav"_s;
+                    << Board::Initials << i << caption
+                    << Look::twipsRect(initialLefts[r.column - 1], initialTops[r.row - 1], 960, 435) << 15.75
+                    << u"sound/shengmu/"_s + caption + u"1.wav"_s;
         }
         const int finalLefts[] = {105, 945, 1785, 2625, 3465, 4305, 5145};
         const int finalTops[] = {105, 630, 1155, 1680, 2205};
         const Row finals[] = {
-            {u"a", 1, 1}, {u"o", 1, 2}, {u"e", 1, 3}, {u"i", 2, 1}, {u"u", 2, 2}, {u"\u00fc", 2, 3},
-            {u"ai", 3, 1}, {u"ei", 3, 2}, {u"ui", 3, 3}, {u"ao", 4, 1}, {u"ou", 4, 2}, {u"iu", 4, 3},
-            {u"ie", 5, 1}, {u"ue", 5, 2}, {u"er", 5, 3}, {u"an", 6, 1}, {u"en", 6, 2}, {u"in", 6, 3},
-            {u"un", 6, 4}, {u"\u00fcn", 6, 5}, {u"ang", 7, 1}, {u"eng", 7, 2}, {u"ing", 7, 3},
-            {u"ong", 7, 4},
+                {u"a", 1, 1},  {u"o", 1, 2},       {u"e", 1, 3},   {u"i", 2, 1},   {u"u", 2, 2},   {u"\u00fc", 2, 3},
+                {u"ai", 3, 1}, {u"ei", 3, 2},      {u"ui", 3, 3},  {u"ao", 4, 1},  {u"ou", 4, 2},  {u"iu", 4, 3},
+                {u"ie", 5, 1}, {u"ue", 5, 2},      {u"er", 5, 3},  {u"an", 6, 1},  {u"en", 6, 2},  {u"in", 6, 3},
+                {u"un", 6, 4}, {u"\u00fcn", 6, 5}, {u"ang", 7, 1}, {u"eng", 7, 2}, {u"ing", 7, 3}, {u"ong", 7, 4},
         };
         for (int i = 0; i < 24; ++i) {
             const Row &r = finals[i];
             const QString caption = QString::fromUtf16(r.caption);
             QTest::addRow("finals %d %s", i, caption.toUtf8().constData())
-                << Board::Finals << i << caption
-                << Look::twipsRect(finalLefts[r.column - 1], finalTops[r.row - 1], 750, 435)
-                << 14.25 << u"sound/yunmu/"_s + caption + u"1.wav"_s;
+                    << Board::Finals << i << caption
+                    << Look::twipsRect(finalLefts[r.column - 1], finalTops[r.row - 1], 750, 435) << 14.25
+                    << u"sound/yunmu/"_s + caption + u"1.wav"_s;
         }
     }
     void button()
@@ -207,7 +210,10 @@ private slots:
         QCOMPARE(shown[0].text.size(), 1);
         QCOMPARE(shown[0].text.at(0).unicode(), char16_t(0x00FC));
         QVERIFY2(shown[0].filename.endsWith(u"/sound/yunmu/\u00fc1.wav"_s), qPrintable(shown[0].filename));
-        QVERIFY2(QFile::encodeName(shown[0].filename).endsWith("/yunmu/\xc3\xbc" "1.wav"), "not UTF-8 on disk");
+        QVERIFY2(QFile::encodeName(shown[0].filename)
+                         .endsWith("/yunmu/\xc3\xbc"
+                                   "1.wav"),
+                 "not UTF-8 on disk");
     }
 
     void tabOrder_data()
@@ -229,8 +235,10 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             const int expected = order[step % order.size()];
             QVERIFY2(QApplication::focusWidget() == w->Command1->button(expected),
-                     qPrintable(u"after %1 Tab the focus should be on Command1(%2), it is on %3"_s.arg(step).arg(expected)
-                                    .arg(w->Command1->id(qobject_cast<QAbstractButton *>(QApplication::focusWidget())))));
+                     qPrintable(u"after %1 Tab the focus should be on Command1(%2), it is on %3"_s.arg(step)
+                                        .arg(expected)
+                                        .arg(w->Command1->id(
+                                                qobject_cast<QAbstractButton *>(QApplication::focusWidget())))));
         }
     }
 
@@ -322,7 +330,10 @@ private slots:
         ModalWatcher<Form9> watcher([&](Form9 *form9) {
             ++openings;
             // A safety net only: Form9 is expected to close itself well before this.
-            QTimer::singleShot(30000, form9, [&stuck, form9] { stuck = true; form9->close(); });
+            QTimer::singleShot(30000, form9, [&stuck, form9] {
+                stuck = true;
+                form9->close();
+            });
             return false;
         });
         for (int opening = 1; opening <= 2; ++opening) {

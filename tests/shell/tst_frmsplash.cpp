@@ -1,5 +1,5 @@
-#include "frmsplash.h"
-#include "modalwatcher.h"
+#include "shell/frmsplash.h"
+#include "support/modalwatcher.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -175,11 +175,9 @@ void TestFrmSplash::fontsAndAlignment()
         Qt::Alignment horizontal;
     };
     const Expected expected[] = {
-        {splash.lblCompanyProduct, 18, true, Qt::AlignLeft},
-        {splash.lblProductName, 32.25, true, Qt::AlignLeft},
-        {splash.lblPlatform, 12, true, Qt::AlignRight},
-        {splash.lblVersion, 12, true, Qt::AlignRight},
-        {splash.lblCompany, 9, false, Qt::AlignLeft},
+            {splash.lblCompanyProduct, 18, true, Qt::AlignLeft}, {splash.lblProductName, 32.25, true, Qt::AlignLeft},
+            {splash.lblPlatform, 12, true, Qt::AlignRight},      {splash.lblVersion, 12, true, Qt::AlignRight},
+            {splash.lblCompany, 9, false, Qt::AlignLeft},
     };
     for (const Expected &e : expected) {
         QCOMPARE(e.label->font().pointSizeF(), e.points);

@@ -1,22 +1,22 @@
-#include "datafolder.h"
-#include "fatal.h"
-#include "form1.h"
-#include "form3.h"
-#include "form5.h"
-#include "frmsplash.h"
-#include "listeninggamewindow.h"
-#include "listfile.h"
-#include "module1.h"
-#include "programdirectory.h"
-#include "singlecopy.h"
-#include "soundlibrary.h"
+#include "cards/form1.h"
+#include "data/datafolder.h"
+#include "data/listfile.h"
+#include "data/programdirectory.h"
+#include "data/soundlibrary.h"
+#include "game/listeninggamewindow.h"
+#include "maintenance/form3.h"
+#include "pinyin/form5.h"
+#include "shell/frmsplash.h"
+#include "shell/module1.h"
+#include "shell/singlecopy.h"
+#include "widgets/fatal.h"
 
 #include <QApplication>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -303,7 +303,7 @@ void TestModule1::otherComputersLockIsTheParentsCall()
 void TestModule1::noLockMeansLookAndListenOnly()
 {
     QVERIFY(ListFile::write(ListFile::path(), {u"中"_s}).isEmpty());
-    QVERIFY(QDir().mkpath(SingleCopy::lockPath())); // a lock file that cannot be made
+    QVERIFY(QDir().mkpath(SingleCopy::lockPath()));            // a lock file that cannot be made
     const QString beside = m_dir->path() + u"/sound/学.wav"_s; // a take no list names
     QVERIFY(QDir().mkpath(QFileInfo(beside).path()));
     QFile take(beside);
@@ -354,8 +354,7 @@ void TestModule1::fullDiskMakesNoLock()
     QVERIFY(ListFile::write(ListFile::path(), {u"中"_s}).isEmpty());
     QFile filler(mountPoint + u"/filler"_s);
     QVERIFY(filler.open(QIODevice::WriteOnly));
-    while (filler.write(QByteArray(4096, 'x')) > 0 && filler.flush()) {
-    }
+    while (filler.write(QByteArray(4096, 'x')) > 0 && filler.flush()) {}
     filler.close();
 
     const SingleCopy copy;

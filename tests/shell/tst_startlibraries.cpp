@@ -1,18 +1,18 @@
-#include "form1.h"
-#include "frmsplash.h"
-#include "module1.h"
-#include "mmcontrol.h"
-#include "programdirectory.h"
-#include "shippeddata.h"
-#include "soundlibrary.h"
+#include "cards/form1.h"
+#include "data/programdirectory.h"
+#include "data/shippeddata.h"
+#include "data/soundlibrary.h"
+#include "shell/frmsplash.h"
+#include "shell/module1.h"
+#include "widgets/mmcontrol.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -49,8 +49,9 @@ const QStringList soundLibraries{u"libSDL2"_s, u"libsndfile"_s, u"libebur128"_s,
 
 // The program comes up without the sound libraries and the toolkit's image plugins: the splash and
 // the board need none. Once the board is up, the program opens the libraries a play needs in the
-// background; the loudness meter and the synthetic voice wait for a take or a missing recording. This program links them no more than the real one does.
-// The tests run in order, in one process: what the first finds depends on nothing run before.
+// background; the loudness meter and the synthetic voice wait for a take or a missing recording. This program links
+// them no more than the real one does. The tests run in order, in one process: what the first finds depends on nothing
+// run before.
 class TestStartLibraries : public QObject
 {
     Q_OBJECT

@@ -1,8 +1,8 @@
 #pragma once
 // A stand-in sound device for tests: it notes every call, plays instantly unless told to hold
 // the playback, and hands out whatever capture data the test feeds it.
-#include "audioengine.h"
-#include "mmcontrol.h"
+#include "audio/audioengine.h"
+#include "widgets/mmcontrol.h"
 
 #include <QStringList>
 #include <memory>
@@ -13,7 +13,7 @@ struct FakeDevice
     bool captureWorks = true;
     bool holdPlayback = false; // a playback lasts until the test clears this
     bool playing = false;
-    QByteArray captured;        // handed out at the next takeCaptured()
+    QByteArray captured; // handed out at the next takeCaptured()
     Sound lastPlayed;
     QList<SoundFormat> prepared; // every prepareOutput, apart from the calls above
 };
@@ -21,7 +21,9 @@ struct FakeDevice
 class FakeAudioEngine : public AudioEngine
 {
 public:
-    explicit FakeAudioEngine(std::shared_ptr<FakeDevice> device) : m_device(std::move(device)) {}
+    explicit FakeAudioEngine(std::shared_ptr<FakeDevice> device)
+        : m_device(std::move(device))
+    {}
 
     void prepareOutput(const SoundFormat &format) override { m_device->prepared << format; }
     bool openOutput(const SoundFormat &format) override

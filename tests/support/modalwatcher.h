@@ -27,8 +27,7 @@ class ModalWatcher
 public:
     explicit ModalWatcher(std::chrono::milliseconds patience = std::chrono::seconds(60))
         : ModalWatcher([](W *) {}, patience)
-    {
-    }
+    {}
 
     template<typename Handler>
     explicit ModalWatcher(Handler handler, std::chrono::milliseconds patience = std::chrono::seconds(60))
@@ -65,8 +64,9 @@ private:
             return;
         }
         if (m_onTopSince.elapsed() > m_patience.count()) {
-            const QString what = QStringLiteral("a modal window stayed open too long: %1 (%2)")
-                                         .arg(modal->windowTitle(), QString::fromLatin1(modal->metaObject()->className()));
+            const QString what
+                    = QStringLiteral("a modal window stayed open too long: %1 (%2)")
+                              .arg(modal->windowTitle(), QString::fromLatin1(modal->metaObject()->className()));
             QTest::qFail(qPrintable(what), __FILE__, __LINE__);
             modal->close();
             return;

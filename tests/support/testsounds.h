@@ -1,7 +1,7 @@
 #pragma once
 // Wave files for tests, written and read back with libsndfile.
-#include <QString>
 #include <QFile>
+#include <QString>
 #include <sndfile.h>
 
 #include <cmath>

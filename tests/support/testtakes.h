@@ -1,8 +1,8 @@
 #pragma once
 // Takes as a parent records them, made by the tests: syllable-like sounds with silence (or a
 // faint hiss) around them, at a chosen peak level, and the espeak-ng voice reading a character.
-#include "sound.h"
-#include "wavefile.h"
+#include "data/sound.h"
+#include "data/wavefile.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -19,7 +19,10 @@ namespace TestTakes {
 constexpr int Rate = 44100;
 using Samples = std::vector<float>; // mono, full scale at 1
 
-inline int frames(int ms, int rate = Rate) { return int(qint64(ms) * rate / 1000); }
+inline int frames(int ms, int rate = Rate)
+{
+    return int(qint64(ms) * rate / 1000);
+}
 
 // The shape of a syllable: a 20 ms rise, a slow fall to half, a 40 ms release.
 inline float envelope(int i, int count, int rate = Rate)
@@ -148,7 +151,8 @@ inline Sound espeak(const QString &pinyin)
         return {};
     const QString file = dir.filePath(QStringLiteral("voice.wav"));
     QProcess espeak;
-    espeak.start(program, {QStringLiteral("-v"), QStringLiteral("cmn-latn-pinyin"), QStringLiteral("-w"), file, pinyin});
+    espeak.start(program,
+                 {QStringLiteral("-v"), QStringLiteral("cmn-latn-pinyin"), QStringLiteral("-w"), file, pinyin});
     if (!espeak.waitForFinished(30000) || espeak.exitCode() != 0)
         return {};
     return WaveFile::read(file);

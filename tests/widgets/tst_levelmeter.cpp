@@ -1,5 +1,5 @@
 // The input level meter: an upright bar filled from the bottom as far as the level reaches.
-#include "levelmeter.h"
+#include "widgets/levelmeter.h"
 
 #include <QImage>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The media control's commands, completion codes, buttons and test seams, on a stand-in device.
-#include "fakeaudioengine.h"
-#include "programdirectory.h"
-#include "mmcontrol.h"
-#include "testsounds.h"
+#include "data/programdirectory.h"
+#include "support/fakeaudioengine.h"
+#include "support/testsounds.h"
+#include "widgets/mmcontrol.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -76,9 +76,11 @@ private slots:
         QCOMPARE(control.mode(), MMControl::Mode::Stopped);
         control.setCommand(u"close"_s);
 
-        QCOMPARE(m_log, (QStringList{u"DeviceType=Waveaudio"_s, u"FileName="_s + sound(), u"Command=open"_s,
-                                     u"Wait=true"_s, u"Command=play"_s, u"Command=close"_s}));
-        QCOMPARE(m_fake->device->calls, (QStringList{u"openOutput 22050/2"_s, u"startPlayback 2205"_s, u"closeOutput"_s}));
+        QCOMPARE(m_log,
+                 (QStringList{u"DeviceType=Waveaudio"_s, u"FileName="_s + sound(), u"Command=open"_s, u"Wait=true"_s,
+                              u"Command=play"_s, u"Command=close"_s}));
+        QCOMPARE(m_fake->device->calls,
+                 (QStringList{u"openOutput 22050/2"_s, u"startPlayback 2205"_s, u"closeOutput"_s}));
         QCOMPARE(done.count(), 0);
         QCOMPARE(control.mode(), MMControl::Mode::NotOpen);
     }
@@ -150,7 +152,8 @@ private slots:
         m_fake->device->holdPlayback = true;
         control.setCommand(u"play"_s);
         QCOMPARE(control.mode(), MMControl::Mode::Playing);
-        QVERIFY2(control.stopButton()->isEnabled() && !control.playButton()->isEnabled(), "buttons do not follow playing");
+        QVERIFY2(control.stopButton()->isEnabled() && !control.playButton()->isEnabled(),
+                 "buttons do not follow playing");
         QCOMPARE(done.count(), 0);
         if (then.isEmpty())
             m_fake->device->holdPlayback = false;
