@@ -5,7 +5,6 @@
 // different characters (2184 pages), whose every turn shows characters not shown before. At the
 // last page a turn goes back to the first (Command1(0)), a ShowPage of fifteen cards too.
 #include "cards/form1.h"
-#include "data/listfile.h"
 #include "data/programdirectory.h"
 
 #include <QApplication>
@@ -141,9 +140,9 @@ std::unique_ptr<Form1> boardOn(const QTemporaryDir &dir, int count, int step)
     for (int i = 0; i < count; ++i)
         characters << QString(QChar(char16_t(0x4E00 + (step * i) % 20902))); // CJK Unified Ideographs
     ProgramDirectory::setForTesting(dir.path());
-    if (!dir.isValid() || !ListFile::write(ListFile::path(), characters).isEmpty())
+    if (!dir.isValid())
         return nullptr;
-    auto board = std::make_unique<Form1>();
+    auto board = std::make_unique<Form1>(characters);
     board->show();
     QApplication::processEvents();
     return board->CharCount() == count ? std::move(board) : nullptr;

@@ -9,7 +9,6 @@
 // default output, which must be looped back to the default input (a PulseAudio null sink's
 // monitor, as scripts/bench sets up).
 #include "audio/sdlaudioengine.h"
-#include "cards/form1.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
 #include "data/soundlibrary.h"
@@ -62,8 +61,7 @@ int main(int argc, char *argv[])
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(dir.filePath(u"speaker.raw"_s)));
     }
     SdlAudioEngine speaker;
-    Form1 board;
-    Form3 window(&board);
+    Form3 window({});
     window.show();
     MMControl *control = window.MMControl1();
 

@@ -1,7 +1,6 @@
 #include "cards/form1.h"
 #include "cards/form2.h"
-#include "data/listfile.h"
-#include "widgets/fatal.h"
+#include "data/soundlibrary.h"
 #include "widgets/look.h"
 #include "widgets/songlabel.h"
 
@@ -61,8 +60,10 @@ struct Button
 
 // In keyboard focus order.
 constexpr Button buttons[] = {
-        {0, u"首页", 105, 1065},     {1, u"末页", 1155, 1065}, {2, u"上一页", 2205, 1065}, {3, u"下一页", 3255, 1065},
-        {4, u"系统维护", 8820, 960}, {5, u"帮助", 9765, 645},  {6, u"退出", 10395, 645},   {-1, u"学拼音", 4305, 1020},
+        {Form1::First, u"首页", 105, 1065},           {Form1::Last, u"末页", 1155, 1065},
+        {Form1::Previous, u"上一页", 2205, 1065},     {Form1::Next, u"下一页", 3255, 1065},
+        {Form1::Maintenance, u"系统维护", 8820, 960}, {Form1::Help, u"帮助", 9765, 645},
+        {Form1::Quit, u"退出", 10395, 645},           {-1, u"学拼音", 4305, 1020},
 };
 constexpr int buttonTop = 6825;
 constexpr int buttonHeight = 435;
@@ -73,7 +74,7 @@ constexpr int rowTops[] = {105, 2310, 4515};
 
 }
 
-Form1::Form1(QWidget *parent)
+Form1::Form1(const QStringList &characters, QWidget *parent)
     : FixedWindow(u"Tolvani"_s, {480, 555, 11130, 7545}, parent)
 {
     setFont(Look::songFont(9));
@@ -126,7 +127,7 @@ Form1::Form1(QWidget *parent)
     m_drawAhead.setInterval(0);
     connect(&m_drawAhead, &QTimer::timeout, this, &Form1::drawNextCharacterAhead);
 
-    Init_Me();
+    Init_Me(characters);
 }
 
 QPushButton *Form1::Command1(int index) const
@@ -134,14 +135,10 @@ QPushButton *Form1::Command1(int index) const
     return qobject_cast<QPushButton *>(m_commands->button(index));
 }
 
-void Form1::Init_Me()
+void Form1::Init_Me(const QStringList &characters)
 {
-    const ListFile::ReadResult list = ListFile::read(ListFile::path());
-    if (!list.ok())
-        Fatal::fail(this, list.error);
-
     // The counters are 16-bit: a longer file is shown up to the limit and left as it is.
-    m_chars = list.characters.mid(0, MaxCharacters);
+    m_chars = characters.mid(0, MaxCharacters);
     m_charCount = qint16(m_chars.size());
     m_curPage = m_charCount == 0 ? 0 : 1;
     m_pageCount = qint16((m_charCount + PageSize - 1) / PageSize);
@@ -162,13 +159,13 @@ void Form1::ShowPage()
         m_cards[i]->setText(filled ? m_chars.at(first + i) : QString());
         m_cards[i]->setEnabled(filled);
     }
-    Command1(3)->setEnabled(m_curPage < m_pageCount);
-    Command1(2)->setEnabled(m_curPage > 1);
+    Command1(Next)->setEnabled(m_curPage < m_pageCount);
+    Command1(Previous)->setEnabled(m_curPage > 1);
     // First and last lead somewhere exactly when there is a page. This departs on purpose from
     // the older rule, which disabled them on an empty list and never enabled them again, so that
     // after a save of an empty list they stayed dead even once the list had characters again.
-    Command1(0)->setEnabled(m_curPage > 0);
-    Command1(1)->setEnabled(m_curPage > 0);
+    Command1(First)->setEnabled(m_curPage > 0);
+    Command1(Last)->setEnabled(m_curPage > 0);
     m_indicator->setText(u"共%1页|第%2页"_s.arg(m_pageCount).arg(m_curPage));
 
     m_drawAhead.stop();
@@ -204,13 +201,13 @@ void Form1::drawNextCharacterAhead()
 void Form1::command1Clicked(int index)
 {
     switch (index) {
-    case 0: m_curPage = 1; break;
-    case 1: m_curPage = m_pageCount; break;
-    case 2: m_curPage = qint16(m_curPage - 1); break;
-    case 3: m_curPage = qint16(m_curPage + 1); break;
-    case 4: emit maintenanceRequested(); return;
-    case 5: showHelp(); return;
-    case 6: close(); return;
+    case First: m_curPage = 1; break;
+    case Last: m_curPage = m_pageCount; break;
+    case Previous: m_curPage = qint16(m_curPage - 1); break;
+    case Next: m_curPage = qint16(m_curPage + 1); break;
+    case Maintenance: emit maintenanceRequested(); return;
+    case Help: showHelp(); return;
+    case Quit: close(); return;
     }
     ShowPage();
 }
@@ -218,7 +215,8 @@ void Form1::command1Clicked(int index)
 void Form1::cardClicked(int index)
 {
     IndIi1 = qint16(index);
-    Form2 window(*this, this);
+    const QString character = m_chars.value((m_curPage - 1) * PageSize + index);
+    Form2 window(character, SoundLibrary::characterPath(character), this);
     window.exec();
 }
 

@@ -19,11 +19,14 @@ class Form1 : public FixedWindow
 public:
     static constexpr int PageSize = 15;
     static constexpr int MaxCharacters = 32753;
+    // Command1's buttons by index.
+    enum Command { First = 0, Last = 1, Previous = 2, Next = 3, Maintenance = 4, Help = 5, Quit = 6 };
 
-    explicit Form1(QWidget *parent = nullptr);
+    // The board over the saved list; whoever opens it has read the list file.
+    explicit Form1(const QStringList &characters, QWidget *parent = nullptr);
 
-    // Reloads the list file and shows page 1 (page 0 for an empty list).
-    void Init_Me();
+    // Takes the list (after a save) and shows page 1 (page 0 for an empty list).
+    void Init_Me(const QStringList &characters);
 
     // Index (0 to 14) of the card clicked last.
     qint16 IndIi1 = 0;

@@ -1,15 +1,16 @@
 #pragma once
 #include "widgets/pronunciationwindow.h"
 
-class Form1;
-
-// The character pronunciation window: shows the card last clicked on the board and plays its recording.
+// The character pronunciation window: shows the card clicked on the board and plays its recording.
 class Form2 : public PronunciationWindow
 {
     Q_OBJECT
 public:
-    explicit Form2(const Form1 &board, QWidget *parent = nullptr);
+    Form2(const QString &character, const QString &soundFile, QWidget *parent = nullptr);
 
 protected:
-    QString soundFile() const override;
+    QString soundFile() const override { return m_soundFile; }
+
+private:
+    const QString m_soundFile;
 };

@@ -1,5 +1,4 @@
 #include "game/listeninggamewindow.h"
-#include "data/listfile.h"
 #include "data/pinyintable.h"
 #include "data/soundlibrary.h"
 #include "game/gamecard.h"
@@ -55,10 +54,9 @@ QPushButton *pictureButton(const QIcon &icon, const QRect &place, QWidget *paren
 
 }
 
-void ListeningGameWindow::play(QWidget *parent)
+void ListeningGameWindow::play(const QStringList &characters, QWidget *parent)
 {
-    ListeningGame game(ListFile::read(ListFile::path()).characters, ProgressFile::path(), &QDate::currentDate,
-                       QRandomGenerator::global());
+    ListeningGame game(characters, ProgressFile::path(), &QDate::currentDate, QRandomGenerator::global());
     if (!game.canPlay()) {
         QMessageBox box(QMessageBox::Information, caption, tooFewMessage(), QMessageBox::Ok, parent);
         box.exec();
@@ -146,18 +144,19 @@ void ListeningGameWindow::cardClicked(int index)
     GameCard *card = m_cards[index];
     if (card->state() != GameCard::State::Plain)
         return;
-    switch (m_game.choose(card->text())) {
+    const QString chosen = m_game.question().cards.value(index);
+    switch (m_game.choose(chosen)) {
     case ListeningGame::Choice::Right:
         card->setState(GameCard::State::Lit);
-        m_pinyin->setText(PinyinTable::readingOf(card->text()));
+        m_pinyin->setText(PinyinTable::readingOf(chosen));
         m_pinyin->setGeometry(card->x() - 20, card->geometry().bottom() + 12, card->width() + 40, 60);
         m_pinyin->setVisible(!m_pinyin->text().isEmpty());
         m_stars->setMarks(m_game.marks());
-        m_speaker->say({happy(), voiceOf(card->text())}, [this] { m_next->start(NextQuestionDelay); });
+        m_speaker->say({happy(), voiceOf(chosen)}, [this] { m_next->start(NextQuestionDelay); });
         break;
     case ListeningGame::Choice::Wrong:
         card->setState(GameCard::State::Dimmed);
-        m_speaker->say({gentle(), voiceOf(card->text()), voiceOf(m_game.question().answer)});
+        m_speaker->say({gentle(), voiceOf(chosen), voiceOf(m_game.question().answer)});
         break;
     case ListeningGame::Choice::NotAsked: break;
     }

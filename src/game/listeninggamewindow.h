@@ -26,9 +26,9 @@ public:
     static constexpr int FirstQuestionDelay = 200; // ms after opening: the window is drawn first
     static constexpr int NextQuestionDelay = 1500; // ms after the right card has been spoken
 
-    // The way in from the card board: the game on the list file's recorded characters, or, with
+    // The way in from the card board: the game on the recorded characters of the list, or, with
     // fewer than four of them, a message for the parent and no game.
-    static void play(QWidget *parent);
+    static void play(const QStringList &characters, QWidget *parent);
     static QString tooFewMessage();
 
     ListeningGameWindow(ListeningGame &game, QWidget *parent);

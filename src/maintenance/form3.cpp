@@ -1,10 +1,8 @@
 #include "maintenance/form3.h"
 #include "widgets/levelmeter.h"
 
-#include "cards/form1.h"
 #include "data/listfile.h"
 #include "data/soundlibrary.h"
-#include "widgets/fatal.h"
 #include "widgets/look.h"
 #include "widgets/mmcontrol.h"
 
@@ -84,15 +82,15 @@ public:
 
 }
 
-Form3::Form3(Form1 *board, QWidget *parent)
+Form3::Form3(const QStringList &savedList, QWidget *parent)
     : FixedWindow(caption, {3975, 2745, 4065, 3915}, parent)
-    , m_board(board)
+    , m_savedList(savedList)
 {
     setFont(Look::songFont(12)); // every control inherits it
     buildControls();
     connectRecording();
     extendListMenu();
-    load();
+    load(savedList);
 }
 
 QString Form3::helpText()
@@ -167,13 +165,10 @@ void Form3::buildControls()
     m_list->setFocus();
 }
 
-void Form3::load()
+void Form3::load(const QStringList &savedList)
 {
-    const ListFile::ReadResult list = ListFile::read(ListFile::path());
-    if (!list.ok())
-        Fatal::fail(this, list.error);
-    for (int i = 0; i < list.characters.size(); ++i)
-        m_list->insertItem(i, list.characters.at(i));
+    for (int i = 0; i < savedList.size(); ++i)
+        m_list->insertItem(i, savedList.at(i));
     m_commands[Add]->setEnabled(false);
     m_commands[Delete]->setEnabled(false);
 }
@@ -271,17 +266,15 @@ void Form3::saveAndReturn()
         QMessageBox box(QMessageBox::Information, caption, notice, QMessageBox::Ok, this);
         box.exec();
     }
-    if (m_board)
-        m_board->Init_Me();
+    m_savedList = saved;
+    emit listSaved(saved);
     accept();
 }
 
 // Leaving without a save keeps the saved list, and with it every recording it names.
 void Form3::done(int result)
 {
-    if (result != Accepted) {
-        if (const ListFile::ReadResult saved = ListFile::read(ListFile::path()); saved.ok())
-            SoundLibrary::settle(saved.characters, SoundLibrary::Settle::WithoutSave);
-    }
+    if (result != Accepted)
+        SoundLibrary::settle(m_savedList, SoundLibrary::Settle::WithoutSave);
     QDialog::done(result);
 }

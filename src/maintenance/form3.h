@@ -2,7 +2,6 @@
 #include "widgets/fixedwindow.h"
 #include <array>
 
-class Form1;
 class LevelMeter;
 class MMControl;
 class QAction;
@@ -15,15 +14,16 @@ class QMenu;
 class QPushButton;
 
 // The maintenance window: the stored characters, adding one by recording it, deleting one
-// with its recording, and saving the list, after which the card board reloads it.
-// The list box is the working list; the list file changes only on save.
+// with its recording, and saving the list, which it then reports (listSaved) to whoever
+// opened it. The list box is the working list; the list file changes only on save.
 class Form3 : public FixedWindow
 {
     Q_OBJECT
 public:
     enum Command { Add = 0, Delete = 1, Help = 2, SaveAndReturn = 3 };
 
-    explicit Form3(Form1 *board, QWidget *parent = nullptr);
+    // Opens on the saved list, as its opener read it from the list file.
+    explicit Form3(const QStringList &savedList, QWidget *parent = nullptr);
 
     QGroupBox *Frame1() const { return m_frame; }
     QLabel *Label1() const { return m_label1; }
@@ -44,13 +44,17 @@ public:
     // Closing without a save puts back the recordings deleted since the window opened.
     void done(int result) override;
 
+signals:
+    // The list has been written to the list file; the window closes next.
+    void listSaved(const QStringList &characters);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildControls();
-    void load();
+    void load(const QStringList &savedList);
     void command1Clicked(int index);
     void text1Changed(const QString &text);
     void deleteSelected();
@@ -74,7 +78,7 @@ private:
     QStringList entries() const;
     void addMany();
 
-    Form1 *m_board;
+    QStringList m_savedList; // as the list file holds it
     QGroupBox *m_frame = nullptr;
     QLabel *m_label1 = nullptr;
     QListWidget *m_list = nullptr;

@@ -35,15 +35,20 @@ Form5::Form5(QWidget *parent)
     Frame1 = new QGroupBox(u"请选择要学习的拼音"_qs, this);
     Frame1->setGeometry(Look::twipsRect(105, 105, 2010, 1905));
 
-    Command1 = new QButtonGroup(this);
+    m_commands = new QButtonGroup(this);
     for (const ChooserButton &b : buttons) {
         auto *button = new QPushButton(QString::fromUtf16(b.caption), Frame1);
         button->setGeometry(Look::twipsRect(b.left, b.top, 1800, 435));
-        Command1->addButton(button, b.index);
+        m_commands->addButton(button, b.index);
     }
-    Command1->button(0)->setFocus();
+    Command1(0)->setFocus();
 
-    connect(Command1, &QButtonGroup::idClicked, this, &Form5::Command1_Click);
+    connect(m_commands, &QButtonGroup::idClicked, this, &Form5::Command1_Click);
+}
+
+QPushButton *Form5::Command1(int index) const
+{
+    return qobject_cast<QPushButton *>(m_commands->button(index));
 }
 
 void Form5::Command1_Click(int index)

@@ -1,13 +1,13 @@
 #pragma once
 #include "widgets/pronunciationwindow.h"
 
-// The pinyin pronunciation window; its opener sets Label1's text and Filename before showing it.
+// The pinyin pronunciation window: shows an initial or a final and plays its prepared recording.
 class Form9 : public PronunciationWindow
 {
     Q_OBJECT
 public:
-    explicit Form9(QWidget *parent = nullptr);
-    QString Filename;
+    Form9(const QString &syllable, const QString &filename, QWidget *parent = nullptr);
+    const QString Filename;
 
 protected:
     QString soundFile() const override { return Filename; }

@@ -13,7 +13,7 @@ PinyinBoard::PinyinBoard(const Table &table, QWidget *parent)
     , table(table)
 {
 
-    Command1 = new QButtonGroup(this);
+    m_commands = new QButtonGroup(this);
     const QFont font = Look::songFont(table.fontSize);
     for (qsizetype i = 0; i < table.buttons.size(); ++i) {
         const Button &b = table.buttons[i];
@@ -21,21 +21,24 @@ PinyinBoard::PinyinBoard(const Table &table, QWidget *parent)
         button->setFont(font);
         button->setGeometry(Look::twipsRect(table.columnLefts[b.column - 1], table.rowTops[b.row - 1],
                                             table.buttonWidth, table.buttonHeight));
-        Command1->addButton(button, int(i));
+        m_commands->addButton(button, int(i));
     }
     for (qsizetype i = 1; i < table.tabOrder.size(); ++i)
-        setTabOrder(Command1->button(table.tabOrder[i - 1]), Command1->button(table.tabOrder[i]));
-    Command1->button(table.tabOrder.first())->setFocus();
+        setTabOrder(Command1(table.tabOrder[i - 1]), Command1(table.tabOrder[i]));
+    Command1(table.tabOrder.first())->setFocus();
 
-    connect(Command1, &QButtonGroup::idClicked, this, &PinyinBoard::Command1_Click);
+    connect(m_commands, &QButtonGroup::idClicked, this, &PinyinBoard::Command1_Click);
+}
+
+QPushButton *PinyinBoard::Command1(int index) const
+{
+    return qobject_cast<QPushButton *>(m_commands->button(index));
 }
 
 void PinyinBoard::Command1_Click(int index)
 {
-    const QString text = Command1->button(index)->text().trimmed();
-    Form9 w(this);
-    w.Label1->setText(text);
-    w.Filename = table.soundFile(text);
+    const QString syllable = QString::fromUtf16(table.buttons[index].caption).trimmed();
+    Form9 w(syllable, table.soundFile(syllable), this);
     w.exec();
 }
 
@@ -43,5 +46,5 @@ void PinyinBoard::Command1_Click(int index)
 void PinyinBoard::cancelKey()
 {
     if (table.cancelIndex >= 0)
-        Command1->button(table.cancelIndex)->click();
+        Command1(table.cancelIndex)->click();
 }

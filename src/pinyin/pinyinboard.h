@@ -4,6 +4,7 @@
 #include <QString>
 
 class QButtonGroup;
+class QPushButton;
 
 // One board of pinyin buttons. A click shows the caption large in Form9, which plays the
 // prepared recording of that initial or final three times. The initials and the finals
@@ -33,8 +34,8 @@ public:
         QString (*soundFile)(const QString &text); // the prepared recording of a trimmed caption
     };
 
-    // The board's buttons, Command1(i) as button(i).
-    QButtonGroup *Command1 = nullptr;
+    // The board's buttons, in the table's index order.
+    QPushButton *Command1(int index) const;
 
 protected:
     PinyinBoard(const Table &table, QWidget *parent);
@@ -44,4 +45,5 @@ private:
     void Command1_Click(int index);
 
     const Table &table;
+    QButtonGroup *m_commands = nullptr;
 };

@@ -1,5 +1,5 @@
+#include "shell/fatal.h"
 #include "shell/module1.h"
-#include "widgets/fatal.h"
 #include "widgets/look.h"
 
 #include <QApplication>

@@ -9,9 +9,9 @@
 #include "game/listeninggamewindow.h"
 #include "maintenance/form3.h"
 #include "pinyin/form5.h"
+#include "shell/fatal.h"
 #include "shell/frmsplash.h"
 #include "shell/singlecopy.h"
-#include "widgets/fatal.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -89,35 +89,43 @@ void Main()
     if (const QString notReady = ProgramDirectory::prepare(); !notReady.isEmpty())
         Fatal::fail(nullptr, notReady);
 
+    // The list is read once here; the windows are handed it and report what they saved.
+    const ListFile::ReadResult read = ListFile::read(ListFile::path());
+    QStringList list = read.characters;
+
     // Recordings a killed copy kept aside go back if the saved list still names them; takes it
     // left that no saved list names are kept aside.
-    if (DataFolder::readOnlyReason().isEmpty()) {
-        if (const ListFile::ReadResult saved = ListFile::read(ListFile::path()); saved.ok()) {
-            if (const QString notice = SoundLibrary::settle(saved.characters, SoundLibrary::Settle::WithoutSave);
-                !notice.isEmpty())
-                tell(notice);
-        }
+    if (read.ok() && DataFolder::readOnlyReason().isEmpty()) {
+        if (const QString notice = SoundLibrary::settle(list, SoundLibrary::Settle::WithoutSave); !notice.isEmpty())
+            tell(notice);
     }
 
     {
         frmSplash splash;
         splash.exec();
     }
+    if (!read.ok())
+        Fatal::fail(nullptr, read.error);
 
-    Form1 board;
+    Form1 board(list);
     QObject::connect(&board, &Form1::pinyinRequested, &board, [&board] {
         Form5 window(&board);
         window.exec();
     });
-    QObject::connect(&board, &Form1::maintenanceRequested, &board, [&board] {
+    QObject::connect(&board, &Form1::maintenanceRequested, &board, [&board, &list] {
         if (!DataFolder::readOnlyReason().isEmpty()) {
             tell(DataFolder::readOnlyReason());
             return;
         }
-        Form3 window(&board, &board);
+        Form3 window(list, &board);
+        QObject::connect(&window, &Form3::listSaved, &board, [&](const QStringList &saved) {
+            list = saved;
+            board.Init_Me(list);
+        });
         window.exec();
     });
-    QObject::connect(&board, &Form1::gameRequested, &board, [&board] { ListeningGameWindow::play(&board); });
+    QObject::connect(&board, &Form1::gameRequested, &board,
+                     [&board, &list] { ListeningGameWindow::play(list, &board); });
     // The sound libraries are opened at their first use; once the board is up, they are opened
     // in the background, so that the first card clicked does not wait for them either.
     QObject::connect(

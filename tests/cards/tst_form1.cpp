@@ -1,9 +1,8 @@
 #include "cards/form1.h"
 #include "cards/form2.h"
-#include "data/listfile.h"
 #include "data/programdirectory.h"
 #include "support/modalwatcher.h"
-#include "widgets/fatal.h"
+#include "widgets/look.h"
 #include "widgets/songlabel.h"
 
 #include <QApplication>
@@ -23,11 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct FatalError
-{
-    QString message;
-};
-
 // Distinct characters, alternately below and above U+8000, so both signs of codes are on the board.
 QStringList characters(int count)
 {
@@ -44,7 +38,6 @@ class TestForm1 : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -62,26 +55,18 @@ private slots:
     void exitButtonCloses();
     void firstAndLastReturnWhenListFills();
     void reloadReturnsToPageOne();
-    void longListShowsFirst32753AndLeavesFile();
+    void longListShowsTheFirst32753();
     void cardClickOpensPronunciation();
+    void pronunciationLooks();
     void disabledCardIgnoresClicks();
     void buttonsLeadToOtherWindows();
-    void badListEndsProgram_data();
-    void badListEndsProgram();
 
 private:
-    void putList(const QStringList &list) const;
     std::unique_ptr<Form1> openBoard(const QStringList &list) const;
-    QString listPath() const { return m_dir->filePath(u"Tolvani.dbf"_s); }
     static void clickButton(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
-
-void TestForm1::initTestCase()
-{
-    Fatal::setHandlerForTesting([](const QString &message) { throw FatalError{message}; });
-}
 
 void TestForm1::init()
 {
@@ -96,16 +81,9 @@ void TestForm1::cleanup()
     m_dir.reset();
 }
 
-void TestForm1::putList(const QStringList &list) const
-{
-    const QString error = ListFile::write(listPath(), list);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-}
-
 std::unique_ptr<Form1> TestForm1::openBoard(const QStringList &list) const
 {
-    putList(list);
-    auto board = std::make_unique<Form1>();
+    auto board = std::make_unique<Form1>(list);
     board->show();
     return board;
 }
@@ -411,8 +389,7 @@ void TestForm1::tabOrderAndFirstFocus()
     QFETCH(QList<int>, clicks);
     QFETCH(QStringList, order);
 
-    putList(characters(count));
-    Form1 board;
+    Form1 board(characters(count));
     for (int index : clicks)
         board.Command1(index)->click();
     board.show();
@@ -430,8 +407,7 @@ void TestForm1::tabOrderAndFirstFocus()
 
 void TestForm1::escapeKeepsBoardOpenEnterWorksFocusedButton()
 {
-    putList(characters(31));
-    Form1 board;
+    Form1 board(characters(31));
     board.show();
     QApplication::setActiveWindow(&board);
     QVERIFY(QTest::qWaitForWindowActive(&board));
@@ -471,8 +447,7 @@ void TestForm1::firstAndLastReturnWhenListFills()
     QVERIFY(!board->Command1(0)->isEnabled());
     QVERIFY(!board->Command1(1)->isEnabled());
 
-    putList(characters(16)); // as the maintenance window saves it
-    board->Init_Me();
+    board->Init_Me(characters(16)); // as the shell hands it after a save
     QVERIFY2(board->Command1(0)->isEnabled(), "first stays disabled after the list filled");
     QVERIFY2(board->Command1(1)->isEnabled(), "last stays disabled after the list filled");
     clickButton(board->Command1(1));
@@ -480,8 +455,7 @@ void TestForm1::firstAndLastReturnWhenListFills()
     clickButton(board->Command1(0));
     QCOMPARE(board->CurPage(), 1);
 
-    putList({});
-    board->Init_Me();
+    board->Init_Me({});
     QVERIFY(!board->Command1(0)->isEnabled());
     QVERIFY(!board->Command1(1)->isEnabled());
     QCOMPARE(board->Label2()->text(), u"共0页|第0页"_s);
@@ -494,34 +468,26 @@ void TestForm1::reloadReturnsToPageOne()
     QCOMPARE(board->CurPage(), 3);
 
     const QStringList shorter = characters(20).mid(2);
-    putList(shorter);
-    board->Init_Me();
+    board->Init_Me(shorter);
     QCOMPARE(board->CharCount(), 18);
     QCOMPARE(board->CurPage(), 1);
     QCOMPARE(board->Label1(0)->text(), shorter.first());
     QCOMPARE(board->Label2()->text(), u"共2页|第1页"_s);
 }
 
-void TestForm1::longListShowsFirst32753AndLeavesFile()
+// The counters are 16-bit: a longer list shows its first 32753 characters; the list itself, as
+// the shell keeps it, is not cut.
+void TestForm1::longListShowsTheFirst32753()
 {
     const QStringList list = characters(32760);
-    putList(list);
-    QFile file(listPath());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
-
-    Form1 board;
+    Form1 board(list);
     QCOMPARE(board.CharCount(), 32753);
     QCOMPARE(board.PageCount(), 2184);
-    board.Command1(1)->click();
+    board.Command1(Form1::Last)->click();
     QCOMPARE(board.Label2()->text(), u"共2184页|第2184页"_s);
     QCOMPARE(board.Label1(7)->text(), list.at(32752));
     QVERIFY(!board.Label1(8)->isEnabled());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
-
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY2(file.readAll() == before, "the board changed the list file");
 }
 
 void TestForm1::cardClickOpensPronunciation()
@@ -532,10 +498,13 @@ void TestForm1::cardClickOpensPronunciation()
 
     QWidget *parent = nullptr;
     qint16 indexWhileOpen = -1;
+    QString shown;
     ModalWatcher<> watcher([&](QWidget *modal) {
-        QVERIFY(qobject_cast<Form2 *>(modal));
+        auto *window = qobject_cast<Form2 *>(modal);
+        QVERIFY(window);
         parent = modal->parentWidget();
         indexWhileOpen = board->IndIi1;
+        shown = window->Label1->text();
         modal->close();
     });
     QTest::mouseClick(board->Label1(6), Qt::LeftButton);
@@ -545,6 +514,18 @@ void TestForm1::cardClickOpensPronunciation()
     QCOMPARE(board->IndIi1, 6);
     QCOMPARE(parent, board.get());
     QCOMPARE(board->Label1(6)->text(), list.at(21));
+    QCOMPARE(shown, list.at(21));
+}
+
+// The character's pronunciation window: its place, and the character large in the Song face.
+void TestForm1::pronunciationLooks()
+{
+    Form2 window(u"大"_s, m_dir->filePath(u"sound/大.wav"_s));
+    QCOMPARE(window.windowTitle(), u"Tolvani——朗读"_s);
+    QCOMPARE(window.geometry(), Look::twipsRect(2670, 1425, 6300, 5970));
+    QCOMPARE(window.Label1->geometry(), Look::twipsRect(210, 105, 5895, 5685));
+    QCOMPARE(window.Label1->font().pointSizeF(), 279.75);
+    QCOMPARE(window.Label1->text(), u"大"_s);
 }
 
 void TestForm1::disabledCardIgnoresClicks()
@@ -574,42 +555,6 @@ void TestForm1::buttonsLeadToOtherWindows()
     clickButton(board->gameButton());
     QCOMPARE(game, 1);
     QCOMPARE(pinyin + maintenance, 2);
-}
-
-void TestForm1::badListEndsProgram_data()
-{
-    QTest::addColumn<QByteArray>("bytes"); // empty: no file at all
-    QTest::addColumn<QString>("mention");
-
-    QTest::newRow("missing") << QByteArray() << u"找不到"_s;
-    QTest::newRow("not a number") << QByteArray(" 97 \r\n x \r\n") << u"第 2 行"_s;
-    QTest::newRow("out of range") << QByteArray(" 40000 \r\n") << u"第 1 行"_s;
-}
-
-void TestForm1::badListEndsProgram()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, mention);
-
-    if (!bytes.isEmpty()) {
-        QFile file(listPath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QString message;
-    try {
-        Form1 board;
-        QFAIL("the board opened on a bad list");
-    } catch (const FatalError &error) {
-        message = error.message;
-    }
-    QVERIFY2(message.contains(listPath()), qPrintable(message));
-    QVERIFY2(message.contains(mention), qPrintable(message));
-    if (!bytes.isEmpty()) {
-        QFile file(listPath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), bytes);
-    }
 }
 
 QTEST_MAIN(TestForm1)

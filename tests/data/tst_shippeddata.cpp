@@ -4,13 +4,8 @@
 #include "data/listfile.h"
 #include "data/programdirectory.h"
 #include "data/soundlibrary.h"
-#include "pinyin/form6.h"
-#include "pinyin/form7.h"
-#include "pinyin/form9.h"
-#include "support/modalwatcher.h"
 
-#include <QAbstractButton>
-#include <QButtonGroup>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
@@ -28,19 +23,6 @@ namespace {
 const QString dataDir = QStringLiteral(TOLVANI_DATA_DIR);
 
 const QStringList starter = QString(u"一 二 三 人 口 手 大 小 山 水 火 日 月 上 下 中 天 木 田 土"_s).split(u' ');
-
-// The file that a click on each button of `board` asks Form9 to play.
-QStringList filesPlayedBy(PinyinBoard &board)
-{
-    QStringList files;
-    ModalWatcher<Form9> watcher([&](Form9 *w) {
-        files.append(w->Filename);
-        return true;
-    });
-    for (QAbstractButton *b : board.Command1->buttons())
-        b->click();
-    return files;
-}
 
 struct Measure
 {
@@ -110,12 +92,15 @@ private slots:
     {
         QTest::addColumn<QString>("path");
 
-        Form6 initials;
-        Form7 finals;
-        const QStringList boardFiles = filesPlayedBy(initials) + filesPlayedBy(finals);
-        QVERIFY2(boardFiles.size() == 47, "the boards should ask for 23 + 24 recordings");
-        for (const QString &path : boardFiles)
-            QTest::newRow(qPrintable(QDir(dataDir).relativeFilePath(path))) << path;
+        // The initials and the finals (the pinyin boards' own test checks that their buttons ask
+        // for exactly these).
+        for (const auto &[folder, count] : {std::pair{u"shengmu"_s, 23}, std::pair{u"yunmu"_s, 24}}) {
+            const QDir dir(dataDir + u"/sound/"_s + folder);
+            const QStringList files = dir.entryList({u"*.wav"_s}, QDir::Files, QDir::Name);
+            QCOMPARE(files.size(), count);
+            for (const QString &file : files)
+                QTest::newRow(qPrintable(u"sound/%1/%2"_s.arg(folder, file))) << dir.filePath(file);
+        }
         for (const QString &c : starter)
             QTest::newRow(qPrintable(u"sound/"_s + c + u".wav"_s)) << dataDir + u"/sound/"_s + c + u".wav"_s;
         // The listening game's right and wrong sounds.

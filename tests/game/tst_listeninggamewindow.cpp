@@ -328,7 +328,7 @@ void TestListeningGameWindow::boardWayInNeedsFourRecordings()
         QCOMPARE(box->buttons().size(), 1);
     });
     ModalWatcher<ListeningGameWindow> windows([](ListeningGameWindow *) { return true; });
-    ListeningGameWindow::play(nullptr);
+    ListeningGameWindow::play(gameCharacters(8), nullptr);
     QCOMPARE(windows.count(), game ? 1 : 0);
     QCOMPARE(message, game ? QString() : ListeningGameWindow::tooFewMessage());
     QVERIFY(ListeningGameWindow::tooFewMessage().contains(u"四个"_s));

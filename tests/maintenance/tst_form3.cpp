@@ -1,22 +1,30 @@
 // The maintenance window without recording: its look, the list, delete, help and save.
 #define QTEST_QPA_MOUSE_HANDLING
 #include "maintenance/form3.h"
-#include "maintenance/maintenancefixture.h"
+#include "support/diskfull.h"
+#include "support/messageboxes.h"
+#include "support/programfolder.h"
 
-#include "cards/form1.h"
 #include "data/soundlibrary.h"
 #include "widgets/look.h"
 #include "widgets/mmcontrol.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -97,7 +105,6 @@ private slots:
     void tabOrderAndFocus();
     void escapeAndEnterKeepTheWindowOpen();
     void loadsTheListInFileOrder();
-    void missingListFileStopsTheProgram();
     void addFollowsText1_data();
     void addFollowsText1();
     void text1RefusesACharacterOutsideTheBmp();
@@ -110,7 +117,7 @@ private slots:
     void deleteRemovesEntryAndOnlyItsRecording();
     void deleteWithNothingSelectedDoesNothing();
     void helpBox();
-    void saveWritesTheListAndShowsTheBoardOnPage1();
+    void saveWritesTheListAndReportsIt();
     void saveOfAnEmptyList();
     void deletedRecordingsComeBackWithoutASave_data();
     void deletedRecordingsComeBackWithoutASave();
@@ -121,7 +128,7 @@ private slots:
 void TestForm3::windowLook()
 {
     ProgramFolder folder;
-    Form3 form(nullptr);
+    Form3 form(folder.list());
     QCOMPARE(form.windowTitle(), u"Tolvani——系统维护"_s);
     QCOMPARE(form.Frame1()->title(), u"Tolvani——系统维护"_s);
     QCOMPARE(form.Frame1()->geometry(), Look::twipsRect(105, 105, 3795, 3690));
@@ -153,7 +160,7 @@ void TestForm3::controls()
     QFETCH(int, index);
     const ExpectedControl &expected = expectedControls[index];
     ProgramFolder folder;
-    Form3 form(nullptr);
+    Form3 form(folder.list());
     auto *control = form.Frame1()->findChild<QWidget *>(QString::fromLatin1(expected.name));
     QVERIFY2(control, "the frame holds the control");
     QCOMPARE(control->parentWidget(), form.Frame1());
@@ -168,7 +175,7 @@ void TestForm3::controls()
 void TestForm3::tabOrderAndFocus()
 {
     ProgramFolder folder({u"中"_s});
-    Form3 form(nullptr);
+    Form3 form(folder.list());
     showAndWait(form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(QApplication::focusWidget(), form.List1());
@@ -191,7 +198,7 @@ void TestForm3::tabOrderAndFocus()
 void TestForm3::escapeAndEnterKeepTheWindowOpen()
 {
     ProgramFolder folder({u"中"_s});
-    Form3 form(nullptr);
+    Form3 form(folder.list());
     showAndWait(form);
     QTest::keyClick(form.List1(), Qt::Key_Escape);
     QTest::keyClick(form.List1(), Qt::Key_Return);
@@ -207,24 +214,12 @@ void TestForm3::loadsTheListInFileOrder()
 {
     const QStringList list{u"中"_s, u"a"_s, u"语"_s, u"国"_s, u"*"_s};
     ProgramFolder folder(list);
-    Form3 form(nullptr);
+    Form3 form(folder.list());
     QCOMPARE(entries(form), list);
     QVERIFY(!form.Command1(Form3::Add)->isEnabled());
     QVERIFY(!form.Command1(Form3::Delete)->isEnabled());
     QVERIFY(form.Command1(Form3::Help)->isEnabled());
     QVERIFY(form.Command1(Form3::SaveAndReturn)->isEnabled());
-}
-
-void TestForm3::missingListFileStopsTheProgram()
-{
-    ProgramFolder folder;
-    QFile::remove(ListFile::path());
-    try {
-        Form3 form(nullptr);
-        QFAIL("the window opened without a list file");
-    } catch (const std::runtime_error &error) {
-        QVERIFY2(QString::fromStdString(error.what()).contains(ListFile::path()), error.what());
-    }
 }
 
 void TestForm3::addFollowsText1_data()
@@ -245,7 +240,7 @@ void TestForm3::addFollowsText1()
     QFETCH(QString, shown);
     QFETCH(bool, addEnabled);
     ProgramFolder folder;
-    Form3 form(nullptr);
+    Form3 form(folder.list());
     showAndWait(form);
     form.Text1()->setFocus();
     for (const QChar c : typed) {
@@ -261,7 +256,7 @@ void TestForm3::addFollowsText1()
 void TestForm3::text1RefusesACharacterOutsideTheBmp()
 {
     ProgramFolder folder;
-    Form3 form(nullptr);
+    Form3 form(folder.list());
     showAndWait(form);
     MessageBoxes boxes;
     const QString outside = u"𠀀"_s; // U+20000, two UTF-16 code units
@@ -300,7 +295,7 @@ void TestForm3::text1KeepsTheFirstOfSeveralCharacters()
     QFETCH(QString, text);
     QFETCH(QString, shown);
     ProgramFolder folder;
-    Form3 form(nullptr);
+    Form3 form(folder.list());
     showAndWait(form);
     QLineEdit *text1 = form.Text1();
     text1->setFocus();
@@ -321,7 +316,7 @@ void TestForm3::text1KeepsTheFirstOfSeveralCharacters()
 void TestForm3::addRefusesACharacterThatCannotNameAFile()
 {
     ProgramFolder folder({u"中"_s});
-    Form3 form(nullptr);
+    Form3 form(folder.list());
     showAndWait(form);
     MessageBoxes boxes;
     type(form.Text1(), u"/"_s);
@@ -358,7 +353,7 @@ void TestForm3::deleteEnabling()
     QFETCH(QStringList, events);
     QFETCH(bool, deleteEnabled);
     ProgramFolder folder({u"中"_s, u"国"_s});
-    Form3 form(nullptr);
+    Form3 form(folder.list());
     showAndWait(form);
     QWidget *viewport = form.List1()->viewport();
     for (const QString &event : events) {
@@ -405,7 +400,7 @@ void TestForm3::deleteRemovesEntryAndOnlyItsRecording()
     QFETCH(QStringList, recordingsLeft);
     ProgramFolder folder(list, recordings);
     const QByteArray listBefore = folder.listBytes();
-    Form3 form(nullptr);
+    Form3 form(folder.list());
     showAndWait(form);
     MessageBoxes boxes;
 
@@ -429,7 +424,7 @@ void TestForm3::deleteWithNothingSelectedDoesNothing()
 {
     const QStringList list{u"中"_s, u"国"_s};
     ProgramFolder folder(list, list);
-    Form3 form(nullptr);
+    Form3 form(folder.list());
     showAndWait(form);
     QTest::mouseDClick(form.List1()->viewport(), Qt::LeftButton, {}, emptyPartOfList(form));
     QVERIFY(form.List1()->selectedItems().isEmpty());
@@ -442,7 +437,7 @@ void TestForm3::deleteWithNothingSelectedDoesNothing()
 void TestForm3::helpBox()
 {
     ProgramFolder folder;
-    Form3 form(nullptr);
+    Form3 form(folder.list());
     showAndWait(form);
     MessageBoxes boxes;
     QTest::mouseClick(form.Command1(Form3::Help), Qt::LeftButton);
@@ -462,18 +457,15 @@ void TestForm3::helpBox()
     QVERIFY(form.isVisible());
 }
 
-void TestForm3::saveWritesTheListAndShowsTheBoardOnPage1()
+void TestForm3::saveWritesTheListAndReportsIt()
 {
     QStringList list;
     for (char16_t c = u'一'; list.size() < 20; ++c)
         list.append(QString(QChar(c)));
     ProgramFolder folder(list);
-    Form1 board;
-    board.Init_Me();
-    board.Command1(3)->click(); // page 2
-    QCOMPARE(board.CurPage(), 2);
-
-    Form3 form(&board);
+    Form3 form(folder.list());
+    std::optional<QStringList> reported;
+    connect(&form, &Form3::listSaved, this, [&](const QStringList &saved) { reported = saved; });
     showAndWait(form);
     form.List1()->item(0)->setSelected(true);
     form.Command1(Form3::Delete)->setEnabled(true);
@@ -487,26 +479,20 @@ void TestForm3::saveWritesTheListAndShowsTheBoardOnPage1()
     QVERIFY(folder.listBytes().endsWith("-29715 \r\n"));
     QVERIFY2(!form.isVisible(), "save and return closes the window");
     QCOMPARE(form.result(), int(QDialog::Accepted));
-    QCOMPARE(board.CurPage(), 1);
-    QCOMPARE(board.PageCount(), 2);
-    QCOMPARE(board.CharCount(), 20);
-    QCOMPARE(board.Label1(0)->text(), saved.at(0));
-    QCOMPARE(board.Label2()->text(), u"共2页|第1页"_s);
+    QCOMPARE(reported, std::optional(saved)); // for the board, which the shell then shows from page 1
 }
 
 void TestForm3::saveOfAnEmptyList()
 {
     ProgramFolder folder({u"中"_s, u"国"_s});
-    Form1 board;
-    board.Init_Me();
-    Form3 form(&board);
+    Form3 form(folder.list());
+    std::optional<QStringList> reported;
+    connect(&form, &Form3::listSaved, this, [&](const QStringList &saved) { reported = saved; });
     form.List1()->clear();
     form.Command1(Form3::SaveAndReturn)->click();
     QCOMPARE(folder.listBytes(), QByteArray());
     QVERIFY(!form.isVisible());
-    QCOMPARE(board.Label2()->text(), u"共0页|第0页"_s);
-    QCOMPARE(board.CurPage(), 0);
-    QVERIFY(!board.Label1(0)->isEnabled());
+    QCOMPARE(reported, std::optional(QStringList()));
 }
 
 // A deleted recording leaves its place at once and comes back unless a save drops its character:
@@ -531,7 +517,7 @@ void TestForm3::deletedRecordingsComeBackWithoutASave()
     ProgramFolder folder(list, list);
     const QByteArray recording = QByteArrayLiteral("RIFF recording of ") + u"国"_s.toUtf8();
     {
-        Form3 form(nullptr);
+        Form3 form(folder.list());
         showAndWait(form);
         MessageBoxes boxes;
         QTest::mouseDClick(form.List1()->viewport(), Qt::LeftButton, {}, entryCentre(form, 1));
@@ -565,7 +551,7 @@ void TestForm3::deletedRecordingsComeBackWithoutASave()
     QFile back(folder.soundPath(u"国"_s));
     QCOMPARE(back.open(QIODevice::ReadOnly) ? back.readAll() : QByteArray(),
              ending == u"save" ? QByteArray() : recording);
-    Form3 again(nullptr);
+    Form3 again(folder.list());
     QCOMPARE(entries(again), ending == u"save" ? (QStringList{u"中"_s, u"人"_s, u"大"_s}) : list);
 }
 
@@ -584,9 +570,9 @@ void TestForm3::failedSaveKeepsTheOldListAndTheWindow()
     const QStringList list{u"中"_s, u"国"_s};
     ProgramFolder folder(list);
     const QByteArray before = folder.listBytes();
-    Form1 board;
-    board.Init_Me();
-    Form3 form(&board);
+    Form3 form(folder.list());
+    bool reported = false;
+    connect(&form, &Form3::listSaved, this, [&] { reported = true; });
     showAndWait(form);
     for (const QString &c : {u"人"_s, u"大"_s, u"小"_s})
         form.List1()->addItem(c);
@@ -607,7 +593,7 @@ void TestForm3::failedSaveKeepsTheOldListAndTheWindow()
     QCOMPARE(folder.listBytes(), before);
     QVERIFY2(form.isVisible(), "the window stays open after a failed save");
     QCOMPARE(entries(form), (QStringList{u"中"_s, u"国"_s, u"人"_s, u"大"_s, u"小"_s}));
-    QCOMPARE(board.CharCount(), 2);
+    QVERIFY2(!reported, "a failed save was reported as saved");
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"Tolvani.dbf"_s});
 }
 

@@ -2,23 +2,29 @@
 // SDL2 engine on SDL's dummy driver, files in a temporary program directory.
 #include "maintenance/bulkadddialog.h"
 #include "maintenance/form3.h"
-#include "maintenance/maintenancefixture.h"
+#include "support/diskfull.h"
+#include "support/messageboxes.h"
+#include "support/programfolder.h"
 
 #include "audio/syntheticvoice.h"
-#include "cards/form1.h"
 #include "data/soundlibrary.h"
 #include "data/wavefile.h"
 #include "widgets/mmcontrol.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -30,15 +36,15 @@ class TestForm3BulkAdd : public QObject
     Q_OBJECT
 
     std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<Form1> m_board;
+    std::optional<QStringList> m_reported; // the list the window reported saved
     std::unique_ptr<Form3> m_form;
 
     void openWindow(const QStringList &list, const QStringList &recordings = {})
     {
         m_folder = std::make_unique<ProgramFolder>(list, recordings);
-        m_board = std::make_unique<Form1>();
-        m_board->Init_Me();
-        m_form = std::make_unique<Form3>(m_board.get());
+        m_reported.reset();
+        m_form = std::make_unique<Form3>(m_folder->list());
+        connect(m_form.get(), &Form3::listSaved, this, [this](const QStringList &saved) { m_reported = saved; });
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
@@ -79,7 +85,6 @@ private slots:
     void cleanup()
     {
         m_form.reset();
-        m_board.reset();
         m_folder.reset();
         SyntheticVoice::setDataFolderForTesting({});
     }
@@ -112,13 +117,13 @@ private slots:
         QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
         QVERIFY2(boxes.seen[0].text.contains(u"加入了 10 个字"_s), qPrintable(boxes.seen[0].text));
         QCOMPARE(m_folder->listBytes(), QByteArray()); // nothing saved before save
-        QCOMPARE(m_board->CharCount(), 0);
+        QVERIFY(!m_reported);
 
         QTest::mouseClick(m_form->Command1(Form3::SaveAndReturn), Qt::LeftButton);
         const ListFile::ReadResult saved = ListFile::read(ListFile::path());
         QCOMPARE(saved.characters, entries());
         QCOMPARE(m_folder->listBytes().count("\r\n"), 10);
-        QCOMPARE(m_board->CharCount(), 10);
+        QCOMPARE(m_reported, std::optional(saved.characters));
 
         // Each recording is marked synthetic and plays on the real engine.
         MMControl player;

@@ -1,25 +1,31 @@
 // Recording a new character on the maintenance window, through the real SDL2 engine: SDL's disk
 // driver plays the part of the microphone, reading its samples from SDL_DISKAUDIOFILEIN.
 #include "maintenance/form3.h"
-#include "maintenance/maintenancefixture.h"
+#include "support/diskfull.h"
+#include "support/messageboxes.h"
+#include "support/programfolder.h"
 #include "widgets/levelmeter.h"
 
 #include "audio/syntheticvoice.h"
 #include "audio/takeprocessor.h"
-#include "cards/form1.h"
 #include "data/soundlibrary.h"
 #include "data/wavefile.h"
 #include "support/testtakes.h"
 #include "widgets/mmcontrol.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <sndfile.h>
@@ -94,7 +100,7 @@ class TestForm3Recording : public QObject
     Q_OBJECT
 
     std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<Form1> m_board;
+    std::optional<QStringList> m_reported; // the list the window reported saved
     std::unique_ptr<Form3> m_form;
     QStringList m_log;
 
@@ -110,14 +116,20 @@ class TestForm3Recording : public QObject
         m_inputFrames = samples.size() / 2;
     }
 
+    // The window on the saved list, as the shell opens it.
+    void openForm()
+    {
+        m_form = std::make_unique<Form3>(m_folder->list());
+        connect(m_form.get(), &Form3::listSaved, this, [this](const QStringList &saved) { m_reported = saved; });
+    }
+
     // A window over a list (default: 中) with its recordings, Text1 holding the character.
     void openWindow(const QString &character, const QStringList &list = {u"中"_s})
     {
         m_folder = std::make_unique<ProgramFolder>(list, list);
         setMicrophone(inputSamples());
-        m_board = std::make_unique<Form1>();
-        m_board->Init_Me();
-        m_form = std::make_unique<Form3>(m_board.get());
+        m_reported.reset();
+        openForm();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         type(m_form->Text1(), character);
@@ -220,7 +232,6 @@ private slots:
     void cleanup()
     {
         m_form.reset();
-        m_board.reset();
         m_folder.reset();
         MMControl::setLogForTesting({});
     }
@@ -260,12 +271,11 @@ private slots:
         QVERIFY(!mm()->recordButton()->isEnabled());
         QCOMPARE(mm()->length(), readRecording(path).samples.size());
 
-        // The board and the list file learn of it only on save.
-        QCOMPARE(m_board->CharCount(), 1);
+        // The list file and the window's opener learn of it only on save.
+        QVERIFY(!m_reported);
         QCOMPARE(m_folder->listBytes(), listBefore);
         QTest::mouseClick(m_form->Command1(Form3::SaveAndReturn), Qt::LeftButton);
-        QCOMPARE(m_board->CharCount(), 2);
-        QCOMPARE(m_board->Label1(1)->text(), u"国"_s);
+        QCOMPARE(m_reported, std::optional(QStringList{u"中"_s, u"国"_s}));
         QCOMPARE(m_folder->listBytes(), QByteArray(" 20013 \r\n 22269 \r\n"));
     }
 
@@ -541,7 +551,7 @@ private slots:
         m_form->close();
         QVERIFY2(!QFileInfo::exists(path), "the abandoned take stays in place");
 
-        m_form = std::make_unique<Form3>(m_board.get());
+        openForm();
         m_form->show();
         type(m_form->Text1(), u"马"_s);
         QStringList asked;

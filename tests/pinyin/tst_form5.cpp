@@ -59,8 +59,8 @@ private slots:
         QCOMPARE(w.Frame1->title(), u"请选择要学习的拼音"_s);
         QCOMPARE(w.Frame1->geometry(), Look::twipsRect(105, 105, 2010, 1905));
 
-        QCOMPARE(w.Command1->buttons().size(), 3);
-        QVERIFY2(!w.Command1->button(2), "the chooser has no Command1(2)");
+        QCOMPARE(w.findChildren<QPushButton *>().size(), 3);
+        QVERIFY2(!w.Command1(2), "the chooser has no Command1(2)");
         const struct
         {
             int index;
@@ -68,7 +68,7 @@ private slots:
             int top;
         } buttons[] = {{0, u"声母"_s, 315}, {1, u"韵母"_s, 840}, {3, u"退出学拼音"_s, 1365}};
         for (const auto &b : buttons) {
-            QAbstractButton *button = w.Command1->button(b.index);
+            QAbstractButton *button = w.Command1(b.index);
             QVERIFY2(button, qPrintable(u"no Command1(%1)"_s.arg(b.index)));
             QCOMPARE(button->text(), b.caption);
             QCOMPARE(button->parentWidget(), w.Frame1);
@@ -89,8 +89,7 @@ private slots:
                 focus.append(QApplication::focusWidget());
             }
         });
-        const QList<QWidget *> expected{w.Command1->button(0), w.Command1->button(1), w.Command1->button(3),
-                                        w.Command1->button(0)};
+        const QList<QWidget *> expected{w.Command1(0), w.Command1(1), w.Command1(3), w.Command1(0)};
         QCOMPARE(focus, expected);
     }
 
@@ -120,7 +119,7 @@ private slots:
             return true;
         });
         const bool stillOpen = runChooser(w, [&] {
-            QAbstractButton *button = w.Command1->button(index);
+            QAbstractButton *button = w.Command1(index);
             if (key) {
                 button->setFocus();
                 QTest::keyClick(button, Qt::Key(key));
@@ -135,7 +134,7 @@ private slots:
     void quitCloses()
     {
         Form5 w;
-        QVERIFY2(!runChooser(w, [&] { QTest::mouseClick(w.Command1->button(3), Qt::LeftButton); }),
+        QVERIFY2(!runChooser(w, [&] { QTest::mouseClick(w.Command1(3), Qt::LeftButton); }),
                  "退出学拼音 left the chooser open");
     }
 

@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -110,9 +111,9 @@ private slots:
         QVERIFY2(!(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)),
                  "a board has no minimise or maximise button");
         QVERIFY2(!w->windowIcon().pixmap(32).isNull(), "a board carries the program icon");
-        QCOMPARE(w->Command1->buttons().size(), buttons);
+        QCOMPARE(w->findChildren<QPushButton *>().size(), buttons);
         for (int i = 0; i < buttons; ++i)
-            QVERIFY2(w->Command1->button(i), qPrintable(u"Command1(%1) is missing"_s.arg(i)));
+            QVERIFY2(w->Command1(i), qPrintable(u"Command1(%1) is missing"_s.arg(i)));
     }
 
     // Every button of both boards: caption, place, font, and the Form9 a click opens.
@@ -173,7 +174,7 @@ private slots:
         QFETCH(QString, file);
 
         auto w = makeBoard(board);
-        QAbstractButton *b = w->Command1->button(index);
+        QAbstractButton *b = w->Command1(index);
         QVERIFY2(b, "no such button");
         QCOMPARE(b->text(), caption);
         QCOMPARE(b->parentWidget(), w.get());
@@ -193,7 +194,7 @@ private slots:
     void captionIsTrimmed()
     {
         Form6 w;
-        QAbstractButton *b = w.Command1->button(17);
+        QAbstractButton *b = w.Command1(17);
         b->setText(u"  zh "_s);
         const QList<Shown> shown = form9sOpenedBy([&] { b->click(); });
         QCOMPARE(shown.size(), 1);
@@ -205,7 +206,7 @@ private slots:
     void umlautFile()
     {
         Form7 w;
-        const QList<Shown> shown = form9sOpenedBy([&] { w.Command1->button(5)->click(); });
+        const QList<Shown> shown = form9sOpenedBy([&] { w.Command1(5)->click(); });
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text.size(), 1);
         QCOMPARE(shown[0].text.at(0).unicode(), char16_t(0x00FC));
@@ -230,15 +231,14 @@ private slots:
         QFETCH(QList<int>, order);
         auto w = makeBoard(board);
         QVERIFY2(showActive(*w), "the board never became active");
-        QCOMPARE(w->focusWidget(), w->Command1->button(order.first()));
+        QCOMPARE(w->focusWidget(), w->Command1(order.first()));
         for (int step = 1; step <= order.size(); ++step) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             const int expected = order[step % order.size()];
-            QVERIFY2(QApplication::focusWidget() == w->Command1->button(expected),
-                     qPrintable(u"after %1 Tab the focus should be on Command1(%2), it is on %3"_s.arg(step)
+            QVERIFY2(QApplication::focusWidget() == w->Command1(expected),
+                     qPrintable(u"after %1 Tab the focus should be on Command1(%2), it is on \"%3\""_s.arg(step)
                                         .arg(expected)
-                                        .arg(w->Command1->id(
-                                                qobject_cast<QAbstractButton *>(QApplication::focusWidget())))));
+                                        .arg(QApplication::focusWidget()->property("text").toString())));
         }
     }
 
@@ -303,6 +303,46 @@ private slots:
         QCOMPARE(w->focusWidget(), focused); // the board keeps its focus button
     }
 
+    // The pinyin pronunciation window: its place, and the part large in the Song face.
+    void form9Looks()
+    {
+        Form9 window(u"zh"_s, sound(u"sound/shengmu/zh1.wav"_s));
+        QCOMPARE(window.windowTitle(), u"Tolvani——拼音朗读"_s);
+        QCOMPARE(window.geometry(), Look::twipsRect(4185, 3405, 3330, 1770));
+        QCOMPARE(window.Label1->geometry(), Look::twipsRect(210, 210, 2955, 1380));
+        QCOMPARE(window.Label1->font().pointSizeF(), 72.0);
+        QCOMPARE(window.Label1->text(), u"zh"_s);
+        QCOMPARE(window.Filename, sound(u"sound/shengmu/zh1.wav"_s));
+    }
+
+    // Every button asks for a recording the program ships: 23 initials and 24 finals, no two
+    // buttons sharing one.
+    void everyButtonAsksForAShippedRecording_data()
+    {
+        QTest::addColumn<Board>("board");
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("initials") << Board::Initials << 23;
+        QTest::newRow("finals") << Board::Finals << 24;
+    }
+    void everyButtonAsksForAShippedRecording()
+    {
+        QFETCH(Board, board);
+        QFETCH(int, buttons);
+        auto w = makeBoard(board);
+        const QList<Shown> shown = form9sOpenedBy([&] {
+            for (int i = 0; i < buttons; ++i)
+                w->Command1(i)->click();
+        });
+        QSet<QString> files;
+        for (const Shown &s : shown) {
+            const QString relative = QDir(programDir.path()).relativeFilePath(s.filename);
+            QVERIFY2(QFileInfo(QStringLiteral(TOLVANI_DATA_DIR) + u'/' + relative).isFile(),
+                     qPrintable(u"“%1” asks for %2, which is not shipped"_s.arg(s.text, relative)));
+            files.insert(relative);
+        }
+        QCOMPARE(files.size(), buttons);
+    }
+
     void twiceInARowPlaysThreeTimesEach_data()
     {
         QTest::addColumn<Board>("board");
@@ -338,7 +378,7 @@ private slots:
         });
         for (int opening = 1; opening <= 2; ++opening) {
             log.clear();
-            w->Command1->button(index)->click();
+            w->Command1(index)->click();
             QVERIFY2(!stuck, "Form9 did not close itself");
             QCOMPARE(openings, opening);
             QCOMPARE(log.count(u"Command=play"_s), 3);

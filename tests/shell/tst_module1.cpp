@@ -6,12 +6,13 @@
 #include "game/listeninggamewindow.h"
 #include "maintenance/form3.h"
 #include "pinyin/form5.h"
+#include "shell/fatal.h"
 #include "shell/frmsplash.h"
 #include "shell/module1.h"
 #include "shell/singlecopy.h"
-#include "widgets/fatal.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
@@ -46,7 +47,8 @@ private slots:
     void init();
     void cleanup();
     void runsSplashThenBoard();
-    void missingListEndsBeforeBoard();
+    void badListEndsBeforeBoard_data();
+    void badListEndsBeforeBoard();
     void oneCopyPerFolder_data();
     void oneCopyPerFolder();
     void otherComputersLockIsTheParentsCall_data();
@@ -113,28 +115,34 @@ void TestModule1::runsSplashThenBoard()
             parentOfPinyin = modal->parentWidget();
             modal->close();
             step = 3;
-            QTimer::singleShot(0, board, [board] { board->Command1(4)->click(); });
-        } else if (step == 3 && qobject_cast<Form3 *>(modal)) {
-            seen << u"maintenance"_s;
+            QTimer::singleShot(0, board, [board] { board->Command1(Form1::Maintenance)->click(); });
+        } else if (auto *maintenance = qobject_cast<Form3 *>(modal); step == 3 && maintenance) {
+            seen << u"maintenance %1"_s.arg(maintenance->List1()->count());
             parentOfMaintenance = modal->parentWidget();
-            modal->close();
+            maintenance->List1()->addItem(u"人"_s);
             step = 4;
+            QTimer::singleShot(0, maintenance, [maintenance] { maintenance->Command1(Form3::SaveAndReturn)->click(); });
         } else if (step == 4 && modal == board) {
-            // Two characters without recordings: the game tells the parent it needs four.
+            // The board shows the saved list from its first page.
+            seen << u"board %1, page %2"_s.arg(board->CharCount()).arg(board->CurPage());
+            // Three characters without recordings: the game tells the parent it needs four.
             seen << u"game"_s;
             step = 5;
             QTimer::singleShot(0, board, [board] { board->gameButton()->click(); });
         } else if (step == 5 && modal == board) {
             seen << u"exit"_s;
             step = 6;
-            QTimer::singleShot(0, board, [board] { board->Command1(6)->click(); });
+            QTimer::singleShot(0, board, [board] { board->Command1(Form1::Quit)->click(); });
         }
     });
     driver.start(10);
 
     Main();
 
-    QCOMPARE(seen, (QStringList{u"splash"_s, u"board 2"_s, u"pinyin"_s, u"maintenance"_s, u"game"_s, u"exit"_s}));
+    QCOMPARE(seen,
+             (QStringList{u"splash"_s, u"board 2"_s, u"pinyin"_s, u"maintenance 2"_s, u"board 3, page 1"_s, u"game"_s,
+                          u"exit"_s}));
+    QCOMPARE(ListFile::read(ListFile::path()).characters, (QStringList{u"中"_s, u"语"_s, u"人"_s}));
     QVERIFY2(notices.contains(ListeningGameWindow::tooFewMessage()), "the game did not ask for four recordings");
     if (!notices.isEmpty())
         qInfo() << "notices on the way:" << notices;
@@ -146,23 +154,51 @@ void TestModule1::runsSplashThenBoard()
              "a window is still open after Main returned");
 }
 
-void TestModule1::missingListEndsBeforeBoard()
+void TestModule1::badListEndsBeforeBoard_data()
 {
+    QTest::addColumn<QByteArray>("bytes"); // empty: no file at all
+    QTest::addColumn<QString>("mention");
+    QTest::newRow("missing") << QByteArray() << u"找不到"_s;
+    QTest::newRow("not a number") << QByteArray(" 97 \r\n x \r\n") << u"第 2 行"_s;
+    QTest::newRow("out of range") << QByteArray(" 40000 \r\n") << u"第 1 行"_s;
+}
+
+// The splash shows, then the program ends with the reason; the file is left as it was.
+void TestModule1::badListEndsBeforeBoard()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, mention);
+    QFile::remove(ListFile::path());
+    if (!bytes.isEmpty()) {
+        QFile file(ListFile::path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    bool splashSeen = false;
     QTimer driver;
-    connect(&driver, &QTimer::timeout, this, [] {
-        if (auto *splash = qobject_cast<frmSplash *>(QApplication::activeModalWidget()))
+    connect(&driver, &QTimer::timeout, this, [&] {
+        if (auto *splash = qobject_cast<frmSplash *>(QApplication::activeModalWidget())) {
+            splashSeen = true;
             QTest::keyClick(splash, Qt::Key_A);
+        }
     });
     driver.start(10);
 
     QString message;
     try {
         Main();
-        QFAIL("Main ran without a list file");
+        QFAIL("Main ran on a bad list file");
     } catch (const FatalError &error) {
         message = error.message;
     }
+    QVERIFY(splashSeen);
     QVERIFY2(message.contains(ListFile::path()), qPrintable(message));
+    QVERIFY2(message.contains(mention), qPrintable(message));
+    if (!bytes.isEmpty()) {
+        QFile file(ListFile::path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+    }
 }
 
 namespace {

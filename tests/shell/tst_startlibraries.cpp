@@ -1,4 +1,5 @@
 #include "cards/form1.h"
+#include "data/listfile.h"
 #include "data/programdirectory.h"
 #include "data/shippeddata.h"
 #include "data/soundlibrary.h"
@@ -85,7 +86,7 @@ void TestStartLibraries::splashAndBoardLoadNone()
     frmSplash splash;
     splash.show();
     QVERIFY(QTest::qWaitForWindowExposed(&splash));
-    Form1 board;
+    Form1 board(ListFile::read(ListFile::path()).characters);
     board.show();
     QVERIFY(QTest::qWaitForWindowExposed(&board));
     QTest::qWait(200); // the board draws the pages beside its own in idle time

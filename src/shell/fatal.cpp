@@ -1,4 +1,4 @@
-#include "widgets/fatal.h"
+#include "shell/fatal.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,15 +1,12 @@
-// The pronunciation windows: their look, the three-times schedule with its exact commands and
-// intervals, silence when there is nothing to hear, Esc and the close box.
-#include "cards/form1.h"
-#include "cards/form2.h"
-#include "data/listfile.h"
+// The pronunciation window, in both of its looks (a character, a pinyin part): its look, the
+// three-times schedule with its exact commands and intervals, silence when there is nothing to
+// hear, Esc and the close box.
 #include "data/programdirectory.h"
-#include "data/soundlibrary.h"
-#include "pinyin/form9.h"
 #include "support/fakeaudioengine.h"
 #include "support/testsounds.h"
 #include "widgets/look.h"
 #include "widgets/mmcontrol.h"
+#include "widgets/pronunciationwindow.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -56,6 +53,30 @@ QStringList playOnce(const QString &file)
     return {u"FileName="_s + file, u"Command=open"_s, u"Wait=true"_s, u"Command=play"_s, u"Command=close"_s};
 }
 
+// The two looks the program gives the window: a large character and a pinyin part.
+const PronunciationWindow::Design characterLook{
+        u"Tolvani——朗读", {2670, 1425, 6300, 5970}, {210, 105, 5895, 5685}, 279.75};
+const PronunciationWindow::Design pinyinLook{
+        u"Tolvani——拼音朗读", {4185, 3405, 3330, 1770}, {210, 210, 2955, 1380}, 72};
+
+// A pronunciation window given its text and the file it plays, as its openers give them.
+class Spoken : public PronunciationWindow
+{
+public:
+    Spoken(const Design &design, const QString &text, const QString &file)
+        : PronunciationWindow(design, nullptr)
+        , m_file(file)
+    {
+        Label1->setText(text);
+    }
+
+protected:
+    QString soundFile() const override { return m_file; }
+
+private:
+    QString m_file;
+};
+
 // Shows the window modally until it closes itself; false if a guard had to close it.
 bool runToEnd(QDialog &window, int guardMs = 15000)
 {
@@ -89,11 +110,6 @@ private slots:
         QVERIFY2(m_dir->isValid(), "no temporary folder");
         ProgramDirectory::setForTesting(m_dir->path());
         QVERIFY(QDir().mkpath(path(u"sound/shengmu"_s)));
-        const QString error
-                = ListFile::write(ListFile::path(),
-                                  {u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, u"六"_s, u"七"_s, u"八"_s, u"九"_s,
-                                   u"十"_s, u"百"_s, u"千"_s, u"万"_s, u"大"_s, u"小"_s, u"人"_s, u"口"_s, u"手"_s});
-        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
     void cleanup()
@@ -104,31 +120,26 @@ private slots:
 
     void looks_data()
     {
-        QTest::addColumn<bool>("character");
+        QTest::addColumn<bool>("isCharacter");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QRect>("client");
         QTest::addColumn<QRect>("label");
         QTest::addColumn<qreal>("points");
-        QTest::newRow("Form2") << true << u"Tolvani——朗读"_s << Look::twipsRect(2670, 1425, 6300, 5970)
-                               << Look::twipsRect(210, 105, 5895, 5685) << 279.75;
-        QTest::newRow("Form9") << false << u"Tolvani——拼音朗读"_s << Look::twipsRect(4185, 3405, 3330, 1770)
-                               << Look::twipsRect(210, 210, 2955, 1380) << 72.0;
+        QTest::newRow("character") << true << u"Tolvani——朗读"_s << Look::twipsRect(2670, 1425, 6300, 5970)
+                                   << Look::twipsRect(210, 105, 5895, 5685) << 279.75;
+        QTest::newRow("pinyin") << false << u"Tolvani——拼音朗读"_s << Look::twipsRect(4185, 3405, 3330, 1770)
+                                << Look::twipsRect(210, 210, 2955, 1380) << 72.0;
     }
 
     void looks()
     {
-        QFETCH(bool, character);
+        QFETCH(bool, isCharacter);
         QFETCH(QString, caption);
         QFETCH(QRect, client);
         QFETCH(QRect, label);
         QFETCH(qreal, points);
         FakeDeviceScope fake;
-        Form1 board;
-        std::unique_ptr<PronunciationWindow> window;
-        if (character)
-            window = std::make_unique<Form2>(board);
-        else
-            window = std::make_unique<Form9>();
+        const auto window = std::make_unique<Spoken>(isCharacter ? characterLook : pinyinLook, u"大"_s, QString());
         QCOMPARE(window->windowTitle(), caption);
         QCOMPARE(window->geometry(), client);
         QCOMPARE(window->minimumSize(), client.size());
@@ -154,9 +165,7 @@ private slots:
     void characterFitsItsLabel()
     {
         FakeDeviceScope fake;
-        Form1 board;
-        board.IndIi1 = 13; // 大
-        Form2 window(board);
+        Spoken window(characterLook, u"大"_s, QString());
         const QImage image = window.Label1->grab().toImage();
         const QRgb green = Look::cardGreen.rgb();
         auto rowIsGreen = [&](int y) {
@@ -172,27 +181,13 @@ private slots:
         QVERIFY2(rowIsGreen(0) && rowIsGreen(image.height() - 1), "the character is cut off at the top or bottom");
     }
 
-    void form2ShowsTheClickedCard()
-    {
-        FakeDeviceScope fake;
-        Form1 board;
-        board.Command1(3)->click(); // the next page
-        QCOMPARE(board.CurPage(), 2);
-        board.IndIi1 = 2;
-        Form2 window(board);
-        QCOMPARE(window.Label1->text(), board.Label1(2)->text());
-        QCOMPARE(window.Label1->text(), u"手"_s);
-    }
-
     // One whole schedule on a stand-in device: the exact commands, Esc ignored on the way.
     void scheduleCommands()
     {
         FakeDeviceScope fake;
         putWave(u"sound/shengmu/b1.wav"_s, 100);
         CommandLog log;
-        Form9 window;
-        window.Label1->setText(u"b"_s);
-        window.Filename = SoundLibrary::initialPath(u" b "_s);
+        Spoken window(pinyinLook, u"b"_s, path(u"sound/shengmu/b1.wav"_s));
         QTimer::singleShot(100, &window, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
         QTimer::singleShot(2000, &window, [&] { QTest::keyClick(&window, Qt::Key_Escape); });
         QVERIFY2(runToEnd(window), "the window did not close by itself");
@@ -211,11 +206,9 @@ private slots:
     void scheduleIntervals()
     {
         putWave(u"sound/八.wav"_s, 250);
-        Form1 board;
-        board.IndIi1 = 7;
         CommandLog log;
         const qint64 opened = log.clock.elapsed();
-        Form2 window(board);
+        Spoken window(characterLook, u"八"_s, path(u"sound/八.wav"_s));
         qint64 closed = -1;
         connect(&window, &QDialog::finished, this, [&] { closed = log.clock.elapsed(); });
         QVERIFY2(runToEnd(window), "the window did not close by itself");
@@ -258,10 +251,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
-        Form1 board;
-        board.IndIi1 = 0;
         CommandLog log;
-        Form2 window(board);
+        Spoken window(characterLook, u"一"_s, path(u"sound/一.wav"_s));
         QVERIFY2(runToEnd(window), "the window did not close by itself");
         QCOMPARE(log.entries.count(u"Command=play"_s), 3);
         QCOMPARE(log.entries.count(u"FileName="_s + path(u"sound/一.wav"_s)), 3);
@@ -272,10 +263,8 @@ private slots:
     {
         FakeDeviceScope fake;
         putWave(u"sound/二.wav"_s, 50);
-        Form1 board;
-        board.IndIi1 = 1;
         CommandLog log;
-        Form2 window(board);
+        Spoken window(characterLook, u"二"_s, path(u"sound/二.wav"_s));
         // Close as soon as the first play is over.
         QTimer watch;
         connect(&watch, &QTimer::timeout, &window, [&] {
@@ -293,26 +282,18 @@ private slots:
     // is handled at once and ends the play and the schedule.
     void closeBoxDuringALongPlay_data()
     {
-        QTest::addColumn<bool>("pinyin");
+        QTest::addColumn<bool>("isPinyin");
         QTest::newRow("character") << false;
         QTest::newRow("pinyin") << true;
     }
 
     void closeBoxDuringALongPlay()
     {
-        QFETCH(bool, pinyin);
-        const QString file = pinyin ? u"sound/shengmu/b1.wav"_s : u"sound/二.wav"_s;
+        QFETCH(bool, isPinyin);
+        const QString file = isPinyin ? u"sound/shengmu/b1.wav"_s : u"sound/二.wav"_s;
         putWave(file, 20000);
-        Form1 board;
-        board.IndIi1 = 1;
-        std::unique_ptr<PronunciationWindow> window;
-        if (pinyin) {
-            auto *form9 = new Form9;
-            form9->Filename = path(file);
-            window.reset(form9);
-        } else {
-            window = std::make_unique<Form2>(board);
-        }
+        const auto window = std::make_unique<Spoken>(isPinyin ? pinyinLook : characterLook, isPinyin ? u"b"_s : u"二"_s,
+                                                     path(file));
         CommandLog log;
         QElapsedTimer sinceClose;
         connect(window->MMControl1, &MMControl::modeChanged, window.get(), [&](MMControl::Mode mode) {

@@ -4,9 +4,9 @@
 
 class QWidget;
 
-// A failure the program cannot go on from (a missing or unreadable list file). A window reports
-// it here; the shell decides how the user is told (main() installs its message box) and the
-// program then ends with a non-zero exit status.
+// A failure the program cannot go on from (a missing or unreadable list file, a data folder that
+// cannot be prepared). Only the shell decides this: windows report what went wrong to it. main()
+// installs the message box that tells the user; the program then ends with a non-zero status.
 namespace Fatal {
 
 using Handler = std::function<void(QWidget *parent, const QString &message)>;

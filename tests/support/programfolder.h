@@ -1,0 +1,81 @@
+#pragma once
+// A fresh program folder in a temporary directory, made the program's folder while it lives:
+// the list file, a recording for each given character, and what a test asks of it.
+#include "data/listfile.h"
+#include "data/programdirectory.h"
+#include "data/soundlibrary.h"
+#include "support/testsounds.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+class ProgramFolder
+{
+public:
+    // `recordings` get a few bytes standing for a recording (enough for the files' bookkeeping);
+    // tones() lays real, playable ones.
+    explicit ProgramFolder(const QStringList &list = {}, const QStringList &recordings = {})
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("sound/game"));
+        ProgramDirectory::setForTesting(m_dir.path());
+        writeList(list);
+        for (const QString &character : recordings)
+            addRecording(character);
+    }
+    ~ProgramFolder() { ProgramDirectory::setForTesting({}); }
+    ProgramFolder(const ProgramFolder &) = delete;
+    ProgramFolder &operator=(const ProgramFolder &) = delete;
+
+    QString path() const { return m_dir.path(); }
+    QString soundPath(const QString &name) const
+    {
+        return m_dir.path() + QStringLiteral("/sound/") + name + QStringLiteral(".wav");
+    }
+
+    void writeList(const QStringList &list) const
+    {
+        if (const QString error = ListFile::write(ListFile::path(), list); !error.isEmpty())
+            throw std::runtime_error(error.toStdString());
+    }
+    // The list as the list file holds it now.
+    QStringList list() const { return ListFile::read(ListFile::path()).characters; }
+    QByteArray listBytes() const
+    {
+        QFile file(ListFile::path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    void addRecording(const QString &name, const QByteArray &bytes = QByteArrayLiteral("RIFF recording of ")) const
+    {
+        QFile file(soundPath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes + name.toUtf8()) < 0)
+            throw std::runtime_error("cannot write a recording");
+    }
+    // A short real recording (a 20 ms tone) for each character.
+    bool addTones(const QStringList &characters) const
+    {
+        for (const QString &character : characters)
+            if (!TestSounds::writeShorts(SoundLibrary::characterPath(character), 22050, 1, TestSounds::tone(441)))
+                return false;
+        return true;
+    }
+    // The listening game's right and wrong sounds, as short tones.
+    bool addGameSounds() const
+    {
+        for (const QString &name : {QStringLiteral("happy"), QStringLiteral("gentle")})
+            if (!TestSounds::writeShorts(SoundLibrary::gamePath(name), 22050, 1, TestSounds::tone(441)))
+                return false;
+        return true;
+    }
+
+    QStringList soundFiles() const
+    {
+        return QDir(m_dir.path() + QStringLiteral("/sound")).entryList(QDir::Files, QDir::Name);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
