@@ -96,7 +96,7 @@ int main(int argc, char *argv[])
     const QString bare = here + u"/bench_bare"_s;
     const QString session = here + u"/bench_session"_s;
     QTemporaryDir programDir;
-    if (!programDir.isValid() || !copyTree(QStringLiteral(TOLVANI_DATA_DIR), programDir.path())) {
+    if (!programDir.isValid() || !copyTree(QString::fromUtf8(TOLVANI_DATA_DIR), programDir.path())) {
         std::fprintf(stderr, "bench_against_bare: cannot lay out a program directory\n");
         return 1;
     }
@@ -119,7 +119,7 @@ int main(int argc, char *argv[])
     }
 
     QTemporaryDir sessionDir;
-    if (!sessionDir.isValid() || !copyTree(QStringLiteral(TOLVANI_DATA_DIR), sessionDir.path()))
+    if (!sessionDir.isValid() || !copyTree(QString::fromUtf8(TOLVANI_DATA_DIR), sessionDir.path()))
         return 1;
     const Run full = runChild(session, {u"full"_s, sessionDir.path()});
     const double sessionPeak = value(full, "peak-kib") / 1024.0;

@@ -38,7 +38,7 @@ constexpr int SettleMs = 300;    // the child looks at the board before clicking
 int child(QApplication &app)
 {
     QTemporaryDir dir;
-    const QString error = ShippedData::lay(QStringLiteral(TOLVANI_DATA_DIR), dir.path());
+    const QString error = ShippedData::lay(QString::fromUtf8(TOLVANI_DATA_DIR), dir.path());
     if (!dir.isValid() || !error.isEmpty()) {
         std::fprintf(stderr, "bench_firstsound: cannot lay the program directory: %s\n", qPrintable(error));
         return 2;

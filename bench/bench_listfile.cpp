@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int records = 32753;
@@ -24,7 +26,7 @@ void readList(benchmark::State &state)
 {
     QTemporaryDir dir;
     ProgramDirectory::setForTesting(dir.path()); // files are written only inside the program directory
-    const QString path = dir.filePath(QStringLiteral("Tolvani.dbf"));
+    const QString path = dir.filePath(u"Tolvani.dbf"_s);
     if (!ListFile::write(path, longList()).isEmpty())
         state.SkipWithError("could not write the list");
     for (auto _ : state) {
@@ -40,7 +42,7 @@ void writeList(benchmark::State &state)
 {
     QTemporaryDir dir;
     ProgramDirectory::setForTesting(dir.path()); // files are written only inside the program directory
-    const QString path = dir.filePath(QStringLiteral("Tolvani.dbf"));
+    const QString path = dir.filePath(u"Tolvani.dbf"_s);
     const QStringList list = longList();
     for (auto _ : state) {
         if (!ListFile::write(path, list).isEmpty())

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -21,11 +23,10 @@ int main(int argc, char *argv[])
     QString outcome;
     if (args[1] == u"list") {
         const ListFile::ReadResult result = ListFile::read(args[2]);
-        outcome = result.ok() ? QStringLiteral("%1 characters").arg(result.characters.size()) : result.error;
+        outcome = result.ok() ? u"%1 characters"_s.arg(result.characters.size()) : result.error;
     } else {
         const Sound sound = WaveFile::read(args[2]);
-        outcome = sound.isEmpty() ? QStringLiteral("refused (silent)")
-                                  : QStringLiteral("%1 frames").arg(sound.frames());
+        outcome = sound.isEmpty() ? u"refused (silent)"_s : u"%1 frames"_s.arg(sound.frames());
     }
     std::printf("%lld ms: %s\n", clock.elapsed(), qPrintable(outcome));
     return 0;

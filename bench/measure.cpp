@@ -11,6 +11,8 @@
 #include <ctime>
 #include <sys/resource.h>
 
+using namespace Qt::StringLiterals;
+
 qint64 Measure::nowNs()
 {
     timespec now{};
@@ -23,7 +25,7 @@ namespace {
 // A "<field>: <n> kB" line of /proc/self/status, or -1.
 qint64 statusKiB(const QByteArray &field)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(u"/proc/self/status"_s);
     if (status.open(QIODevice::ReadOnly)) {
         for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
             if (line.startsWith(QByteArray(field + ':')))

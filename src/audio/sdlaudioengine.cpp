@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 // One open output device and what its callback plays: silence, or the sound handed over.
 struct SdlAudioEngine::Output
 {
@@ -47,9 +49,9 @@ namespace {
 struct Sdl
 {
 #ifdef Q_OS_WIN
-    LazyLibrary library{QStringLiteral("SDL2"), 0};
+    LazyLibrary library{u"SDL2"_s, 0};
 #else
-    LazyLibrary library{QStringLiteral("SDL2-2.0"), 0};
+    LazyLibrary library{u"SDL2-2.0"_s, 0};
 #endif
     LAZY_FUNCTION(library, SDL_SetHint);
     LAZY_FUNCTION(library, SDL_InitSubSystem);

@@ -20,9 +20,9 @@ constexpr int wordsPerMinute = 120; // slower than espeak's 175, for small ears,
 struct EspeakNg
 {
 #ifdef Q_OS_WIN
-    LazyLibrary library{QStringLiteral("libespeak-ng"), 1};
+    LazyLibrary library{u"libespeak-ng"_s, 1};
 #else
-    LazyLibrary library{QStringLiteral("espeak-ng"), 1};
+    LazyLibrary library{u"espeak-ng"_s, 1};
 #endif
     LAZY_FUNCTION(library, espeak_Info);
     LAZY_FUNCTION(library, espeak_ListVoices);

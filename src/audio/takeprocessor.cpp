@@ -10,12 +10,14 @@
 #include <optional>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // libebur128, opened at the first take measured.
 struct Ebur128
 {
-    LazyLibrary library{QStringLiteral("ebur128"), 1};
+    LazyLibrary library{u"ebur128"_s, 1};
     LAZY_FUNCTION(library, ebur128_init);
     LAZY_FUNCTION(library, ebur128_destroy);
     LAZY_FUNCTION(library, ebur128_set_max_window);

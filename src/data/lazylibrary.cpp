@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 LazyLibrary::LazyLibrary(const QString &name, int version)
     : m_library(name, version)
 {}
@@ -19,5 +21,5 @@ QString LazyLibrary::problem() const
         return {};
     if (!m_library.isLoaded())
         return m_library.errorString();
-    return QStringLiteral("%1 lacks %2").arg(m_library.fileName(), m_missing.join(QStringLiteral(", ")));
+    return u"%1 lacks %2"_s.arg(m_library.fileName(), m_missing.join(u", "_s));
 }

@@ -26,7 +26,7 @@ ProgramDirectory::Place ProgramDirectory::locate(const QString &executableFolder
         return {QDir::cleanPath(beside.path()), {}};
     // With no organisation set this is <data home>/<application name>, ~/.local/share/Tolvani.
     const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return {QDir::cleanPath(perUser), QDir::cleanPath(beside.filePath(QStringLiteral(TOLVANI_SHIPPED_DATA)))};
+    return {QDir::cleanPath(perUser), QDir::cleanPath(beside.filePath(QString::fromUtf8(TOLVANI_SHIPPED_DATA)))};
 }
 
 QString ProgramDirectory::path()

@@ -12,7 +12,8 @@ namespace ProgramDirectory {
 // The list file's name inside the folder.
 inline QString listFileName()
 {
-    return QStringLiteral("Tolvani.dbf");
+    using namespace Qt::StringLiterals;
+    return u"Tolvani.dbf"_s;
 }
 
 struct Place

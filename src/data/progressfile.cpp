@@ -52,7 +52,7 @@ QString parseLine(const QList<QByteArray> &fields, QString *character, ProgressF
 
 QString ProgressFile::path()
 {
-    return ProgramDirectory::path() + QStringLiteral("/Tolvani.progress");
+    return ProgramDirectory::path() + u"/Tolvani.progress"_s;
 }
 
 ProgressFile::ParseResult ProgressFile::parse(const QByteArray &bytes)

@@ -23,7 +23,7 @@ QString libraryPath(const QString &text, QStringView folder, QStringView suffix)
 // A dot in front hides the folder, and no character's recording can be named like it.
 QString asideFolder()
 {
-    return ProgramDirectory::path() + QStringLiteral("/sound/.deleted");
+    return ProgramDirectory::path() + u"/sound/.deleted"_s;
 }
 
 QString asidePath(const QString &recording)
@@ -189,7 +189,7 @@ bool SoundLibrary::takeBack(const QString &character)
 
 QString SoundLibrary::syntheticMark()
 {
-    return QStringLiteral("Tolvani synthetic voice");
+    return u"Tolvani synthetic voice"_s;
 }
 
 bool SoundLibrary::isSynthetic(const QString &path)

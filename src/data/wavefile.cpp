@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 int SoundFormat::bytesPerSample() const
 {
     switch (kind) {
@@ -27,7 +29,7 @@ namespace {
 // libsndfile, opened at the first wave file read or written.
 struct Sndfile
 {
-    LazyLibrary library{QStringLiteral("sndfile"), 1};
+    LazyLibrary library{u"sndfile"_s, 1};
     LAZY_FUNCTION(library, sf_open_virtual);
     LAZY_FUNCTION(library, sf_close);
     LAZY_FUNCTION(library, sf_read_raw);

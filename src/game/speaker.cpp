@@ -3,11 +3,13 @@
 
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 Speaker::Speaker(MMControl *control)
     : QObject(control)
     , m_control(control)
 {
-    m_control->setDeviceType(QStringLiteral("Waveaudio"));
+    m_control->setDeviceType(u"Waveaudio"_s);
     // A play that cannot start reports at once, from inside the command: go on from the event
     // loop, never from inside the control.
     connect(m_control, &MMControl::done, this, [this] {
@@ -31,19 +33,19 @@ void Speaker::hush()
     ++m_generation;
     m_queue.clear();
     m_then = {};
-    m_control->setCommand(QStringLiteral("close"));
+    m_control->setCommand(u"close"_s);
 }
 
 void Speaker::playNext()
 {
     if (m_queue.isEmpty()) {
-        m_control->setCommand(QStringLiteral("close"));
+        m_control->setCommand(u"close"_s);
         if (auto then = std::exchange(m_then, {}))
             then();
         return;
     }
     m_control->setFileName(m_queue.takeFirst());
-    m_control->setCommand(QStringLiteral("open"));
+    m_control->setCommand(u"open"_s);
     m_control->setNotify(true);
-    m_control->setCommand(QStringLiteral("play"));
+    m_control->setCommand(u"play"_s);
 }

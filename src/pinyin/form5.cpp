@@ -32,7 +32,7 @@ Form5::Form5(QWidget *parent)
     : FixedWindow(u"学拼音"_s, {4620, 3180, 2235, 2085}, parent)
 {
 
-    Frame1 = new QGroupBox(u"请选择要学习的拼音"_qs, this);
+    Frame1 = new QGroupBox(u"请选择要学习的拼音"_s, this);
     Frame1->setGeometry(Look::twipsRect(105, 105, 2010, 1905));
 
     m_commands = new QButtonGroup(this);

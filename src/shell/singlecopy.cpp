@@ -76,5 +76,5 @@ bool SingleCopy::takeOver()
 
 QString SingleCopy::lockPath()
 {
-    return ProgramDirectory::path() + QStringLiteral("/Tolvani.lock");
+    return ProgramDirectory::path() + u"/Tolvani.lock"_s;
 }

@@ -4,16 +4,16 @@
 #include <QPixmap>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 QFont Look::songFont(qreal pointSize, bool bold)
 {
     static const bool substituted = [] {
-        QFont::insertSubstitutions(
-                QStringLiteral("宋体"),
-                {QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN")});
+        QFont::insertSubstitutions(u"宋体"_s, {u"SimSun"_s, u"Noto Serif CJK SC"_s, u"AR PL UMing CN"_s});
         return true;
     }();
     Q_UNUSED(substituted);
-    QFont font(QStringLiteral("宋体"));
+    QFont font(u"宋体"_s);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
@@ -46,7 +46,7 @@ QIcon Look::programIcon()
     static const QIcon icon = [] {
         QIcon sizes;
         for (const int size : {16, 32})
-            sizes.addPixmap(picture(QStringLiteral(":/tolvani/icon-%1.png").arg(size), "png"));
+            sizes.addPixmap(picture(u":/tolvani/icon-%1.png"_s.arg(size), "png"));
         return sizes;
     }();
     return icon;
@@ -55,5 +55,5 @@ QIcon Look::programIcon()
 QPixmap Look::emblem()
 {
     loadPictures();
-    return picture(QStringLiteral(":/tolvani/emblem.bmp"), "bmp");
+    return picture(u":/tolvani/emblem.bmp"_s, "bmp");
 }

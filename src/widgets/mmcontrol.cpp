@@ -91,7 +91,7 @@ MMControl::MMControl(QWidget *parent)
     QIcon recording = m_record->icon();
     recording.addPixmap(drawShape(Shape::Circle, Qt::white), QIcon::Disabled, QIcon::On);
     m_record->setIcon(recording);
-    m_record->setStyleSheet(QStringLiteral("QToolButton:checked { background-color: rgb(220, 40, 40); }"));
+    m_record->setStyleSheet(u"QToolButton:checked { background-color: rgb(220, 40, 40); }"_s);
     resize(sizeHint());
     updateButtons();
 }

@@ -8,6 +8,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 PronunciationWindow::PronunciationWindow(const Design &design, QWidget *parent)
     : FixedWindow(QString::fromUtf16(design.caption), design.window, parent)
     , Label1(new SongLabel(this))
@@ -16,7 +18,7 @@ PronunciationWindow::PronunciationWindow(const Design &design, QWidget *parent)
     , Timer2(new QTimer(this))
     , Timer3(new QTimer(this))
 {
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setObjectName(u"Label1"_s);
     Label1->setGeometry(
             Look::twipsRect(design.label.x(), design.label.y(), design.label.width(), design.label.height()));
     Label1->setFont(Look::songFont(design.fontPoints));
@@ -27,7 +29,7 @@ PronunciationWindow::PronunciationWindow(const Design &design, QWidget *parent)
     palette.setColor(QPalette::WindowText, Look::cardText);
     Label1->setPalette(palette);
 
-    MMControl1->setObjectName(QStringLiteral("MMControl1"));
+    MMControl1->setObjectName(u"MMControl1"_s);
     MMControl1->setVisible(false);
 
     // The schedule counts whole milliseconds from the end of each play.
@@ -38,7 +40,7 @@ PronunciationWindow::PronunciationWindow(const Design &design, QWidget *parent)
     connect(Timer3, &QTimer::timeout, this, &PronunciationWindow::Timer3_Timer);
 
     // Load.
-    MMControl1->setDeviceType(QStringLiteral("Waveaudio"));
+    MMControl1->setDeviceType(u"Waveaudio"_s);
     m_playCount = 0;
     Timer1->start(500);
 }
@@ -48,12 +50,12 @@ bool PronunciationWindow::PlayOnce()
 {
     const QPointer<PronunciationWindow> alive(this);
     MMControl1->setFileName(soundFile());
-    MMControl1->setCommand(QStringLiteral("open"));
+    MMControl1->setCommand(u"open"_s);
     MMControl1->setWait(true);
-    MMControl1->setCommand(QStringLiteral("play")); // the window handles its close box meanwhile
+    MMControl1->setCommand(u"play"_s); // the window handles its close box meanwhile
     if (!alive)
         return false;
-    MMControl1->setCommand(QStringLiteral("close"));
+    MMControl1->setCommand(u"close"_s);
     return !m_ended;
 }
 
@@ -94,7 +96,7 @@ void PronunciationWindow::done(int result)
     stopSchedule();
     // Closed while a sound plays: the play ends at once, and with it the wait inside PlayOnce.
     if (MMControl1->mode() == MMControl::Mode::Playing)
-        MMControl1->setCommand(QStringLiteral("stop"));
+        MMControl1->setCommand(u"stop"_s);
     QDialog::done(result);
 }
 

@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString dataDir = QStringLiteral(TOLVANI_DATA_DIR);
+const QString dataDir = QString::fromUtf8(TOLVANI_DATA_DIR);
 
 const QStringList starter = QString(u"一 二 三 人 口 手 大 小 山 水 火 日 月 上 下 中 天 木 田 土"_s).split(u' ');
 

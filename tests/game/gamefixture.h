@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 struct GameFixture
 {
     std::unique_ptr<QTemporaryDir> dir = std::make_unique<QTemporaryDir>();
@@ -20,7 +22,7 @@ struct GameFixture
     GameFixture()
     {
         ProgramDirectory::setForTesting(dir->path());
-        QDir(dir->path()).mkpath(QStringLiteral("sound/game"));
+        QDir(dir->path()).mkpath(u"sound/game"_s);
     }
     ~GameFixture() { ProgramDirectory::setForTesting({}); }
 
@@ -37,9 +39,8 @@ struct GameFixture
 
     bool putGameSounds() const
     {
-        return TestSounds::writeShorts(SoundLibrary::gamePath(QStringLiteral("happy")), 22050, 1, TestSounds::tone(441))
-                && TestSounds::writeShorts(SoundLibrary::gamePath(QStringLiteral("gentle")), 22050, 1,
-                                           TestSounds::tone(441));
+        return TestSounds::writeShorts(SoundLibrary::gamePath(u"happy"_s), 22050, 1, TestSounds::tone(441))
+                && TestSounds::writeShorts(SoundLibrary::gamePath(u"gentle"_s), 22050, 1, TestSounds::tone(441));
     }
 };
 

@@ -336,7 +336,7 @@ private slots:
         QSet<QString> files;
         for (const Shown &s : shown) {
             const QString relative = QDir(programDir.path()).relativeFilePath(s.filename);
-            QVERIFY2(QFileInfo(QStringLiteral(TOLVANI_DATA_DIR) + u'/' + relative).isFile(),
+            QVERIFY2(QFileInfo(QString::fromUtf8(TOLVANI_DATA_DIR) + u'/' + relative).isFile(),
                      qPrintable(u"“%1” asks for %2, which is not shipped"_s.arg(s.text, relative)));
             files.insert(relative);
         }
@@ -360,7 +360,8 @@ private slots:
         QFETCH(QString, file);
         QVERIFY(QDir(programDir.path()).mkpath(QFileInfo(sound(file)).path()));
         QFile::remove(sound(file));
-        QVERIFY2(QFile::copy(QStringLiteral(TOLVANI_DATA_DIR) + u'/' + file, sound(file)), "cannot lay the recording");
+        QVERIFY2(QFile::copy(QString::fromUtf8(TOLVANI_DATA_DIR) + u'/' + file, sound(file)),
+                 "cannot lay the recording");
 
         QStringList log;
         MMControl::setLogForTesting([&](const QString &entry) { log.append(entry); });

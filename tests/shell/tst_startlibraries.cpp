@@ -71,7 +71,7 @@ private:
 void TestStartLibraries::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    const QString error = ShippedData::lay(QStringLiteral(TOLVANI_DATA_DIR), m_dir.path());
+    const QString error = ShippedData::lay(QString::fromUtf8(TOLVANI_DATA_DIR), m_dir.path());
     QVERIFY2(error.isEmpty(), qPrintable(error));
     ProgramDirectory::setForTesting(m_dir.path());
 }

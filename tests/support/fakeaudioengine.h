@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 struct FakeDevice
 {
     QStringList calls;
@@ -28,13 +30,13 @@ public:
     void prepareOutput(const SoundFormat &format) override { m_device->prepared << format; }
     bool openOutput(const SoundFormat &format) override
     {
-        m_device->calls << QStringLiteral("openOutput %1/%2").arg(format.rate).arg(format.channels);
+        m_device->calls << u"openOutput %1/%2"_s.arg(format.rate).arg(format.channels);
         return true;
     }
-    void closeOutput() override { m_device->calls << QStringLiteral("closeOutput"); }
+    void closeOutput() override { m_device->calls << u"closeOutput"_s; }
     bool startPlayback(const Sound &sound) override
     {
-        m_device->calls << QStringLiteral("startPlayback %1").arg(sound.frames());
+        m_device->calls << u"startPlayback %1"_s.arg(sound.frames());
         m_device->lastPlayed = sound;
         m_device->playing = true;
         return true;
@@ -48,14 +50,14 @@ public:
     void stopPlayback() override
     {
         if (m_device->playing)
-            m_device->calls << QStringLiteral("stopPlayback");
+            m_device->calls << u"stopPlayback"_s;
         m_device->playing = false;
     }
     bool openCapture(QString *reason) override
     {
-        m_device->calls << QStringLiteral("openCapture");
+        m_device->calls << u"openCapture"_s;
         if (!m_device->captureWorks)
-            *reason = QStringLiteral("no microphone here");
+            *reason = u"no microphone here"_s;
         return m_device->captureWorks;
     }
     int captureRate() const override { return 44100; }

@@ -11,6 +11,8 @@
 #include <functional>
 #include <type_traits>
 
+using namespace Qt::StringLiterals;
+
 // Watches the modal windows that come up while a test runs a modal loop (exec()).
 //
 // Each new modal window of type W is handed once to the handler, which looks at it and acts on
@@ -64,9 +66,8 @@ private:
             return;
         }
         if (m_onTopSince.elapsed() > m_patience.count()) {
-            const QString what
-                    = QStringLiteral("a modal window stayed open too long: %1 (%2)")
-                              .arg(modal->windowTitle(), QString::fromLatin1(modal->metaObject()->className()));
+            const QString what = u"a modal window stayed open too long: %1 (%2)"_s.arg(
+                    modal->windowTitle(), QString::fromLatin1(modal->metaObject()->className()));
             QTest::qFail(qPrintable(what), __FILE__, __LINE__);
             modal->close();
             return;

@@ -12,6 +12,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 class ProgramFolder
 {
 public:
@@ -19,7 +21,7 @@ public:
     // tones() lays real, playable ones.
     explicit ProgramFolder(const QStringList &list = {}, const QStringList &recordings = {})
     {
-        QDir(m_dir.path()).mkpath(QStringLiteral("sound/game"));
+        QDir(m_dir.path()).mkpath(u"sound/game"_s);
         ProgramDirectory::setForTesting(m_dir.path());
         writeList(list);
         for (const QString &character : recordings)
@@ -30,10 +32,7 @@ public:
     ProgramFolder &operator=(const ProgramFolder &) = delete;
 
     QString path() const { return m_dir.path(); }
-    QString soundPath(const QString &name) const
-    {
-        return m_dir.path() + QStringLiteral("/sound/") + name + QStringLiteral(".wav");
-    }
+    QString soundPath(const QString &name) const { return m_dir.path() + u"/sound/"_s + name + u".wav"_s; }
 
     void writeList(const QStringList &list) const
     {
@@ -65,16 +64,13 @@ public:
     // The listening game's right and wrong sounds, as short tones.
     bool addGameSounds() const
     {
-        for (const QString &name : {QStringLiteral("happy"), QStringLiteral("gentle")})
+        for (const QString &name : {u"happy"_s, u"gentle"_s})
             if (!TestSounds::writeShorts(SoundLibrary::gamePath(name), 22050, 1, TestSounds::tone(441)))
                 return false;
         return true;
     }
 
-    QStringList soundFiles() const
-    {
-        return QDir(m_dir.path() + QStringLiteral("/sound")).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList soundFiles() const { return QDir(m_dir.path() + u"/sound"_s).entryList(QDir::Files, QDir::Name); }
 
 private:
     QTemporaryDir m_dir;

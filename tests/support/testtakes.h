@@ -14,6 +14,8 @@
 #include <random>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace TestTakes {
 
 constexpr int Rate = 44100;
@@ -145,14 +147,13 @@ inline Margins silentMargins(const Samples &samples, int rate = Rate)
 // empty when espeak-ng is missing.
 inline Sound espeak(const QString &pinyin)
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
+    const QString program = QStandardPaths::findExecutable(u"espeak-ng"_s);
     QTemporaryDir dir;
     if (program.isEmpty() || !dir.isValid())
         return {};
-    const QString file = dir.filePath(QStringLiteral("voice.wav"));
+    const QString file = dir.filePath(u"voice.wav"_s);
     QProcess espeak;
-    espeak.start(program,
-                 {QStringLiteral("-v"), QStringLiteral("cmn-latn-pinyin"), QStringLiteral("-w"), file, pinyin});
+    espeak.start(program, {u"-v"_s, u"cmn-latn-pinyin"_s, u"-w"_s, file, pinyin});
     if (!espeak.waitForFinished(30000) || espeak.exitCode() != 0)
         return {};
     return WaveFile::read(file);

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // How many rows of the bar's middle column are lit (clearly green, yellow or red).
@@ -49,7 +51,7 @@ private slots:
         meter.setLevel(level);
         const int rows = meter.height() - 2;
         QVERIFY2(std::abs(litRows(meter) - litShare * rows) <= 1,
-                 qPrintable(QStringLiteral("%1 of %2 rows lit").arg(litRows(meter)).arg(rows)));
+                 qPrintable(u"%1 of %2 rows lit"_s.arg(litRows(meter)).arg(rows)));
         if (litShare > 0 && litShare < 1) {
             const QImage image = meter.grab().toImage();
             QVERIFY2(image.pixelColor(4, image.height() - 3).green() > 150, "the bar does not start at the bottom");

@@ -28,7 +28,7 @@ void TestLook::iconIsTheIconFile()
 {
     QFETCH(int, size);
     QImage fromFile;
-    QImageReader reader(QStringLiteral(TOLVANI_ICON_FILE));
+    QImageReader reader(QString::fromUtf8(TOLVANI_ICON_FILE));
     for (int i = 0; i < reader.imageCount() && fromFile.width() != size; ++i) {
         QVERIFY(reader.jumpToImage(i));
         fromFile = reader.read();
