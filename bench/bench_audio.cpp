@@ -95,7 +95,7 @@ int main(int argc, char *argv[])
 
     // One play-once sequence per timer tick, as the pronunciation window sends it.
     AudioEngine *engine = nullptr;
-    MMControl::setEngineFactoryForTesting([&engine] {
+    MMControl::setEngineFactory([&engine] {
         auto e = std::make_unique<SdlAudioEngine>();
         engine = e.get();
         return e;

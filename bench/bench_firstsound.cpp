@@ -2,7 +2,7 @@
 // (splash, closed at once, then the card board), lets the board settle, clicks the first card and waits for the
 // pronunciation window's first sample to be handed to the sound device (the click's moment is the button's release,
 // when the card opens the window). The window plays 500 ms after it opens; the figure beyond those 500 ms is what the
-// first sound costs (the sound libraries opened, SDL started, the device opened, the file read).
+// first sound costs (the shared libraries for sound opened, SDL started, the device opened, the file read).
 //   bench_firstsound [rounds]        (default 10)
 // Plays through SDL's driver of the environment (SDL_AUDIODRIVER; scripts/bench uses a
 // PulseAudio null sink).
@@ -38,14 +38,15 @@ constexpr int SettleMs = 300;    // the child looks at the board before clicking
 int child(QApplication &app)
 {
     QTemporaryDir dir;
-    const QString error = ShippedData::lay(QString::fromUtf8(TOLVANI_DATA_DIR), dir.path());
+    const QString error
+            = ShippedData::lay(QString::fromUtf8(TOLVANI_DATA_DIR), dir.path(), ProgramDirectory::listFileName());
     if (!dir.isValid() || !error.isEmpty()) {
         std::fprintf(stderr, "bench_firstsound: cannot lay the program directory: %s\n", qPrintable(error));
         return 2;
     }
     ProgramDirectory::setForTesting(dir.path());
     AudioEngine *engine = nullptr;
-    MMControl::setEngineFactoryForTesting([&engine] {
+    MMControl::setEngineFactory([&engine] {
         auto made = std::make_unique<SdlAudioEngine>();
         engine = made.get();
         return made;

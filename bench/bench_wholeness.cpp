@@ -132,7 +132,7 @@ int main(int argc, char *argv[])
     }
 
     AudioEngine *engine = nullptr;
-    MMControl::setEngineFactoryForTesting([&engine] {
+    MMControl::setEngineFactory([&engine] {
         auto e = std::make_unique<SdlAudioEngine>();
         engine = e.get();
         return e;

@@ -1,6 +1,6 @@
 # `cpack -G DEB` in a Release build folder makes tolvani_<version>_<arch>.deb of what
 # `cmake --install` puts under /usr. The package's dependencies come from the libraries the
-# executable links (dpkg-shlibdeps), plus what it loads at run time: the sound libraries, which
+# executable links (dpkg-shlibdeps), plus what it loads at run time: the shared libraries for sound, which
 # it opens at the first sound rather than links (named as their shlibs files name them on
 # Debian 12), the Qt platform plugins and the Song-style CJK face.
 set(CPACK_GENERATOR DEB)

@@ -2,12 +2,12 @@
 #include "cards/form2.h"
 #include "data/soundlibrary.h"
 #include "widgets/look.h"
+#include "widgets/messages.h"
 #include "widgets/songlabel.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -228,8 +228,7 @@ QString Form1::helpText()
 
 void Form1::showHelp()
 {
-    QMessageBox box(QMessageBox::Information, u"Tolvani——帮助"_s, helpText(), QMessageBox::Ok, this);
-    box.exec();
+    Messages::tell(this, u"Tolvani——帮助"_s, helpText());
 }
 
 void Form1::showEvent(QShowEvent *event)

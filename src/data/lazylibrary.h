@@ -6,7 +6,7 @@
 #include <atomic>
 
 // A shared library opened at its first use rather than when the program starts: the windows come
-// up without the sound libraries (SDL2 with its client libraries, libsndfile with its codecs), and
+// up without the shared libraries for sound (SDL2 with its client libraries, libsndfile with its codecs), and
 // the first sound opens them. A library or a function that cannot be found makes that library
 // unusable, never the program.
 //

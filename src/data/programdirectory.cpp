@@ -42,7 +42,8 @@ QString ProgramDirectory::prepare()
     if (!overridden().isEmpty())
         return {};
     const Place place = locate(executableFolder());
-    return place.shipped.isEmpty() ? QString() : ShippedData::lay(place.shipped, place.folder);
+    return place.shipped.isEmpty() ? QString()
+                                   : ShippedData::lay(place.shipped, place.folder, ProgramDirectory::listFileName());
 }
 
 void ProgramDirectory::setForTesting(const QString &folder)

@@ -1,6 +1,5 @@
 #include "data/shippeddata.h"
 #include "data/datafolder.h"
-#include "data/programdirectory.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -35,9 +34,8 @@ QString layFile(const QString &from, const QString &to, const QString &root)
 
 }
 
-QString ShippedData::lay(const QString &from, const QString &to)
+QString ShippedData::lay(const QString &from, const QString &to, const QString &listFile)
 {
-    const QString listFile = ProgramDirectory::listFileName();
     const QString familyList = QDir(to).filePath(listFile);
     const bool familyOwnsList = QFileInfo::exists(familyList);
     const QDir shipped(from);

@@ -1,9 +1,11 @@
+#include "audio/sdlaudioengine.h"
 #include "shell/fatal.h"
 #include "shell/module1.h"
 #include "widgets/look.h"
+#include "widgets/messages.h"
+#include "widgets/mmcontrol.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 using namespace Qt::StringLiterals;
 
@@ -12,8 +14,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Tolvani"_s);
     QApplication::setWindowIcon(Look::programIcon());
-    Fatal::setHandler(
-            [](QWidget *parent, const QString &message) { QMessageBox::information(parent, u"Tolvani"_s, message); });
+    Fatal::setHandler([](QWidget *parent, const QString &message) { Messages::tell(parent, u"Tolvani"_s, message); });
+    MMControl::setEngineFactory([] { return std::make_unique<SdlAudioEngine>(); });
     Main();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "shell/fatal.h"
 #include "shell/frmsplash.h"
 #include "shell/singlecopy.h"
+#include "widgets/messages.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -25,8 +26,7 @@ namespace {
 
 void tell(const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, u"Tolvani"_s, text, QMessageBox::Ok);
-    box.exec();
+    Messages::tell(nullptr, u"Tolvani"_s, text);
 }
 
 QString ageText(const QDateTime &since)
@@ -126,7 +126,7 @@ void Main()
     });
     QObject::connect(&board, &Form1::gameRequested, &board,
                      [&board, &list] { ListeningGameWindow::play(list, &board); });
-    // The sound libraries are opened at their first use; once the board is up, they are opened
+    // The shared libraries for sound are opened at their first use; once the board is up, they are opened
     // in the background, so that the first card clicked does not wait for them either.
     QObject::connect(
             &board, &Form1::pagePainted, &board,

@@ -102,7 +102,7 @@ MMControl::~MMControl()
     m_engine.reset();
 }
 
-void MMControl::setEngineFactoryForTesting(EngineFactory factory)
+void MMControl::setEngineFactory(EngineFactory factory)
 {
     engineFactory() = std::move(factory);
 }

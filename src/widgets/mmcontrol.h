@@ -75,14 +75,16 @@ public:
 
     QSize sizeHint() const override { return {121, 36}; }
 
-    // Test seams, for controls created afterwards (an empty function restores the default):
-    // the engine each new control drives (default: SDL2), and a log that receives every property
+    // The engine each control created afterwards drives: main() installs SDL2's; a control made
+    // with none installed (an empty function) drives SDL2 too. Tests and benches install their own.
+    using EngineFactory = std::function<std::unique_ptr<AudioEngine>()>;
+    static void setEngineFactory(EngineFactory factory);
+
+    // Test seam, for controls created afterwards: a log that receives every property
     // set and command of every control as "DeviceType=Waveaudio", "FileName=<path>",
     // "Wait=true", "Notify=false", "Command=open", and "Button=record" for a transport button
     // the user pressed, in the order they happen.
-    using EngineFactory = std::function<std::unique_ptr<AudioEngine>()>;
     using Log = std::function<void(const QString &entry)>;
-    static void setEngineFactoryForTesting(EngineFactory factory);
     static void setLogForTesting(Log log);
 
 signals:

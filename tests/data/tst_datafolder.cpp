@@ -116,7 +116,10 @@ const QMap<QString, Place> &places()
               }}},
             {u"shipped sounds laid"_s,
              {u"sound/game"_s, true,
-              [] { ShippedData::lay(ProgramDirectory::path() + u"/../shipped"_s, ProgramDirectory::path()); }}},
+              [] {
+                  ShippedData::lay(ProgramDirectory::path() + u"/../shipped"_s, ProgramDirectory::path(),
+                                   ProgramDirectory::listFileName());
+              }}},
     };
     return table;
 }

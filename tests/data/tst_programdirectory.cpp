@@ -127,7 +127,7 @@ private slots:
 
     void firstStartLaysEverything()
     {
-        const QString error = ShippedData::lay(m_shipped, m_family);
+        const QString error = ShippedData::lay(m_shipped, m_family, ProgramDirectory::listFileName());
         QVERIFY2(error.isEmpty(), qPrintable(error));
         for (const QString &relative : shippedFiles)
             QCOMPARE(contentsOf(family(relative)), contentsOf(shipped(relative)));
@@ -139,7 +139,7 @@ private slots:
     // prepared sounds that went missing, or that an upgrade ships anew, are laid.
     void laterStartLaysOnlyMissingPreparedSounds()
     {
-        QVERIFY(ShippedData::lay(m_shipped, m_family).isEmpty());
+        QVERIFY(ShippedData::lay(m_shipped, m_family, ProgramDirectory::listFileName()).isEmpty());
         const QByteArray parentsList = " 20013 \r\n";
         QVERIFY(writeFile(family(u"Tolvani.dbf"_s), parentsList));
         QVERIFY(writeFile(family(u"sound/中.wav"_s), "the parent's voice"));
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(writeFile(shipped(u"sound/game/gentle.wav"_s), "new in this version"));
         QVERIFY(writeFile(shipped(u"sound/口.wav"_s), "a new starter character"));
 
-        const QString error = ShippedData::lay(m_shipped, m_family);
+        const QString error = ShippedData::lay(m_shipped, m_family, ProgramDirectory::listFileName());
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(contentsOf(family(u"Tolvani.dbf"_s)), parentsList);
         QCOMPARE(contentsOf(family(u"sound/中.wav"_s)), "the parent's voice");
@@ -165,7 +165,7 @@ private slots:
     void startCutShortIsFinished()
     {
         QVERIFY(writeFile(family(u"sound/中.wav"_s), "laid before the cut"));
-        const QString error = ShippedData::lay(m_shipped, m_family);
+        const QString error = ShippedData::lay(m_shipped, m_family, ProgramDirectory::listFileName());
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(contentsOf(family(u"sound/中.wav"_s)), "laid before the cut");
         QCOMPARE(contentsOf(family(u"Tolvani.dbf"_s)), starterList.toLatin1());
@@ -176,7 +176,7 @@ private slots:
     void readOnlyShippedFolder()
     {
         setWritable(m_shipped, false);
-        const QString error = ShippedData::lay(m_shipped, m_family);
+        const QString error = ShippedData::lay(m_shipped, m_family, ProgramDirectory::listFileName());
         QVERIFY2(error.isEmpty(), qPrintable(error));
         for (const QString &relative : shippedFiles)
             QVERIFY2(QFile::permissions(family(relative)) & QFile::WriteOwner, qPrintable(relative));
@@ -190,9 +190,9 @@ private slots:
     // An installed program whose shipped folder went missing still starts on a complete folder.
     void completeFolderNeedsNoShippedData()
     {
-        QVERIFY(ShippedData::lay(m_shipped, m_family).isEmpty());
+        QVERIFY(ShippedData::lay(m_shipped, m_family, ProgramDirectory::listFileName()).isEmpty());
         QVERIFY(QDir(m_shipped).removeRecursively());
-        const QString error = ShippedData::lay(m_shipped, m_family);
+        const QString error = ShippedData::lay(m_shipped, m_family, ProgramDirectory::listFileName());
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(contentsOf(family(u"Tolvani.dbf"_s)), starterList.toUtf8());
     }
@@ -217,7 +217,7 @@ private slots:
         if (!inTheWay.isEmpty())
             QVERIFY(writeFile(m_dir->filePath(inTheWay), "a file"));
 
-        const QString error = ShippedData::lay(m_shipped, m_family);
+        const QString error = ShippedData::lay(m_shipped, m_family, ProgramDirectory::listFileName());
         QVERIFY2(error.contains(m_dir->filePath(named)), qPrintable(u"error: "_s + error));
         // No list means the next start tries again from the beginning.
         QVERIFY2(!QFile::exists(family(u"Tolvani.dbf"_s)), "a list was laid although laying failed");

@@ -48,7 +48,7 @@ const QStringList soundLibraries{u"libSDL2"_s, u"libsndfile"_s, u"libebur128"_s,
 
 }
 
-// The program comes up without the sound libraries and the toolkit's image plugins: the splash and
+// The program comes up without the shared libraries for sound and the toolkit's image plugins: the splash and
 // the board need none. Once the board is up, the program opens the libraries a play needs in the
 // background; the loudness meter and the synthetic voice wait for a take or a missing recording. This program links
 // them no more than the real one does. The tests run in order, in one process: what the first finds depends on nothing
@@ -71,7 +71,8 @@ private:
 void TestStartLibraries::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    const QString error = ShippedData::lay(QString::fromUtf8(TOLVANI_DATA_DIR), m_dir.path());
+    const QString error
+            = ShippedData::lay(QString::fromUtf8(TOLVANI_DATA_DIR), m_dir.path(), ProgramDirectory::listFileName());
     QVERIFY2(error.isEmpty(), qPrintable(error));
     ProgramDirectory::setForTesting(m_dir.path());
 }

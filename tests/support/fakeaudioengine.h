@@ -74,7 +74,7 @@ struct FakeDeviceScope
     std::shared_ptr<FakeDevice> device = std::make_shared<FakeDevice>();
     FakeDeviceScope()
     {
-        MMControl::setEngineFactoryForTesting([d = device] { return std::make_unique<FakeAudioEngine>(d); });
+        MMControl::setEngineFactory([d = device] { return std::make_unique<FakeAudioEngine>(d); });
     }
-    ~FakeDeviceScope() { MMControl::setEngineFactoryForTesting({}); }
+    ~FakeDeviceScope() { MMControl::setEngineFactory({}); }
 };
