@@ -1,4 +1,6 @@
 #include "audio/sdlaudioengine.h"
+#include "child/childscreen.h"
+#include "child/childsettings.h"
 #include "shell/fatal.h"
 #include "shell/module1.h"
 #include "widgets/look.h"
@@ -6,16 +8,46 @@
 #include "widgets/mmcontrol.h"
 
 #include <QApplication>
+#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Child mode draws every window larger, so that the board fills most of the screen. Qt scales
+// crisply (fonts and lines drawn at the larger size) only when told before the application is
+// made, so the setting and then the screen are looked at first. Without child mode this costs
+// no connection to the display.
+void scaleForChildMode(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        return;
+    {
+        QCoreApplication look(argc, argv);
+        QCoreApplication::setApplicationName(u"Tolvani"_s);
+        if (!look.arguments().contains(u"--child"_s) && !ChildSettings::childMode())
+            return;
+    }
+    QSize screen;
+    {
+        QGuiApplication look(argc, argv);
+        if (!QGuiApplication::primaryScreen())
+            return;
+        screen = QGuiApplication::primaryScreen()->size();
+    }
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(ChildScreen::scaleFor(screen)));
+}
+
+}
+
 int main(int argc, char *argv[])
 {
+    scaleForChildMode(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Tolvani"_s);
     QApplication::setWindowIcon(Look::programIcon());
     Fatal::setHandler([](QWidget *parent, const QString &message) { Messages::tell(parent, u"Tolvani"_s, message); });
     MMControl::setEngineFactory([] { return std::make_unique<SdlAudioEngine>(); });
-    Main();
+    Main(QApplication::arguments());
     return 0;
 }

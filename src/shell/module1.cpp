@@ -1,12 +1,17 @@
 #include "shell/module1.h"
 #include "audio/sdlaudioengine.h"
 #include "cards/form1.h"
+#include "child/childscreen.h"
+#include "child/childsettings.h"
 #include "data/datafolder.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
+#include "data/progressfile.h"
 #include "data/soundlibrary.h"
 #include "data/wavefile.h"
+#include "game/listeninggame.h"
 #include "game/listeninggamewindow.h"
+#include "game/progresswindow.h"
 #include "maintenance/form3.h"
 #include "pinyin/form5.h"
 #include "shell/fatal.h"
@@ -17,6 +22,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QThreadPool>
 
@@ -66,7 +72,7 @@ QString readOnlyText(const QString &why)
 
 }
 
-void Main()
+void Main(const QStringList &arguments)
 {
     // The lock is taken before anything is laid into the folder, so that two first starts do
     // not lay it at once.
@@ -74,7 +80,12 @@ void Main()
     SingleCopy copy;
     switch (copy.state()) {
     case SingleCopy::State::Held: break;
-    case SingleCopy::State::OtherCopyRuns: tell(u"Tolvani 已经打开了，请使用已经打开的窗口。"_s); return;
+    case SingleCopy::State::OtherCopyRuns:
+        // In child mode the other copy covers the screen and a child may have started this one:
+        // nothing is shown.
+        if (!ChildSettings::childMode())
+            tell(u"Tolvani 已经打开了，请使用已经打开的窗口。"_s);
+        return;
     case SingleCopy::State::OtherComputer:
         if (!takeOverAsked(copy))
             return;
@@ -107,12 +118,19 @@ void Main()
     if (!read.ok())
         Fatal::fail(nullptr, read.error);
 
+    // Child mode, asked for now or remembered from before.
+    if (arguments.contains(u"--child"_s)) {
+        if (const QString error = ChildSettings::setChildMode(true); !error.isEmpty())
+            tell(error);
+    }
+    const bool childMode = arguments.contains(u"--child"_s) || ChildSettings::childMode();
+
     Form1 board(list);
     QObject::connect(&board, &Form1::pinyinRequested, &board, [&board] {
         Form5 window(&board);
         window.exec();
     });
-    QObject::connect(&board, &Form1::maintenanceRequested, &board, [&board, &list] {
+    const auto openMaintenance = [&board, &list] {
         if (!DataFolder::readOnlyReason().isEmpty()) {
             tell(DataFolder::readOnlyReason());
             return;
@@ -123,11 +141,12 @@ void Main()
             board.Init_Me(list);
         });
         window.exec();
-    });
+    };
+    QObject::connect(&board, &Form1::maintenanceRequested, &board, openMaintenance);
     QObject::connect(&board, &Form1::gameRequested, &board,
                      [&board, &list] { ListeningGameWindow::play(list, &board); });
-    // The shared libraries for sound are opened at their first use; once the board is up, they are opened
-    // in the background, so that the first card clicked does not wait for them either.
+    // The shared libraries for sound are opened at their first use; once the board is up, they are
+    // opened in the background, so that the first card clicked does not wait for them either.
     QObject::connect(
             &board, &Form1::pagePainted, &board,
             [] {
@@ -137,5 +156,20 @@ void Main()
                 });
             },
             Qt::SingleShotConnection);
+
+    if (childMode) {
+        ChildScreen screen(&board);
+        QObject::connect(&screen, &ChildScreen::maintenanceRequested, &board, openMaintenance);
+        QObject::connect(&screen, &ChildScreen::progressRequested, &board, [&board, &list] {
+            const ListeningGame game(list, ProgressFile::path(), &QDate::currentDate, QRandomGenerator::global());
+            ProgressWindow window(game.list(), game.progress(), &board, game.progressProblem());
+            window.exec();
+        });
+        screen.showOnEveryScreen();
+        if (screen.run() == ParentMenu::Quit)
+            return;
+        // Child mode turned off: the board goes on as a window of its own.
+        screen.releaseBoard();
+    }
     board.exec();
 }

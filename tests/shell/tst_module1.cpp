@@ -1,4 +1,7 @@
 #include "cards/form1.h"
+#include "child/childscreen.h"
+#include "child/childsettings.h"
+#include "child/holdcorner.h"
 #include "data/datafolder.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
@@ -12,6 +15,8 @@
 #include "shell/singlecopy.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLockFile>
 #include <QMessageBox>
@@ -51,6 +56,8 @@ private slots:
     void badListEndsBeforeBoard();
     void oneCopyPerFolder_data();
     void oneCopyPerFolder();
+    void childModeRunsOnTheBackdropUntilTheParentQuits();
+    void secondStartInChildModeShowsNothing();
     void otherComputersLockIsTheParentsCall_data();
     void otherComputersLockIsTheParentsCall();
     void noLockMeansLookAndListenOnly();
@@ -289,6 +296,75 @@ void TestModule1::oneCopyPerFolder()
         QCOMPARE(seen, QStringList{u"message: Tolvani 已经打开了，请使用已经打开的窗口。"_s});
         QCOMPARE(icons, QList<QMessageBox::Icon>{QMessageBox::Information});
     }
+    QCOMPARE(ListFile::read(ListFile::path()).characters, QStringList{u"中"_s});
+}
+
+// `tolvani --child`: the splash, then the board on the backdrop; 退出 on the board asks for the
+// hold, Alt+F4 is refused; the held corner and the right sum open the parent's menu, whose 退出
+// ends the program. The setting stays on for the next start.
+void TestModule1::childModeRunsOnTheBackdropUntilTheParentQuits()
+{
+    QVERIFY(ListFile::write(ListFile::path(), {u"中"_s}).isEmpty());
+    QStringList seen;
+    bool holding = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *splash = qobject_cast<frmSplash *>(modal)) {
+            seen << u"splash"_s;
+            QTest::keyClick(splash, Qt::Key_Space);
+        } else if (auto *gate = qobject_cast<ParentGateDialog *>(modal)) {
+            if (!gate->asksSum()) { // from 退出 on the board: the child walks away
+                seen << u"gate asks for the hold"_s;
+                gate->reject();
+                return;
+            }
+            seen << u"gate asks the sum"_s;
+            const QStringList parts = gate->question()->text().split(u' ');
+            gate->answerBox()->setText(QString::number(parts.at(0).toInt() + parts.at(2).toInt()));
+            gate->okButton()->click();
+        } else if (auto *menu = qobject_cast<ParentMenu *>(modal)) {
+            seen << u"menu"_s;
+            menu->button(ParentMenu::Quit)->click();
+        } else if (!modal && !holding) {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                auto *screen = qobject_cast<ChildScreen *>(window);
+                if (!screen || !screen->isVisible())
+                    continue;
+                auto *board = screen->findChild<Form1 *>();
+                if (!seen.contains(u"child screen"_s)) {
+                    seen << u"child screen"_s;
+                    screen->close(); // Alt+F4: refused
+                    board->close();
+                    board->Command1(Form1::Quit)->click();
+                    QTest::mouseClick(board->Command1(Form1::Quit), Qt::LeftButton);
+                    return;
+                }
+                holding = true;
+                QTest::mousePress(screen->corner(), Qt::LeftButton);
+                QObject::connect(screen->corner(), &HoldCorner::held, screen->corner(),
+                                 [corner = screen->corner()] { QTest::mouseRelease(corner, Qt::LeftButton); });
+            }
+        }
+    });
+    driver.start(10);
+    Main({u"tolvani"_s, u"--child"_s});
+    QCOMPARE(seen,
+             (QStringList{u"splash"_s, u"child screen"_s, u"gate asks for the hold"_s, u"gate asks the sum"_s,
+                          u"menu"_s}));
+    QVERIFY(ChildSettings::childMode());
+    QCOMPARE(ListFile::read(ListFile::path()).characters, QStringList{u"中"_s});
+}
+
+// A child clicking the program's icon again while child mode runs gets no message over the
+// board, and nothing else changes.
+void TestModule1::secondStartInChildModeShowsNothing()
+{
+    QVERIFY(ListFile::write(ListFile::path(), {u"中"_s}).isEmpty());
+    QVERIFY(ChildSettings::setChildMode(true).isEmpty());
+    SingleCopy running;
+    QVERIFY(!running.otherCopyRuns());
+    QCOMPARE(runMainThrough(), QStringList());
     QCOMPARE(ListFile::read(ListFile::path()).characters, QStringList{u"中"_s});
 }
 

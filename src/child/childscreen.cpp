@@ -1,0 +1,250 @@
+#include "child/childscreen.h"
+#include "cards/form1.h"
+#include "child/childsettings.h"
+#include "child/holdcorner.h"
+#include "widgets/look.h"
+#include "widgets/messages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor backdropColour{16, 64, 32};
+
+QWidget *plainBackdrop(QScreen *screen)
+{
+    auto *backdrop = new QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    backdrop->setAttribute(Qt::WA_DeleteOnClose, false);
+    backdrop->setAutoFillBackground(true);
+    QPalette colours = backdrop->palette();
+    colours.setColor(QPalette::Window, backdropColour);
+    backdrop->setPalette(colours);
+    backdrop->setGeometry(screen->geometry());
+    return backdrop;
+}
+
+// The keys that work a focused button.
+bool pressesButton(int key)
+{
+    return key == Qt::Key_Space || key == Qt::Key_Select || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The board's size in pixels at scale 1.
+QSize boardSize()
+{
+    return Look::twipsRect(0, 0, 11130, 7545).size();
+}
+
+}
+
+qreal ChildScreen::scaleFor(const QSize &screen)
+{
+    const QSize board = boardSize();
+    const qreal byHeight = 0.85 * screen.height() / board.height();
+    const qreal byWidth = 0.95 * screen.width() / board.width();
+    return std::max<qreal>(1, std::floor(std::min(byHeight, byWidth) * 20) / 20);
+}
+
+ChildScreen::ChildScreen(Form1 *board, ParentGate::Clock clock, int holdMilliseconds)
+    : QWidget(nullptr, Qt::FramelessWindowHint)
+    , m_board(board)
+    , m_boardFlags(board->windowFlags())
+    , m_boardPlace(board->pos())
+    , m_gate(std::move(clock))
+    , m_holdMilliseconds(holdMilliseconds)
+{
+    setWindowTitle(u"Tolvani"_s);
+    setWindowIcon(Look::programIcon());
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, backdropColour);
+    setPalette(colours);
+
+    m_board->setParent(this, Qt::Widget);
+    m_board->setAutoFillBackground(true); // its own grey, as a window has it
+    m_board->setPalette(QApplication::palette());
+    m_board->installEventFilter(this);
+    // The parent's buttons lead to the gate instead of working the board (see eventFilter).
+    for (int command : {Form1::Maintenance, Form1::Quit}) {
+        m_parentButtons << m_board->Command1(command);
+        m_parentButtons.last()->installEventFilter(this);
+    }
+
+    m_corner = new HoldCorner(this, holdMilliseconds);
+    m_corner->resize(m_corner->sizeHint());
+    connect(m_corner, &HoldCorner::held, this, [this] { openGate(ParentGateDialog::Start::Sum); });
+}
+
+ChildScreen::~ChildScreen()
+{
+    releaseKeys();
+    qDeleteAll(m_otherScreens);
+    if (m_board && m_board->parent() == this)
+        releaseBoard();
+}
+
+void ChildScreen::releaseBoard()
+{
+    m_board->removeEventFilter(this);
+    m_board->setParent(nullptr, m_boardFlags);
+    m_board->move(m_boardPlace);
+    for (QWidget *button : std::as_const(m_parentButtons))
+        button->removeEventFilter(this); // they work the board's way again
+}
+
+void ChildScreen::showOnEveryScreen()
+{
+    const QList<QScreen *> screens = QApplication::screens();
+    QScreen *first = QApplication::primaryScreen();
+    for (QScreen *screen : screens) {
+        if (screen == first)
+            continue;
+        QWidget *backdrop = plainBackdrop(screen);
+        backdrop->showFullScreen();
+        m_otherScreens << backdrop;
+    }
+    setGeometry(first->geometry());
+    showFullScreen();
+    m_board->show();
+    raise();
+    activateWindow();
+    grabKeys();
+}
+
+ParentMenu::Choice ChildScreen::run()
+{
+    m_loop.exec();
+    return m_choice;
+}
+
+void ChildScreen::grabKeys()
+{
+    // Only X11 lets a program take the whole keyboard; the grab needs the window on screen.
+    if (QApplication::platformName() != u"xcb"_s || !isVisible())
+        return;
+    grabKeyboard();
+    m_grabbed = QWidget::keyboardGrabber() == this;
+    m_grabWorks = m_grabbed;
+}
+
+void ChildScreen::releaseKeys()
+{
+    if (m_grabbed)
+        releaseKeyboard();
+    m_grabbed = false;
+}
+
+QString ChildScreen::liveKeys() const
+{
+    if (m_grabWorks)
+        return u"键盘已锁定：Alt+Tab、Alt+F4、Super 键在孩子模式里不起作用。"
+               "切换控制台（Ctrl+Alt+F1 到 F7）和电源键仍然有效。"_s;
+    return u"这个桌面不让程序锁定键盘：Alt+Tab、Alt+F4、Super 键等系统按键仍然有效，"
+           "孩子按到它们时可能离开 Tolvani。想完全锁定，请在登录时选择“Tolvani 孩子模式”会话。"_s;
+}
+
+void ChildScreen::openGate(ParentGateDialog::Start start)
+{
+    // The parent's turn: the parent types (characters, answers) in these windows.
+    releaseKeys();
+    const auto regrab = qScopeGuard([this] {
+        if (!m_leaving)
+            grabKeys();
+    });
+    {
+        ParentGateDialog gate(m_gate, start, this, m_holdMilliseconds);
+        if (gate.exec() != QDialog::Accepted)
+            return;
+    }
+    ParentMenu menu(liveKeys(), this);
+    menu.exec();
+    switch (menu.choice()) {
+    case ParentMenu::Back: return;
+    case ParentMenu::Maintenance: emit maintenanceRequested(); return;
+    case ParentMenu::Progress: emit progressRequested(); return;
+    case ParentMenu::Quit: leave(ParentMenu::Quit); return;
+    case ParentMenu::ChildModeOff:
+        if (const QString error = ChildSettings::setChildMode(false); !error.isEmpty()) {
+            Messages::tell(this, u"Tolvani"_s, error);
+            return;
+        }
+        leave(ParentMenu::ChildModeOff);
+        return;
+    }
+}
+
+void ChildScreen::leave(ParentMenu::Choice choice)
+{
+    m_leaving = true;
+    m_choice = choice;
+    releaseKeys();
+    hide();
+    for (QWidget *backdrop : std::as_const(m_otherScreens))
+        backdrop->hide();
+    m_loop.exit();
+}
+
+void ChildScreen::closeEvent(QCloseEvent *event)
+{
+    // Alt+F4 or a window manager's close: only the parent leaves, through the gate.
+    if (!m_leaving)
+        event->ignore();
+}
+
+void ChildScreen::keyPressEvent(QKeyEvent *event)
+{
+    event->accept(); // the grabbed keyboard's keys end here, whatever they are
+}
+
+void ChildScreen::resizeEvent(QResizeEvent *)
+{
+    m_board->move((width() - m_board->width()) / 2, (height() - m_board->height()) / 2);
+    m_corner->move(width() - m_corner->width() - 8, 8);
+}
+
+bool ChildScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // 系统维护 and 退出 never see a press: a click or Space on them opens the gate.
+    if (m_parentButtons.contains(watched)) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: return true;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+                && static_cast<QWidget *>(watched)->rect().contains(
+                        static_cast<QMouseEvent *>(event)->position().toPoint()))
+                QMetaObject::invokeMethod(
+                        this, [this] { openGate(ParentGateDialog::Start::Hold); }, Qt::QueuedConnection);
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (!pressesButton(key->key()))
+                break; // Tab and the arrows still move on
+            if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
+                QMetaObject::invokeMethod(
+                        this, [this] { openGate(ParentGateDialog::Start::Hold); }, Qt::QueuedConnection);
+            return true;
+        }
+        default: break;
+        }
+    }
+    // The board stays: 退出 leads to the gate, and any other way of closing it is refused.
+    if (watched == m_board && event->type() == QEvent::Close && !m_leaving) {
+        event->ignore();
+        return true;
+    }
+    if (watched == m_board && event->type() == QEvent::Hide && !m_leaving)
+        QMetaObject::invokeMethod(m_board, &QWidget::show, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}

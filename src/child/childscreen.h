@@ -1,0 +1,74 @@
+#pragma once
+#include "child/parentgate.h"
+#include "child/parentmenu.h"
+
+#include <QEventLoop>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class Form1;
+class HoldCorner;
+
+// Child mode's screen: a frameless backdrop over the whole of every screen, with the card board
+// centred on the first. Every window the board opens sits above it. The child cannot leave: the
+// board's 退出 and 系统维护 and the marked corner lead to the parent's gate, closing the board or
+// the backdrop by any other route is refused, and on X11 the keyboard is grabbed, so the
+// desktop's own keys (Alt+Tab, Alt+F4, Super) reach the program as ordinary keys and do nothing.
+class ChildScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    // The factor at which the board fills most of a screen of this size (never below 1), for
+    // Qt's device-independent scaling: every window is then drawn at that size, crisp.
+    static qreal scaleFor(const QSize &screen);
+
+    // Takes the board in; give it back with releaseBoard().
+    explicit ChildScreen(Form1 *board, ParentGate::Clock clock = {}, int holdMilliseconds = 3000);
+    ~ChildScreen() override;
+
+    // Covers every screen and grabs the keyboard where the platform allows.
+    void showOnEveryScreen();
+    // Runs until the parent leaves through the gate: Quit or ChildModeOff.
+    ParentMenu::Choice run();
+    // The board back as a window of its own, as it was made.
+    void releaseBoard();
+
+    HoldCorner *corner() const { return m_corner; }
+    bool keyboardGrabbed() const { return m_grabbed; }
+    // Which of the desktop's keys still work while the child plays, for the parent's menu.
+    QString liveKeys() const;
+
+    // The gate, then the parent's menu and what the parent chose there.
+    void openGate(ParentGateDialog::Start start);
+
+signals:
+    // The parent chose these in the parent's menu; the shell opens the windows.
+    void maintenanceRequested();
+    void progressRequested();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void grabKeys();
+    void releaseKeys();
+    void leave(ParentMenu::Choice choice);
+
+    Form1 *m_board;
+    QList<QWidget *> m_parentButtons; // 系统维护 and 退出
+    Qt::WindowFlags m_boardFlags;
+    QPoint m_boardPlace;
+    ParentGate m_gate;
+    int m_holdMilliseconds;
+    HoldCorner *m_corner = nullptr;
+    QList<QPointer<QWidget>> m_otherScreens;
+    QEventLoop m_loop;
+    bool m_leaving = false;
+    bool m_grabbed = false;
+    bool m_grabWorks = false; // the last grab took the keyboard
+    ParentMenu::Choice m_choice = ParentMenu::Quit;
+};

@@ -1,0 +1,59 @@
+#include "child/parentmenu.h"
+#include "widgets/look.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Item
+{
+    ParentMenu::Choice choice;
+    const char16_t *caption;
+};
+
+// In the menu's order; Back last.
+constexpr Item items[] = {
+        {ParentMenu::Maintenance, u"系统维护"},      {ParentMenu::Progress, u"学习情况"}, {ParentMenu::Quit, u"退出"},
+        {ParentMenu::ChildModeOff, u"关闭孩子模式"}, {ParentMenu::Back, u"返回"},
+};
+
+}
+
+ParentMenu::ParentMenu(const QString &liveKeys, QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(u"Tolvani——家长菜单"_s);
+    setWindowIcon(Look::programIcon());
+    setFont(Look::songFont(14.25));
+    auto *layout = new QVBoxLayout(this);
+    for (const Item &item : items) {
+        auto *button = new QPushButton(QString::fromUtf16(item.caption), this);
+        button->setAutoDefault(false);
+        button->setMinimumHeight(44);
+        connect(button, &QPushButton::clicked, this, [this, choice = item.choice] {
+            m_choice = choice;
+            choice == Back ? reject() : accept();
+        });
+        layout->addWidget(button);
+        m_buttons << button;
+    }
+    m_liveKeys = new QLabel(liveKeys, this);
+    m_liveKeys->setWordWrap(true);
+    m_liveKeys->setFont(Look::songFont(10.5));
+    m_liveKeys->setFixedWidth(400);
+    layout->addWidget(m_liveKeys);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QPushButton *ParentMenu::button(Choice choice) const
+{
+    for (int i = 0; i < int(std::size(items)); ++i) {
+        if (items[i].choice == choice)
+            return m_buttons.at(i);
+    }
+    return nullptr;
+}

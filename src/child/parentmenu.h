@@ -1,0 +1,26 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// What the parent reaches through the gate in child mode: the maintenance window, what the child
+// has learned, leaving the program, and turning child mode off; and which system keys still work
+// on this desktop.
+class ParentMenu : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Choice { Back, Maintenance, Progress, Quit, ChildModeOff };
+
+    ParentMenu(const QString &liveKeys, QWidget *parent = nullptr);
+
+    Choice choice() const { return m_choice; }
+    QPushButton *button(Choice choice) const;
+    QLabel *liveKeysLabel() const { return m_liveKeys; }
+
+private:
+    Choice m_choice = Back;
+    QList<QPushButton *> m_buttons;
+    QLabel *m_liveKeys = nullptr;
+};

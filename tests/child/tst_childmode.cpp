@@ -1,0 +1,389 @@
+// Child mode as a child meets it and as a parent leaves it: the gate's sums and lock-out, the
+// held corner that anything else cancels, the board that no click or key closes, and the setting
+// kept in the data folder across starts.
+#include "cards/form1.h"
+#include "child/childscreen.h"
+#include "child/childsettings.h"
+#include "child/holdcorner.h"
+#include "child/parentgate.h"
+#include "child/parentmenu.h"
+#include "support/modalwatcher.h"
+#include "support/programfolder.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int shortHold = 150; // the corner's three seconds, shortened
+
+// Answers the gate's sum on its digit pad: right, or off by one.
+void answer(ParentGateDialog *gate, ParentGate &rule, bool right)
+{
+    const int value = rule.sum().value() + (right ? 0 : 1);
+    for (const QChar digit : QString::number(value))
+        gate->digit(digit.digitValue())->click();
+    gate->okButton()->click();
+}
+
+// Holds the corner until it reports, or fails.
+bool hold(HoldCorner *corner)
+{
+    QSignalSpy held(corner, &HoldCorner::held);
+    QTest::mousePress(corner, Qt::LeftButton);
+    const bool done = held.wait(5000);
+    QTest::mouseRelease(corner, Qt::LeftButton);
+    return done;
+}
+
+}
+
+class TestChildMode : public QObject
+{
+    Q_OBJECT
+private slots:
+    void gateCountsWrongSumsAndLocksOut();
+    void gateSumChangesEveryTime();
+    void holdCompletes();
+    void holdIsCutShort_data();
+    void holdIsCutShort();
+    void boardCannotBeLeft_data();
+    void boardCannotBeLeft();
+    void parentButtonsOpenTheGate_data();
+    void parentButtonsOpenTheGate();
+    void heldCornerAndRightSumOpenTheMenu_data();
+    void heldCornerAndRightSumOpenTheMenu();
+    void lockedGateStaysShutAcrossOpenings();
+    void settingSurvivesARestart();
+    void settingIsNotWrittenThroughALink();
+    void boardGoesBackAsItWas();
+    void scaleFillsTheScreen_data();
+    void scaleFillsTheScreen();
+};
+
+void TestChildMode::gateCountsWrongSumsAndLocksOut()
+{
+    qint64 now = 0;
+    ParentGate gate([&now] { return now; });
+    gate.ask();
+    // Two wrong answers, then a right one: the count starts again.
+    QCOMPARE(gate.answer(gate.sum().value() + 1), ParentGate::Answer::Wrong);
+    QCOMPARE(gate.answer(gate.sum().value() + 1), ParentGate::Answer::Wrong);
+    QCOMPARE(gate.answer(gate.sum().value()), ParentGate::Answer::Right);
+    // Three wrong in a row close it for 30 s; even the right answer is refused meanwhile.
+    for (int i = 0; i < ParentGate::Tries - 1; ++i)
+        QCOMPARE(gate.answer(gate.sum().value() + 1), ParentGate::Answer::Wrong);
+    QCOMPARE(gate.answer(gate.sum().value() + 1), ParentGate::Answer::LockedOut);
+    QVERIFY(gate.lockedOut());
+    QCOMPARE(gate.secondsLeft(), 30);
+    now += ParentGate::LockOutMilliseconds - 1;
+    QCOMPARE(gate.answer(gate.sum().value()), ParentGate::Answer::LockedOut);
+    now += 1;
+    QVERIFY(!gate.lockedOut());
+    gate.ask();
+    QCOMPARE(gate.answer(gate.sum().value()), ParentGate::Answer::Right);
+}
+
+void TestChildMode::gateSumChangesEveryTime()
+{
+    ParentGate gate;
+    ParentGate::Sum before = gate.ask();
+    for (int i = 0; i < 200; ++i) {
+        const ParentGate::Sum sum = gate.ask();
+        QVERIFY(sum.left != before.left || sum.right != before.right);
+        QVERIFY(sum.left >= 2 && sum.left <= 9 && sum.right >= 2 && sum.right <= 9);
+        before = sum;
+    }
+}
+
+void TestChildMode::holdCompletes()
+{
+    QWidget window;
+    auto *corner = new HoldCorner(&window, shortHold);
+    corner->resize(corner->sizeHint());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(hold(corner));
+    QVERIFY(!corner->isHolding());
+}
+
+void TestChildMode::holdIsCutShort_data()
+{
+    QTest::addColumn<QString>("interruption");
+    QTest::newRow("released early") << u"release"_s;
+    QTest::newRow("a key") << u"key"_s;
+    QTest::newRow("a click elsewhere") << u"click"_s;
+    QTest::newRow("a second button") << u"right button"_s;
+}
+
+// Anything else done during the hold cancels it: a child leaning on the corner while pressing
+// other things never gets through.
+void TestChildMode::holdIsCutShort()
+{
+    QFETCH(QString, interruption);
+    QWidget window;
+    window.resize(400, 300);
+    auto *corner = new HoldCorner(&window, shortHold);
+    corner->resize(corner->sizeHint());
+    auto *elsewhere = new QPushButton(u"x"_s, &window);
+    elsewhere->move(200, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy held(corner, &HoldCorner::held);
+
+    QTest::mousePress(corner, Qt::LeftButton);
+    QVERIFY(corner->isHolding());
+    if (interruption == u"release"_s)
+        QTest::mouseRelease(corner, Qt::LeftButton);
+    else if (interruption == u"key"_s)
+        QTest::keyClick(&window, Qt::Key_A);
+    else if (interruption == u"click"_s)
+        QTest::mouseClick(elsewhere, Qt::LeftButton);
+    else
+        QTest::mousePress(corner, Qt::RightButton);
+    QVERIFY(!corner->isHolding());
+    QTest::qWait(shortHold * 3);
+    QCOMPARE(held.count(), 0);
+}
+
+void TestChildMode::boardCannotBeLeft_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("close the board") << u"board"_s;
+    QTest::newRow("close the backdrop (Alt+F4)") << u"backdrop"_s;
+    QTest::newRow("Esc on the board") << u"escape"_s;
+    QTest::newRow("reject the board") << u"reject"_s;
+}
+
+void TestChildMode::boardCannotBeLeft()
+{
+    QFETCH(QString, route);
+    ProgramFolder folder({u"一"_s});
+    Form1 board(folder.list());
+    ChildScreen screen(&board, {}, shortHold);
+    screen.showOnEveryScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    if (route == u"board"_s)
+        board.close();
+    else if (route == u"backdrop"_s)
+        screen.close();
+    else if (route == u"escape"_s)
+        QTest::keyClick(&board, Qt::Key_Escape);
+    else
+        board.reject();
+    QTest::qWait(50);
+    QVERIFY(screen.isVisible());
+    QVERIFY(board.isVisible());
+    QVERIFY(!board.isWindow()); // still on the backdrop, not a window of its own
+}
+
+void TestChildMode::parentButtonsOpenTheGate_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("退出, clicked") << int(Form1::Quit) << false;
+    QTest::newRow("退出, Space") << int(Form1::Quit) << true;
+    QTest::newRow("系统维护, clicked") << int(Form1::Maintenance) << false;
+    QTest::newRow("系统维护, Space") << int(Form1::Maintenance) << true;
+}
+
+// In child mode 退出 and 系统维护 ask for the hold first; the board neither closes nor asks for
+// the maintenance window.
+void TestChildMode::parentButtonsOpenTheGate()
+{
+    QFETCH(int, command);
+    QFETCH(bool, byKey);
+    ProgramFolder folder({u"一"_s});
+    Form1 board(folder.list());
+    QSignalSpy maintenance(&board, &Form1::maintenanceRequested);
+    ChildScreen screen(&board, {}, shortHold);
+    screen.showOnEveryScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+
+    bool askedForHold = false;
+    ModalWatcher<ParentGateDialog> watcher([&](ParentGateDialog *gate) {
+        askedForHold = !gate->asksSum();
+        return true; // the child walks away: the gate closes
+    });
+    QPushButton *button = board.Command1(command);
+    if (byKey) {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QTRY_COMPARE(watcher.count(), 1);
+    QVERIFY(askedForHold);
+    QCOMPARE(maintenance.count(), 0);
+    QVERIFY(board.isVisible());
+    QVERIFY(screen.isVisible());
+}
+
+void TestChildMode::heldCornerAndRightSumOpenTheMenu_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("退出") << int(ParentMenu::Quit) << true;
+    QTest::newRow("关闭孩子模式") << int(ParentMenu::ChildModeOff) << true;
+    QTest::newRow("系统维护") << int(ParentMenu::Maintenance) << false;
+    QTest::newRow("学习情况") << int(ParentMenu::Progress) << false;
+    QTest::newRow("返回") << int(ParentMenu::Back) << false;
+}
+
+void TestChildMode::heldCornerAndRightSumOpenTheMenu()
+{
+    QFETCH(int, choice);
+    QFETCH(bool, ends);
+    ProgramFolder folder({u"一"_s});
+    QVERIFY(ChildSettings::setChildMode(true).isEmpty());
+    Form1 board(folder.list());
+    ChildScreen screen(&board, {}, shortHold);
+    QSignalSpy maintenance(&screen, &ChildScreen::maintenanceRequested);
+    QSignalSpy progress(&screen, &ChildScreen::progressRequested);
+    screen.showOnEveryScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+
+    ModalWatcher<QDialog> watcher([&](QDialog *window) {
+        if (auto *gate = qobject_cast<ParentGateDialog *>(window)) {
+            QVERIFY(gate->asksSum()); // the corner was held already
+            // A wrong answer first: a new sum, the gate still open.
+            const QString asked = gate->question()->text();
+            QVERIFY(asked.contains(u'+'));
+            const QStringList parts = asked.split(u' ');
+            const int sum = parts.at(0).toInt() + parts.at(2).toInt();
+            gate->answerBox()->setText(QString::number(sum + 1));
+            gate->okButton()->click();
+            QVERIFY(gate->isVisible());
+            QVERIFY(gate->noteLabel()->text().contains(u"不对"_s));
+            const QStringList again = gate->question()->text().split(u' ');
+            const QString right = QString::number(again.at(0).toInt() + again.at(2).toInt());
+            for (const QChar digit : right)
+                gate->digit(digit.digitValue())->click();
+            gate->okButton()->click();
+        } else if (auto *menu = qobject_cast<ParentMenu *>(window)) {
+            QVERIFY(!menu->liveKeysLabel()->text().isEmpty());
+            menu->button(ParentMenu::Choice(choice))->click();
+        } else {
+            window->close();
+        }
+    });
+    QTimer::singleShot(0, &screen, [&] { QVERIFY(hold(screen.corner())); });
+    if (ends) {
+        QCOMPARE(int(screen.run()), choice);
+        QVERIFY(!screen.isVisible());
+    } else {
+        QTRY_VERIFY(watcher.count() >= 2);
+        QTest::qWait(50);
+        QVERIFY(screen.isVisible());
+        QCOMPARE(maintenance.count(), choice == ParentMenu::Maintenance ? 1 : 0);
+        QCOMPARE(progress.count(), choice == ParentMenu::Progress ? 1 : 0);
+    }
+    QCOMPARE(ChildSettings::childMode(), choice != ParentMenu::ChildModeOff);
+}
+
+void TestChildMode::lockedGateStaysShutAcrossOpenings()
+{
+    qint64 now = 0;
+    ParentGate rule([&now] { return now; });
+    {
+        ParentGateDialog gate(rule, ParentGateDialog::Start::Sum);
+        for (int i = 0; i < ParentGate::Tries; ++i)
+            answer(&gate, rule, false);
+        QVERIFY(!gate.okButton()->isEnabled());
+        QVERIFY(gate.noteLabel()->text().contains(u"30 秒"_s));
+    }
+    // Opened again at once: still shut, whatever is typed.
+    ParentGateDialog again(rule, ParentGateDialog::Start::Sum);
+    QVERIFY(!again.okButton()->isEnabled());
+    QVERIFY(!again.digit(1)->isEnabled());
+    now += ParentGate::LockOutMilliseconds;
+    ParentGateDialog later(rule, ParentGateDialog::Start::Sum);
+    QVERIFY(later.okButton()->isEnabled());
+    QSignalSpy accepted(&later, &QDialog::accepted);
+    answer(&later, rule, true);
+    QCOMPARE(accepted.count(), 1);
+}
+
+void TestChildMode::settingSurvivesARestart()
+{
+    ProgramFolder folder;
+    QVERIFY(!ChildSettings::childMode());
+    QVERIFY(ChildSettings::setChildMode(true).isEmpty());
+    QVERIFY(ChildSettings::childMode());
+    QFile file(ChildSettings::path());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY2(text.contains("[child]") && text.contains("mode=true"), text.constData());
+    file.close();
+    QVERIFY(ChildSettings::setChildMode(false).isEmpty());
+    QVERIFY(!ChildSettings::childMode());
+}
+
+// A folder from elsewhere with a link in the settings file's place: refused, the target untouched.
+void TestChildMode::settingIsNotWrittenThroughALink()
+{
+    ProgramFolder folder;
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(u"notes.txt"_s);
+    QFile notes(target);
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("mine\n");
+    notes.close();
+    QVERIFY(QFile::link(target, ChildSettings::path()));
+    QVERIFY(!ChildSettings::setChildMode(true).isEmpty());
+    QVERIFY(notes.open(QIODevice::ReadOnly));
+    QCOMPARE(notes.readAll(), QByteArray("mine\n"));
+}
+
+// Child mode turned off in the session: the board is a window again, and 退出 closes it.
+void TestChildMode::boardGoesBackAsItWas()
+{
+    ProgramFolder folder({u"一"_s});
+    Form1 board(folder.list());
+    const QPoint place = board.pos();
+    {
+        ChildScreen screen(&board, {}, shortHold);
+        screen.showOnEveryScreen();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        screen.releaseBoard();
+    }
+    QVERIFY(board.isWindow());
+    QCOMPARE(board.pos(), place);
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    QTest::mouseClick(board.Command1(Form1::Quit), Qt::LeftButton);
+    QVERIFY(!board.isVisible());
+}
+
+void TestChildMode::scaleFillsTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1280×1024") << QSize(1280, 1024);
+    QTest::newRow("1920×1080") << QSize(1920, 1080);
+    QTest::newRow("3840×2160") << QSize(3840, 2160);
+    QTest::newRow("800×600, no larger") << QSize(800, 600);
+}
+
+void TestChildMode::scaleFillsTheScreen()
+{
+    QFETCH(QSize, screen);
+    ProgramFolder folder;
+    const QSize board = Form1(folder.list()).size();
+    const qreal scale = ChildScreen::scaleFor(screen);
+    QVERIFY(scale >= 1);
+    QVERIFY(board.width() * scale <= screen.width() || scale == 1);
+    QVERIFY(board.height() * scale <= screen.height() || scale == 1);
+    if (scale > 1) // most of the height, or nearly all of the width
+        QVERIFY(board.height() * scale >= 0.75 * screen.height() || board.width() * scale >= 0.9 * screen.width());
+}
+
+QTEST_MAIN(TestChildMode)
+#include "tst_childmode.moc"
