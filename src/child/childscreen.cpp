@@ -49,10 +49,15 @@ QSize boardSize()
 
 qreal ChildScreen::scaleFor(const QSize &screen)
 {
+    // The board as large as it goes with the parent's corner (80 px and a margin, at the same
+    // scale) beside it on a wide screen or above it on a tall one, so the two never overlap.
     const QSize board = boardSize();
-    const qreal byHeight = 0.85 * screen.height() / board.height();
-    const qreal byWidth = 0.95 * screen.width() / board.width();
-    return std::max<qreal>(1, std::floor(std::min(byHeight, byWidth) * 20) / 20);
+    constexpr int corner = 88;
+    const qreal beside
+            = std::min(0.9 * screen.height() / board.height(), 0.97 * screen.width() / (board.width() + 2 * corner));
+    const qreal above
+            = std::min(0.97 * screen.height() / (board.height() + 2 * corner), 0.95 * screen.width() / board.width());
+    return std::max<qreal>(1, std::floor(std::max(beside, above) * 20) / 20);
 }
 
 ChildScreen::ChildScreen(Form1 *board, ParentGate::Clock clock, int holdMilliseconds)
@@ -71,8 +76,11 @@ ChildScreen::ChildScreen(Form1 *board, ParentGate::Clock clock, int holdMillisec
     setPalette(colours);
 
     m_board->setParent(this, Qt::Widget);
-    m_board->setAutoFillBackground(true); // its own grey, as a window has it
-    m_board->setPalette(QApplication::palette());
+    // Its own grey, as a window has it, not the backdrop's colour.
+    QPalette boardColours = m_board->palette();
+    boardColours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    m_board->setPalette(boardColours);
+    m_board->setAutoFillBackground(true);
     m_board->installEventFilter(this);
     // The parent's buttons lead to the gate instead of working the board (see eventFilter).
     for (int command : {Form1::Maintenance, Form1::Quit}) {

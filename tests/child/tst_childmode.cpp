@@ -379,10 +379,14 @@ void TestChildMode::scaleFillsTheScreen()
     const QSize board = Form1(folder.list()).size();
     const qreal scale = ChildScreen::scaleFor(screen);
     QVERIFY(scale >= 1);
-    QVERIFY(board.width() * scale <= screen.width() || scale == 1);
-    QVERIFY(board.height() * scale <= screen.height() || scale == 1);
-    if (scale > 1) // most of the height, or nearly all of the width
-        QVERIFY(board.height() * scale >= 0.75 * screen.height() || board.width() * scale >= 0.9 * screen.width());
+    if (scale == 1)
+        return; // a small screen: the board as it is
+    const QSizeF scaled = QSizeF(board) * scale;
+    QVERIFY(scaled.width() <= screen.width() && scaled.height() <= screen.height());
+    QVERIFY2(scaled.height() >= 0.7 * screen.height(), qPrintable(QString::number(scaled.height())));
+    // Room for the parent's corner (80 px at the same scale) above or beside the centred board.
+    const QSizeF margins = (QSizeF(screen) - scaled) / 2 / scale;
+    QVERIFY(margins.width() >= 80 || margins.height() >= 80);
 }
 
 QTEST_MAIN(TestChildMode)

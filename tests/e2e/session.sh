@@ -36,7 +36,7 @@ fail() { # also from inside $(...): the message goes to stderr and set -e ends t
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # --- X server -----------------------------------------------------------------------------
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp -noreset 4>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 4 -screen 0 "${e2e_screen:-1024x768}x24" -nolisten tcp -noreset 4>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start"

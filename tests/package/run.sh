@@ -43,6 +43,8 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 echo "--- desktop-file-validate"
 desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "the menu entry is not valid"
+desktop-file-validate "$root"/usr/share/xsessions/tolvani-child.desktop || fail "the child-mode session is not valid"
+grep -qx 'Exec=tolvani --child' "$root"/usr/share/applications/*.desktop || fail "the menu entry has no child-mode action"
 echo "--- appstreamcli"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml || fail "the metainfo is not valid"
 
