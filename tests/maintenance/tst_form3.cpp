@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -85,6 +87,27 @@ void type(QWidget *control, const QString &text)
     QInputMethodEvent commit;
     commit.setCommitString(text);
     QApplication::sendEvent(control, &commit);
+}
+
+// Brings up the list's menu, by a right-click on the second entry or by the Menu key, and closes
+// it with Esc. The right-click's release goes to the menu, never to the list.
+void openAndDismissListMenu(Form3 &form, bool rightClick)
+{
+    QWidget *viewport = form.List1()->viewport();
+    if (rightClick)
+        QTest::mousePress(viewport, Qt::RightButton, {}, entryCentre(form, 1));
+    else {
+        // As the system delivers the Menu key: the key, then a context-menu request from the keyboard.
+        form.List1()->setFocus();
+        QTest::keyClick(form.List1(), Qt::Key_Menu);
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(4, 4));
+        QApplication::sendEvent(form.List1(), &request);
+    }
+    QTRY_VERIFY2(form.listMenu()->isVisible(), "the list shows no menu");
+    if (rightClick)
+        QCOMPARE(form.List1()->currentRow(), 1);
+    QTest::keyClick(form.listMenu(), Qt::Key_Escape);
+    QTRY_VERIFY(!form.listMenu()->isVisible());
 }
 
 void showAndWait(QWidget &window)
@@ -330,7 +353,8 @@ void TestForm3::addRefusesACharacterThatCannotNameAFile()
 }
 
 // Events in the list, in order: click and dblclick on the first entry, dblempty on an empty
-// part of the list, key (an arrow key).
+// part of the list, key (an arrow key), rightclick on the second entry (its press opens the list's
+// menu, which takes the release; Esc then closes the menu), menukey (the Menu key on the list).
 void TestForm3::deleteEnabling_data()
 {
     QTest::addColumn<QStringList>("events");
@@ -346,13 +370,17 @@ void TestForm3::deleteEnabling_data()
     QTest::newRow("double-click on an empty part") << QStringList{u"dblempty"_s} << true;
     QTest::newRow("double-click, click, double-click") << QStringList{u"dblclick"_s, u"click"_s, u"dblclick"_s} << true;
     QTest::newRow("double-click, click, click") << QStringList{u"dblclick"_s, u"click"_s, u"click"_s} << false;
+    // Found: double-click 中, right-click 语, Esc, 删除老字 deleted 语, which was never double-clicked.
+    QTest::newRow("double-click, right-click") << QStringList{u"dblclick"_s, u"rightclick"_s} << false;
+    QTest::newRow("double-click, Menu key") << QStringList{u"dblclick"_s, u"menukey"_s} << false;
+    QTest::newRow("right-click, double-click") << QStringList{u"rightclick"_s, u"dblclick"_s} << true;
 }
 
 void TestForm3::deleteEnabling()
 {
     QFETCH(QStringList, events);
     QFETCH(bool, deleteEnabled);
-    ProgramFolder folder({u"中"_s, u"国"_s});
+    ProgramFolder folder({u"中"_s, u"语"_s});
     Form3 form(folder.list());
     showAndWait(form);
     QWidget *viewport = form.List1()->viewport();
@@ -365,8 +393,14 @@ void TestForm3::deleteEnabling()
             QTest::mouseDClick(viewport, Qt::LeftButton, {}, emptyPartOfList(form));
         else if (event == u"key")
             QTest::keyClick(form.List1(), Qt::Key_Down);
+        else if (event == u"rightclick" || event == u"menukey")
+            openAndDismissListMenu(form, event == u"rightclick");
     }
     QCOMPARE(form.Command1(Form3::Delete)->isEnabled(), deleteEnabled);
+    if (!deleteEnabled) {
+        form.Command1(Form3::Delete)->click();
+        QCOMPARE(entries(form), (QStringList{u"中"_s, u"语"_s}));
+    }
 }
 
 void TestForm3::deleteRemovesEntryAndOnlyItsRecording_data()
