@@ -4,6 +4,7 @@
 #include "support/diskfull.h"
 #include "support/messageboxes.h"
 #include "support/programfolder.h"
+#include "support/smalldisk.h"
 
 #include "data/soundlibrary.h"
 #include "widgets/look.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -589,20 +591,35 @@ void TestForm3::deletedRecordingsComeBackWithoutASave()
     QCOMPARE(entries(again), ending == u"save" ? (QStringList{u"中"_s, u"人"_s, u"大"_s}) : list);
 }
 
+// Each in the parent's words, never in the system's English: a folder whose permissions forbid
+// writing, a file-size limit, and on a small file system of its own (where the test may mount
+// one, the superuser too) a read-only mount and a full disk.
 void TestForm3::failedSaveKeepsTheOldListAndTheWindow_data()
 {
-    QTest::addColumn<bool>("diskFull");
-    QTest::newRow("read-only directory") << false;
-    QTest::newRow("disk full") << true;
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("read-only directory") << u"permissions"_s << u"只读"_s;
+    QTest::newRow("disk full") << u"file-size limit"_s << u"文件超过了系统允许的大小"_s;
+    QTest::newRow("read-only file system") << u"read-only mount"_s << u"只读"_s;
+    QTest::newRow("full file system") << u"full mount"_s << u"磁盘已满"_s;
 }
 
 void TestForm3::failedSaveKeepsTheOldListAndTheWindow()
 {
-    QFETCH(bool, diskFull);
-    if (!diskFull && geteuid() == 0)
+    QFETCH(QString, cause);
+    QFETCH(QString, told);
+    if (cause == u"permissions" && geteuid() == 0)
         QSKIP("a read-only directory does not stop the superuser");
     const QStringList list{u"中"_s, u"国"_s};
     ProgramFolder folder(list);
+    std::unique_ptr<SmallDisk> disk;
+    if (cause.endsWith(u"mount")) {
+        disk = std::make_unique<SmallDisk>(folder.path() + u"/mounted"_s);
+        if (!disk->mounted())
+            QSKIP("cannot mount a small file system here (not root)");
+        ProgramDirectory::setForTesting(folder.path() + u"/mounted"_s);
+        folder.writeList(list);
+    }
     const QByteArray before = folder.listBytes();
     Form3 form(folder.list());
     bool reported = false;
@@ -614,21 +631,29 @@ void TestForm3::failedSaveKeepsTheOldListAndTheWindow()
     {
         std::unique_ptr<DiskFull> full;
         QFile::Permissions permissions = QFile::permissions(folder.path());
-        if (diskFull)
+        if (cause == u"file-size limit")
             full = std::make_unique<DiskFull>();
-        else
+        else if (cause == u"permissions")
             QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+        else if (cause == u"read-only mount")
+            QVERIFY(disk->makeReadOnly());
+        else
+            disk->fill();
         QTest::mouseClick(form.Command1(Form3::SaveAndReturn), Qt::LeftButton);
         QFile::setPermissions(folder.path(), permissions);
     }
     QCOMPARE(boxes.seen.size(), 1);
-    QVERIFY2(boxes.seen[0].text.contains(ListFile::path()), qPrintable(boxes.seen[0].text));
+    const QString text = boxes.seen[0].text;
+    QVERIFY2(text.contains(ListFile::path()), qPrintable(text));
+    QVERIFY2(text.contains(told), qPrintable(text));
+    QVERIFY2(!QString(text).remove(ListFile::path()).contains(QRegularExpression(u"[A-Za-z]"_s)),
+             qPrintable(u"the system's words reach the parent: "_s + text));
     QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
     QCOMPARE(folder.listBytes(), before);
     QVERIFY2(form.isVisible(), "the window stays open after a failed save");
     QCOMPARE(entries(form), (QStringList{u"中"_s, u"国"_s, u"人"_s, u"大"_s, u"小"_s}));
     QVERIFY2(!reported, "a failed save was reported as saved");
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"Tolvani.dbf"_s});
+    QCOMPARE(QDir(ProgramDirectory::path()).entryList(QDir::Files), QStringList{u"Tolvani.dbf"_s});
 }
 
 QTEST_MAIN(TestForm3)
