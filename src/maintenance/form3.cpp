@@ -245,7 +245,9 @@ void Form3::deleteSelected()
     if (selected.isEmpty())
         return; // a double-click on an empty part of the list selects nothing
 
-    // The recording leaves its place at once but is kept aside until the list is saved.
+    // The recording leaves its place at once but is kept aside until the list is saved, not
+    // deleted as the plain delete would: why, a close without a save brings the entry back, and
+    // it must come back with its recording, not silent for ever.
     QListWidgetItem *entry = selected.first();
     if (!SoundLibrary::putAside(entry->text())) {
         const QString path = SoundLibrary::characterPath(entry->text());

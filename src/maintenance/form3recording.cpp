@@ -233,7 +233,9 @@ void Form3::recordingDone(int notifyCode)
         tell(this, QMessageBox::Information, notes.join(u'\n'));
 }
 
-// Nothing of a refused take is kept; the device is ready for the next take at once.
+// Nothing of a refused take is kept; the device is ready for the next take at once. Why, where the
+// plain record-then-save kept whatever was recorded: silence or a click would make a card that
+// never says its character, and the parent would not know.
 void Form3::refuseTake(const QString &reason)
 {
     m_mmControl->setWait(true);

@@ -269,7 +269,9 @@ MMControl::Result MMControl::play(bool wait)
 }
 
 // Returns when the sound has ended, or when a stop or close sent meanwhile ended it. The window
-// keeps handling its events (its close box above all) while the sound plays.
+// keeps handling its events (its close box above all) while the sound plays. Why, where the plain
+// device froze the program for the length of the sound: a window then answered nothing, not even
+// its close box, for seconds on end.
 MMControl::Result MMControl::waitForEnd()
 {
     QPointer<MMControl> alive(this);

@@ -531,6 +531,8 @@ void TestForm3::saveOfAnEmptyList()
     QCOMPARE(reported, std::optional(QStringList()));
 }
 
+// Why a deleted recording is kept aside, not deleted as the plain delete would: the saved list
+// may still name it, and its card must not turn silent for ever.
 // A deleted recording leaves its place at once and comes back unless a save drops its character:
 // after the close box, after a failed save and the close box, and after a kill (the window gone
 // without closing) followed by the next start's settling.

@@ -469,7 +469,8 @@ private slots:
     }
 
     // A take that cannot serve is told, with what to do; nothing is kept or added, and the
-    // next take can be recorded at once.
+    // next take can be recorded at once. Why refused, where the plain record-then-save kept any
+    // take: a silent or clicked take makes a card that never says its character.
     void refusedTakeAddsNothing_data()
     {
         using namespace TestTakes;
