@@ -27,10 +27,16 @@ struct Ebur128
     LAZY_FUNCTION(library, ebur128_true_peak);
 };
 
-// The library, or null where it cannot be used: no take can then be measured, and none is kept.
-const Ebur128 *ebur128()
+Ebur128 &ebur128Library()
 {
     static Ebur128 library;
+    return library;
+}
+
+// The library, or null where it cannot be used: takes are then kept unlevelled.
+const Ebur128 *ebur128()
+{
+    Ebur128 &library = ebur128Library();
     return library.library.usableOrTell("loudness meter") ? &library : nullptr;
 }
 
@@ -50,7 +56,7 @@ constexpr int MinRunFrames = 3;
 // From the first voiced run to the end of the last: anything shorter is no syllable.
 constexpr int MinVoiceMs = 120;
 // Samples at 99 % of full scale or more, in runs of three or longer, were flattened by the
-// converter; one millisecond of them in all makes the take clipped.
+// converter; one millisecond of them in all makes the take clipped (kept, and the parent told).
 constexpr float ClipLevel = 0.99f;
 constexpr int ClipRun = 3;
 constexpr int MaxClippedMs = 1;
@@ -249,27 +255,40 @@ TakeProcessor::Result TakeProcessor::process(const Sound &take)
         result.verdict = Verdict::TooShort;
         return result;
     }
-    if (isClipped(samples, channels, rate)) {
-        result.verdict = Verdict::Clipped;
-        return result;
-    }
+    result.clipped = isClipped(samples, channels, rate);
 
     const qint64 first = std::max<qint64>(0, voice->first * frameLength - qint64(rate) * LeadMs / 1000);
     const qint64 end = std::min(frames, (voice->last + 1) * frameLength + qint64(rate) * TailMs / 1000);
     Samples trimmed(samples.begin() + first * channels, samples.begin() + end * channels);
     fade(trimmed, channels, qint64(rate) * FadeMs / 1000, first > 0, end < frames);
 
-    const Measure before = measure(trimmed, channels, rate);
-    if (!std::isfinite(before.loudness) || before.truePeak <= 0)
-        return result; // below the meter's absolute gate: nothing a listener would hear as voice
-    const double ceilingGain = PeakCeilingDbtp - 20 * std::log10(before.truePeak);
-    const double gainDb = std::min(TargetLufs - before.loudness, ceilingGain);
+    double gainDb = 0;
+    if (ebur128()) {
+        const Measure before = measure(trimmed, channels, rate);
+        if (!std::isfinite(before.loudness) || before.truePeak <= 0)
+            return result; // below the meter's absolute gate: nothing a listener would hear as voice
+        const double ceilingGain = PeakCeilingDbtp - 20 * std::log10(before.truePeak);
+        gainDb = std::min(TargetLufs - before.loudness, ceilingGain);
+    } else {
+        // Without the meter the take keeps its loudness; only its sample peak is held under the
+        // ceiling (a clipped take is brought down).
+        float samplePeak = 0;
+        for (const float v : trimmed)
+            samplePeak = std::max(samplePeak, std::abs(v));
+        gainDb = std::min(0.0, PeakCeilingDbtp - 20 * std::log10(double(samplePeak)));
+        result.levelled = false;
+    }
     const float factor = float(std::pow(10.0, gainDb / 20));
     for (float &v : trimmed)
         v *= factor;
     result.sound = toSound16(trimmed, rate, channels);
     result.verdict = Verdict::Ok;
     return result;
+}
+
+QString TakeProcessor::meterProblem()
+{
+    return ebur128Library().library.problem();
 }
 
 double TakeProcessor::loudness(const Sound &sound)

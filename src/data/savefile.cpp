@@ -43,6 +43,7 @@ QString systemReason(int error, const QString &systemText)
     case EDQUOT:
 #endif
         return u"磁盘已满，请先腾出一些空间。"_s;
+    case EFBIG: return u"文件超过了系统允许的大小（文件大小限制或磁盘配额）。"_s;
     case EACCES:
     case EPERM:
     case EROFS: return u"文件夹是只读的，或者没有写入的权限。"_s;
@@ -67,14 +68,17 @@ QString SaveFile::write(const QString &path, const QByteArray &bytes)
         return refused;
     // A new file of its own beside the target: NewOnly never opens an existing entry, so not a
     // link that a folder copied from elsewhere may have left there either.
+    // Unbuffered, so that each write reaches the system at once and its errno is the write's own;
+    // errno is read right after the call that failed, before anything else can change it.
     QFile file;
     for (int attempt = 0; attempt < 16; ++attempt) {
         file.setFileName(path + temporaryMark + randomLetters());
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             break;
+        const int error = errno;
         const QFileInfo clash(file.fileName());
         if (!clash.exists() && !clash.isSymLink())
-            return systemReason(errno, file.errorString()); // not a name taken: the folder refuses
+            return systemReason(error, file.errorString()); // not a name taken: the folder refuses
     }
     if (!file.isOpen())
         return file.errorString();
@@ -87,20 +91,23 @@ QString SaveFile::write(const QString &path, const QByteArray &bytes)
     // once and brings the system's reason (a full disk, a size limit).
     for (qsizetype done = 0; done < bytes.size();) {
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        const int error = errno;
         if (n <= 0)
-            return cancel(systemReason(errno, file.errorString()));
+            return cancel(systemReason(error, file.errorString()));
         done += n;
     }
-    // The buffer reaches the disk here: a full disk shows now, before the old file is replaced.
-    if (!file.flush() || !syncToDisk(file))
-        return cancel(systemReason(errno, file.errorString()));
+    // Everything reaches the disk here: a full disk shows now, before the old file is replaced.
+    if (!syncToDisk(file)) {
+        const int error = errno;
+        return cancel(systemReason(error, file.errorString()));
+    }
     file.close();
     // The rename replaces the entry at `path` whole: the old file stays until the new one is complete.
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(file.fileName().toStdU16String()),
                             std::filesystem::path(path.toStdU16String()), error);
     if (error)
-        return cancel(QString::fromLocal8Bit(error.message()));
+        return cancel(systemReason(error.value(), QString::fromLocal8Bit(error.message())));
     return {};
 }
 

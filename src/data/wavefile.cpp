@@ -49,8 +49,6 @@ const Sndfile *sndfile()
     return library.library.usableOrTell("wave files") ? &library : nullptr;
 }
 
-// A character is spoken in under two seconds; a longer file is no recording of this program.
-constexpr sf_count_t MaxSeconds = 30;
 constexpr sf_count_t ChunkFrames = 16384;
 
 // A wave file on disk, read by libsndfile only as far as it asks.
@@ -222,7 +220,7 @@ Sound WaveFile::read(const QString &path)
     const bool sane = info.channels >= 1 && info.channels <= 8 && info.samplerate >= 1000 && info.samplerate <= 384000;
     // The length is known from the header: a recording too long is refused before it is read,
     // and a header that understates it still gets no more than the limit read.
-    const sf_count_t maxFrames = MaxSeconds * info.samplerate;
+    const sf_count_t maxFrames = sf_count_t(WaveFile::MaxSeconds) * info.samplerate;
     if (wave && sane && info.frames <= maxFrames) {
         sound.format = {kindFor(info.format & SF_FORMAT_SUBMASK), info.samplerate, info.channels};
         const qsizetype chunkBytes = qsizetype(ChunkFrames) * sound.format.bytesPerFrame();
@@ -243,11 +241,20 @@ Sound WaveFile::read(const QString &path)
     return sound;
 }
 
-bool WaveFile::write(const QString &path, const Sound &sound, const QString &comment)
+bool WaveFile::write(const QString &path, const Sound &sound, const QString &comment, QString *why)
 {
-    const Sndfile *sf = sndfile();
-    if (path.isEmpty() || sound.isEmpty() || !sf)
+    const auto fail = [why](const QString &reason) {
+        if (why)
+            *why = reason;
         return false;
+    };
+    const Sndfile *sf = sndfile();
+    if (path.isEmpty())
+        return fail(u"没有文件名"_s);
+    if (sound.isEmpty())
+        return fail(u"没有声音"_s);
+    if (!sf)
+        return fail(u"无法使用 libsndfile"_s);
     MemoryFile memory;
     SF_INFO info{};
     info.samplerate = sound.format.rate;
@@ -255,18 +262,20 @@ bool WaveFile::write(const QString &path, const Sound &sound, const QString &com
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     SNDFILE *file = sf->sf_open_virtual(&memoryIo, SFM_WRITE, &info, &memory);
     if (!file)
-        return false;
+        return fail(u"libsndfile 无法生成声音文件"_s);
     if (!comment.isEmpty() && sf->sf_set_string(file, SF_STR_COMMENT, comment.toUtf8().constData()) != 0) {
         sf->sf_close(file);
-        return false;
+        return fail(u"libsndfile 无法生成声音文件"_s);
     }
     const std::vector<short> samples = toShorts(sound);
     const sf_count_t frames = sound.frames();
     const bool written = sf->sf_writef_short(file, samples.data(), frames) == frames;
     if (sf->sf_close(file) != 0 || !written)
-        return false;
+        return fail(u"libsndfile 无法生成声音文件"_s);
 
-    return SaveFile::write(path, memory.bytes).isEmpty();
+    if (const QString refused = SaveFile::write(path, memory.bytes); !refused.isEmpty())
+        return fail(refused);
+    return true;
 }
 
 bool WaveFile::openLibrary()

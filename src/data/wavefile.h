@@ -6,6 +6,10 @@
 // Wave files through libsndfile.
 namespace WaveFile {
 
+// A character is spoken in under two seconds; a longer file is no recording of this program,
+// and the readers refuse it.
+constexpr int MaxSeconds = 30;
+
 // Every variant libsndfile reads (8/16/24/32-bit integer, float, ADPCM, any rate, mono or
 // stereo), kept in the nearest sample kind the device takes: 8-bit as U8, 16-bit as S16,
 // 24/32-bit as S32, everything else as F32. A missing, empty or unreadable file gives an
@@ -15,8 +19,9 @@ Sound read(const QString &path);
 
 // Writes the sound as a 16-bit PCM wave file, with the comment (if any) in its text chunk.
 // The file appears whole or not at all (written beside it, then renamed); an empty sound
-// writes no file. False on failure.
-bool write(const QString &path, const Sound &sound, const QString &comment = {});
+// writes no file. False on failure, and why in *why (a full disk or a read-only folder in the
+// parent's words).
+bool write(const QString &path, const Sound &sound, const QString &comment = {}, QString *why = nullptr);
 
 // The comment of a wave file's text chunk; empty when it has none or cannot be read.
 QString comment(const QString &path);

@@ -71,7 +71,7 @@ void BulkAddDialog::textChanged()
     }
     m_skipped->clear();
     for (const BulkAdd::Skipped &skipped : m_plan.skipped)
-        m_skipped->addItem(u"“"_s + skipped.text + u"”："_s + BulkAdd::reasonText(skipped.reason));
+        m_skipped->addItem(u"“"_s + BulkAdd::shown(skipped) + u"”："_s + BulkAdd::reasonText(skipped.reason));
     m_skippedLabel->setVisible(!m_plan.skipped.isEmpty());
     m_skipped->setVisible(!m_plan.skipped.isEmpty());
     updateAddButton();

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QValidator>
 
@@ -194,14 +195,22 @@ void Form3::text1Changed(const QString &text)
     m_commands[Add]->setEnabled(!SoundLibrary::trimmed(text).isEmpty());
 }
 
-// A click or a key in the list disables delete; only a double-click arms it.
+// A click or a key in the list disables delete; only a double-click arms it. A right-click or
+// the Menu key disarms it at once: the menu it opens takes the release that would disarm it, and
+// the press has already selected another entry, which delete would then remove.
 bool Form3::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
+    if ((watched == m_list || watched == m_list->viewport()) && event->type() == QEvent::ContextMenu) {
+        m_commands[Delete]->setEnabled(false);
+    } else if (watched == m_list && event->type() == QEvent::KeyPress) {
         m_commands[Delete]->setEnabled(false);
     } else if (watched == m_list->viewport()) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress: m_doubleClickPending = false; break;
+        case QEvent::MouseButtonPress:
+            m_doubleClickPending = false;
+            if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+                m_commands[Delete]->setEnabled(false);
+            break;
         case QEvent::MouseButtonDblClick:
             m_doubleClickPending = true;
             m_commands[Delete]->setEnabled(true);
@@ -236,7 +245,9 @@ void Form3::deleteSelected()
     if (selected.isEmpty())
         return; // a double-click on an empty part of the list selects nothing
 
-    // The recording leaves its place at once but is kept aside until the list is saved.
+    // The recording leaves its place at once but is kept aside until the list is saved, not
+    // deleted as the plain delete would: why, a close without a save brings the entry back, and
+    // it must come back with its recording, not silent for ever.
     QListWidgetItem *entry = selected.first();
     if (!SoundLibrary::putAside(entry->text())) {
         const QString path = SoundLibrary::characterPath(entry->text());

@@ -95,6 +95,7 @@ private:
     bool m_doubleClickPending = false; // the release that ends a double-click is no click
     bool m_finishing = false;          // inside the save and close of a finished recording
     bool m_reviewing = false;          // the device holds a saved recording for listening
+    bool m_recordingFull = false;      // the take ended by itself at the longest sound kept
     QString m_recordingPath;           // the name fixed when add was clicked
     QString m_recordingCharacter;      // the character that take is for
     QString m_replacing;               // a new take of an entry: the recording it replaces once accepted

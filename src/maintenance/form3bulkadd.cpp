@@ -2,6 +2,7 @@
 // the characters with their pinyin, and those chosen are appended at once; each without a
 // recording gets the synthetic voice. As with a single add, the list file changes on save.
 #include "maintenance/bulkadddialog.h"
+#include "maintenance/bulkaddsummary.h"
 #include "maintenance/form3.h"
 
 #include "widgets/missingvoices.h"
@@ -9,7 +10,6 @@
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 
 #include <map>
 
@@ -45,13 +45,13 @@ void Form3::addMany()
         lines << voiced;
     std::map<BulkAdd::Reason, QStringList> skipped;
     for (const BulkAdd::Skipped &s : dialog.plan().skipped)
-        skipped[s.reason].append(s.text);
+        skipped[s.reason].append(BulkAdd::shown(s));
     for (const auto &[reason, texts] : skipped)
         lines << u"跳过（%1）：%2"_s.arg(BulkAdd::reasonText(reason), texts.join(u' '));
     QStringList unticked = dialog.plan().characters;
     unticked.removeIf([&chosen](const QString &c) { return chosen.contains(c); });
     if (!unticked.isEmpty())
         lines << u"没有勾选：%1"_s.arg(unticked.join(u' '));
-    QMessageBox box(QMessageBox::Information, windowTitle(), lines.join(u'\n'), QMessageBox::Ok, this);
-    box.exec();
+    BulkAddSummary summary(windowTitle(), lines.join(u'\n'), this);
+    summary.exec();
 }

@@ -6,7 +6,9 @@
 #include "widgets/levelmeter.h"
 
 #include "audio/takeprocessor.h"
+#include "data/datafolder.h"
 #include "data/soundlibrary.h"
+#include "data/wavefile.h"
 #include "widgets/mmcontrol.h"
 
 #include <QFile>
@@ -17,6 +19,8 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QToolButton>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -44,11 +48,28 @@ QString refusal(TakeProcessor::Verdict verdict)
         return u"没有录到声音。请检查麦克风是否插好、是否被设成了静音，然后按录音按钮再录一次。"_s;
     case TakeProcessor::Verdict::TooShort:
         return u"录音太短，听不出字音。请按录音按钮后把这个字完整地读出来，读完再按停止按钮。"_s;
-    case TakeProcessor::Verdict::Clipped:
-        return u"声音太大，录音失真了。请离麦克风远一点或者小声一点，然后按录音按钮再录一次。"_s;
     case TakeProcessor::Verdict::Ok: break;
     }
     return {};
+}
+
+// What the parent should know about a take that was kept.
+QStringList notesOn(const TakeProcessor::Result &take, bool full, bool retake)
+{
+    const QString again = retake ? u"不满意可以在字表中右击这个字，选“重新录音”再录一次。"_s
+                                 : u"不满意可以在字表中右击这个字，选“重新录音”。"_s;
+    QStringList notes;
+    if (full)
+        notes << u"录音到了 %1 秒，自动停止了：卡片只能播放 %1 秒以内的录音。请听一听字音是否完整，"_s.arg(
+                         WaveFile::MaxSeconds)
+                        + again;
+    if (take.clipped)
+        notes << u"录音时声音太大，有些失真，已经把音量调小后保存了。下次录音请离麦克风远一点，或者小声一点。"_s
+                        + again;
+    if (!take.levelled)
+        notes << u"无法使用响度测量库 libebur128（%1），这次录音没有调整音量，按原样保存了。"_s.arg(
+                TakeProcessor::meterProblem());
+    return notes;
 }
 
 // A new take of an entry is recorded beside its old recording, under a hidden name.
@@ -65,6 +86,7 @@ void Form3::connectRecording()
     connect(m_mmControl, &MMControl::done, this, &Form3::recordingDone);
     connect(m_mmControl, &MMControl::levelChanged, m_level, &LevelMeter::setLevel);
     connect(m_mmControl, &MMControl::modeChanged, this, &Form3::mediaModeChanged);
+    connect(m_mmControl, &MMControl::recordingFull, this, [this] { m_recordingFull = true; });
     // Told after the record button's click has finished, not from inside it.
     connect(m_mmControl, &MMControl::captureUnavailable, this, &Form3::reportNoMicrophone, Qt::QueuedConnection);
 
@@ -138,6 +160,7 @@ void Form3::retakeEntry()
 void Form3::prepareRecording(const QString &path)
 {
     m_reviewing = false;
+    m_recordingFull = false;
     m_recordingPath = path;
     m_mmControl->setDeviceType(u"WaveAudio"_s);
     m_mmControl->setFileName(path);
@@ -153,6 +176,7 @@ void Form3::recordingDone(int notifyCode)
     if (notifyCode != MMControl::Aborted || m_finishing || m_reviewing)
         return;
     const QScopedValueRollback finishing(m_finishing, true);
+    const bool full = std::exchange(m_recordingFull, false);
 
     // A new take of an entry deleted while it was recorded has nothing left to replace.
     if (!m_replacing.isEmpty() && !entries().contains(m_recordingCharacter)) {
@@ -171,9 +195,16 @@ void Form3::recordingDone(int notifyCode)
     m_mmControl->setWait(true);
     m_mmControl->setCommand(u"save"_s);
     // An empty recording or a failed write leaves no file: a character without its sound
-    // does not join the list. A new take of an entry replaces the old recording by a rename.
-    const bool saved = m_replacing.isEmpty() ? SoundLibrary::exists(m_recordingPath)
-                                             : SoundLibrary::replace(m_recordingPath, m_replacing);
+    // does not join the list. A file the program would not play is removed: its card would stay
+    // silent for ever. A new take of an entry replaces the old recording by a rename.
+    QString problem = m_mmControl->saveProblem();
+    if (problem.isEmpty() && WaveFile::read(m_recordingPath).isEmpty()) {
+        DataFolder::remove(m_recordingPath);
+        problem = u"保存后的声音文件无法播放"_s;
+    }
+    const bool saved = problem.isEmpty()
+            && (m_replacing.isEmpty() ? SoundLibrary::exists(m_recordingPath)
+                                      : SoundLibrary::replace(m_recordingPath, m_replacing));
     // The entry is the character the take was made for: Text1 may have changed meanwhile (a
     // child's key), and a recording under one name must not join the list under another.
     if (saved && m_replacing.isEmpty())
@@ -187,7 +218,9 @@ void Form3::recordingDone(int notifyCode)
             QFile::remove(m_recordingPath); // the new take could not take the old one's place
         const QString again = m_replacing.isEmpty() ? u"请再按“新增生字”重新录音。"_s
                                                     : u"请在字表中右击这个字，选“重新录音”再录一次。"_s;
-        tell(this, QMessageBox::Information, u"录音没有保存：没有录到声音，或者无法写入 %1。"_s.arg(recording) + again);
+        if (problem.isEmpty())
+            problem = u"无法放到原来的位置"_s;
+        tell(this, QMessageBox::Information, u"录音没有保存：无法写入 %1：%2\n"_s.arg(recording, problem) + again);
         return;
     }
     // The new recording stays open so that the parent can listen to it with the play button.
@@ -196,9 +229,13 @@ void Form3::recordingDone(int notifyCode)
     m_mmControl->setCommand(u"open"_s);
     m_reviewing = true;
     mediaModeChanged();
+    if (const QStringList notes = notesOn(take, full, !m_replacing.isEmpty()); !notes.isEmpty())
+        tell(this, QMessageBox::Information, notes.join(u'\n'));
 }
 
-// Nothing of a refused take is kept; the device is ready for the next take at once.
+// Nothing of a refused take is kept; the device is ready for the next take at once. Why, where the
+// plain record-then-save kept whatever was recorded: silence or a click would make a card that
+// never says its character, and the parent would not know.
 void Form3::refuseTake(const QString &reason)
 {
     m_mmControl->setWait(true);

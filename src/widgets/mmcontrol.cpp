@@ -269,7 +269,9 @@ MMControl::Result MMControl::play(bool wait)
 }
 
 // Returns when the sound has ended, or when a stop or close sent meanwhile ended it. The window
-// keeps handling its events (its close box above all) while the sound plays.
+// keeps handling its events (its close box above all) while the sound plays. Why, where the plain
+// device froze the program for the length of the sound: a window then answered nothing, not even
+// its close box, for seconds on end.
 MMControl::Result MMControl::waitForEnd()
 {
     QPointer<MMControl> alive(this);
@@ -305,7 +307,8 @@ MMControl::Result MMControl::record(bool)
     }
     const int rate = m_engine->captureRate();
     m_sound = Sound{{SampleKind::S16, rate, 1}, {}};
-    m_sound.data.reserve(qsizetype(rate) * 2 * 30);
+    m_recordingLimit = qsizetype(rate) * WaveFile::MaxSeconds * m_sound.format.bytesPerFrame();
+    m_sound.data.reserve(m_recordingLimit);
     setMode(Mode::Recording);
     m_poll->start();
     return Result::Pending;
@@ -315,22 +318,29 @@ MMControl::Result MMControl::stop(bool)
 {
     if (m_mode == Mode::Recording) {
         collectCaptured();
-        m_engine->closeCapture();
-        m_poll->stop();
-        setMode(Mode::Stopped);
-        emit levelChanged(0.0f);
-        finishPending(Aborted);
+        if (m_mode == Mode::Recording)
+            endRecording();
     } else if (m_mode == Mode::Playing) {
         endPlayback(Aborted);
     }
     return Result::Done;
 }
 
+void MMControl::endRecording()
+{
+    m_engine->closeCapture();
+    m_poll->stop();
+    setMode(Mode::Stopped);
+    emit levelChanged(0.0f);
+    finishPending(Aborted);
+}
+
 MMControl::Result MMControl::save(bool)
 {
+    m_saveProblem.clear();
     if (m_mode == Mode::NotOpen || m_mode == Mode::Recording)
         return Result::Failed;
-    return WaveFile::write(m_openedFile, m_sound) ? Result::Done : Result::Failed;
+    return WaveFile::write(m_openedFile, m_sound, {}, &m_saveProblem) ? Result::Done : Result::Failed;
 }
 
 MMControl::Result MMControl::close(bool)
@@ -382,8 +392,16 @@ void MMControl::collectCaptured()
     int peak = 0;
     for (qsizetype i = 0; i < count; ++i)
         peak = std::max(peak, std::abs(int(samples[i])));
-    m_sound.data.append(chunk.constData(), count * 2);
+    m_sound.data.append(chunk.constData(), std::min(count * 2, m_recordingLimit - m_sound.data.size()));
     emit levelChanged(std::min(1.0f, float(peak) / 32768.0f));
+    // Unlike the plain device, which records until stopped, the recording ends at the longest
+    // sound the readers take: beyond it the take could never be played.
+    if (m_sound.data.size() >= m_recordingLimit) {
+        QPointer<MMControl> alive(this);
+        emit recordingFull();
+        if (alive && m_mode == Mode::Recording)
+            endRecording();
+    }
 }
 
 void MMControl::finishPending(int code)

@@ -25,6 +25,9 @@ class QToolButton;
 // "record" replaces what is open by a new 16-bit mono recording; "save" writes it as a wave file
 // to the FileName given before "open" (whole or not at all; an empty recording writes no file);
 // "close" ends everything at once and drops a pending completion without reporting it.
+// A recording ends by itself, as a stop would end it, when it reaches the longest sound the
+// program reads (WaveFile::MaxSeconds): a longer one could never be played, and a recording
+// forgotten on would grow without end. Nothing beyond that length is kept.
 // No sound device at all: every command is silent and the program goes on.
 //
 // Visible on a window, the control offers record, play and stop buttons (121 × 36 pixels). The
@@ -65,6 +68,8 @@ public:
     qint64 length() const;
     // The sound that is open: the file opened, or the recording made since.
     const Sound &sound() const { return m_sound; }
+    // Why the last "save" wrote no file, in the parent's words; empty after a save that did.
+    QString saveProblem() const { return m_saveProblem; }
     // Puts another sound in the place of the one that is open (a processed take, say), for the
     // next "play" or "save". Refused (false) while nothing is open, playing or recording.
     bool replaceSound(const Sound &sound);
@@ -96,6 +101,9 @@ signals:
     void levelChanged(float peak);
     // The control changed between not open, stopped, playing and recording.
     void modeChanged(MMControl::Mode mode);
+    // A recording reached the longest sound the program reads and ended by itself; done(Aborted)
+    // follows, as for a stop.
+    void recordingFull();
     // "record" found no capture device (no microphone, no sound server); nothing was recorded
     // and nothing will be saved. Emitted at each failed attempt; the reason is the system's.
     void captureUnavailable(const QString &reason);
@@ -113,6 +121,7 @@ private:
     Result waitForEnd();
     Result record(bool wait);
     Result stop(bool wait);
+    void endRecording();
     Result save(bool wait);
     Result close(bool wait);
     bool openOutputFor(const SoundFormat &format);
@@ -132,6 +141,8 @@ private:
 
     Mode m_mode = Mode::NotOpen;
     Sound m_sound;
+    qsizetype m_recordingLimit = 0; // bytes a recording may hold
+    QString m_saveProblem;
     bool m_outputOpen = false;
     SoundFormat m_outputFormat;
     bool m_pendingNotify = false; // the playback or recording under way reports its end

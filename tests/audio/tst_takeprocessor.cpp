@@ -187,6 +187,34 @@ private slots:
         QVERIFY2(after < TakeProcessor::TargetLufs - 1, qPrintable(u"%1 LUFS"_s.arg(after)));
     }
 
+    // A clipped take is kept, levelled down under the ceiling, and marked so that the parent can
+    // be told to move back. Refused, it blocked every add behind a hot microphone (or one with
+    // automatic gain), while the recording itself was usable.
+    void keepsAClippedTakeLevelledDown_data()
+    {
+        QTest::addColumn<Sound>("take");
+        QTest::addColumn<bool>("clipped");
+        Samples oneMs = atPeak(syllable(300), -12);
+        std::fill_n(oneMs.begin() + frames(150), frames(1) + 1, 1.0f);
+        QTest::newRow("1 ms at full scale") << toSound(around(500, oneMs, 500)) << true;
+        QTest::newRow("too loud, flattened 6 dB") << toSound(around(500, atPeak(syllable(300), 6), 500)) << true;
+        QTest::newRow("just under full scale") << toSound(around(500, atPeak(syllable(300), -0.5), 500)) << false;
+    }
+
+    void keepsAClippedTakeLevelledDown()
+    {
+        QFETCH(Sound, take);
+        QFETCH(bool, clipped);
+        const TakeProcessor::Result result = TakeProcessor::process(take);
+        QCOMPARE(result.verdict, Verdict::Ok);
+        QCOMPARE(result.clipped, clipped);
+        QVERIFY(result.levelled);
+        const double peakDb = 20 * std::log10(peak(fromSound(result.sound)));
+        QVERIFY2(peakDb <= TakeProcessor::PeakCeilingDbtp + 0.01, qPrintable(u"peak at %1 dBFS"_s.arg(peakDb)));
+        const double after = TakeProcessor::loudness(result.sound);
+        QVERIFY2(after <= TakeProcessor::TargetLufs + 0.5, qPrintable(u"%1 LUFS"_s.arg(after)));
+    }
+
     void refusesTakesThatCannotServe_data()
     {
         QTest::addColumn<Sound>("take");
@@ -196,8 +224,6 @@ private slots:
         QTest::newRow("a faint hiss at -75 dBFS") << toSound(around(2000, {}, 0, -75)) << Verdict::NoVoice;
         QTest::newRow("a click") << toSound(around(1000, atPeak(noiseBurst(8), -10), 1000)) << Verdict::TooShort;
         QTest::newRow("a 60 ms blip") << toSound(around(1000, atPeak(tone(60), -20), 1000)) << Verdict::TooShort;
-        QTest::newRow("too loud, flattened 6 dB")
-                << toSound(around(500, atPeak(syllable(300), 6), 500)) << Verdict::Clipped;
         QTest::newRow("just under full scale is fine")
                 << toSound(around(500, atPeak(syllable(300), -0.5), 500)) << Verdict::Ok;
         QTest::newRow("all voice, no silence") << toSound(atPeak(tone(500), -12)) << Verdict::Ok;

@@ -441,6 +441,8 @@ void TestForm1::exitButtonCloses()
     QCOMPARE(result, int(QDialog::Rejected));
 }
 
+// Why first and last come back, where the older rule left them disabled for good: after a save
+// of an empty list they stayed dead even once the list had characters again.
 void TestForm1::firstAndLastReturnWhenListFills()
 {
     const auto board = openBoard({});

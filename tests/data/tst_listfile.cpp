@@ -319,7 +319,7 @@ void TestListFile::readsThroughALinkToARegularFile()
 }
 
 // A list larger than the file's buffer meets the full disk part way through a write, which
-// Qt reports without a reason of its own.
+// Qt reports without a reason of its own; the system's reason is told in the parent's words.
 void TestListFile::fullDiskIsNamedBySystemReason()
 {
     const QByteArray old(" 97 \r\n");
@@ -331,7 +331,8 @@ void TestListFile::fullDiskIsNamedBySystemReason()
         error = ListFile::write(listPath(), many);
     }
     QVERIFY2(error.contains(listPath()), qPrintable(error));
-    QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
+    QVERIFY2(error.contains(u"文件超过了系统允许的大小"_s), qPrintable(error));
+    QVERIFY2(!error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
     QCOMPARE(fileBytes(), old);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Tolvani.dbf"_s});
 }

@@ -4,6 +4,7 @@
 #include "support/diskfull.h"
 #include "support/messageboxes.h"
 #include "support/programfolder.h"
+#include "support/smalldisk.h"
 
 #include "data/soundlibrary.h"
 #include "widgets/look.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -18,8 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -85,6 +89,27 @@ void type(QWidget *control, const QString &text)
     QInputMethodEvent commit;
     commit.setCommitString(text);
     QApplication::sendEvent(control, &commit);
+}
+
+// Brings up the list's menu, by a right-click on the second entry or by the Menu key, and closes
+// it with Esc. The right-click's release goes to the menu, never to the list.
+void openAndDismissListMenu(Form3 &form, bool rightClick)
+{
+    QWidget *viewport = form.List1()->viewport();
+    if (rightClick)
+        QTest::mousePress(viewport, Qt::RightButton, {}, entryCentre(form, 1));
+    else {
+        // As the system delivers the Menu key: the key, then a context-menu request from the keyboard.
+        form.List1()->setFocus();
+        QTest::keyClick(form.List1(), Qt::Key_Menu);
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(4, 4));
+        QApplication::sendEvent(form.List1(), &request);
+    }
+    QTRY_VERIFY2(form.listMenu()->isVisible(), "the list shows no menu");
+    if (rightClick)
+        QCOMPARE(form.List1()->currentRow(), 1);
+    QTest::keyClick(form.listMenu(), Qt::Key_Escape);
+    QTRY_VERIFY(!form.listMenu()->isVisible());
 }
 
 void showAndWait(QWidget &window)
@@ -330,7 +355,8 @@ void TestForm3::addRefusesACharacterThatCannotNameAFile()
 }
 
 // Events in the list, in order: click and dblclick on the first entry, dblempty on an empty
-// part of the list, key (an arrow key).
+// part of the list, key (an arrow key), rightclick on the second entry (its press opens the list's
+// menu, which takes the release; Esc then closes the menu), menukey (the Menu key on the list).
 void TestForm3::deleteEnabling_data()
 {
     QTest::addColumn<QStringList>("events");
@@ -346,13 +372,17 @@ void TestForm3::deleteEnabling_data()
     QTest::newRow("double-click on an empty part") << QStringList{u"dblempty"_s} << true;
     QTest::newRow("double-click, click, double-click") << QStringList{u"dblclick"_s, u"click"_s, u"dblclick"_s} << true;
     QTest::newRow("double-click, click, click") << QStringList{u"dblclick"_s, u"click"_s, u"click"_s} << false;
+    // Found: double-click 中, right-click 语, Esc, 删除老字 deleted 语, which was never double-clicked.
+    QTest::newRow("double-click, right-click") << QStringList{u"dblclick"_s, u"rightclick"_s} << false;
+    QTest::newRow("double-click, Menu key") << QStringList{u"dblclick"_s, u"menukey"_s} << false;
+    QTest::newRow("right-click, double-click") << QStringList{u"rightclick"_s, u"dblclick"_s} << true;
 }
 
 void TestForm3::deleteEnabling()
 {
     QFETCH(QStringList, events);
     QFETCH(bool, deleteEnabled);
-    ProgramFolder folder({u"中"_s, u"国"_s});
+    ProgramFolder folder({u"中"_s, u"语"_s});
     Form3 form(folder.list());
     showAndWait(form);
     QWidget *viewport = form.List1()->viewport();
@@ -365,8 +395,14 @@ void TestForm3::deleteEnabling()
             QTest::mouseDClick(viewport, Qt::LeftButton, {}, emptyPartOfList(form));
         else if (event == u"key")
             QTest::keyClick(form.List1(), Qt::Key_Down);
+        else if (event == u"rightclick" || event == u"menukey")
+            openAndDismissListMenu(form, event == u"rightclick");
     }
     QCOMPARE(form.Command1(Form3::Delete)->isEnabled(), deleteEnabled);
+    if (!deleteEnabled) {
+        form.Command1(Form3::Delete)->click();
+        QCOMPARE(entries(form), (QStringList{u"中"_s, u"语"_s}));
+    }
 }
 
 void TestForm3::deleteRemovesEntryAndOnlyItsRecording_data()
@@ -495,6 +531,8 @@ void TestForm3::saveOfAnEmptyList()
     QCOMPARE(reported, std::optional(QStringList()));
 }
 
+// Why a deleted recording is kept aside, not deleted as the plain delete would: the saved list
+// may still name it, and its card must not turn silent for ever.
 // A deleted recording leaves its place at once and comes back unless a save drops its character:
 // after the close box, after a failed save and the close box, and after a kill (the window gone
 // without closing) followed by the next start's settling.
@@ -555,20 +593,35 @@ void TestForm3::deletedRecordingsComeBackWithoutASave()
     QCOMPARE(entries(again), ending == u"save" ? (QStringList{u"中"_s, u"人"_s, u"大"_s}) : list);
 }
 
+// Each in the parent's words, never in the system's English: a folder whose permissions forbid
+// writing, a file-size limit, and on a small file system of its own (where the test may mount
+// one, the superuser too) a read-only mount and a full disk.
 void TestForm3::failedSaveKeepsTheOldListAndTheWindow_data()
 {
-    QTest::addColumn<bool>("diskFull");
-    QTest::newRow("read-only directory") << false;
-    QTest::newRow("disk full") << true;
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("read-only directory") << u"permissions"_s << u"只读"_s;
+    QTest::newRow("disk full") << u"file-size limit"_s << u"文件超过了系统允许的大小"_s;
+    QTest::newRow("read-only file system") << u"read-only mount"_s << u"只读"_s;
+    QTest::newRow("full file system") << u"full mount"_s << u"磁盘已满"_s;
 }
 
 void TestForm3::failedSaveKeepsTheOldListAndTheWindow()
 {
-    QFETCH(bool, diskFull);
-    if (!diskFull && geteuid() == 0)
+    QFETCH(QString, cause);
+    QFETCH(QString, told);
+    if (cause == u"permissions" && geteuid() == 0)
         QSKIP("a read-only directory does not stop the superuser");
     const QStringList list{u"中"_s, u"国"_s};
     ProgramFolder folder(list);
+    std::unique_ptr<SmallDisk> disk;
+    if (cause.endsWith(u"mount")) {
+        disk = std::make_unique<SmallDisk>(folder.path() + u"/mounted"_s);
+        if (!disk->mounted())
+            QSKIP("cannot mount a small file system here (not root)");
+        ProgramDirectory::setForTesting(folder.path() + u"/mounted"_s);
+        folder.writeList(list);
+    }
     const QByteArray before = folder.listBytes();
     Form3 form(folder.list());
     bool reported = false;
@@ -580,21 +633,29 @@ void TestForm3::failedSaveKeepsTheOldListAndTheWindow()
     {
         std::unique_ptr<DiskFull> full;
         QFile::Permissions permissions = QFile::permissions(folder.path());
-        if (diskFull)
+        if (cause == u"file-size limit")
             full = std::make_unique<DiskFull>();
-        else
+        else if (cause == u"permissions")
             QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+        else if (cause == u"read-only mount")
+            QVERIFY(disk->makeReadOnly());
+        else
+            disk->fill();
         QTest::mouseClick(form.Command1(Form3::SaveAndReturn), Qt::LeftButton);
         QFile::setPermissions(folder.path(), permissions);
     }
     QCOMPARE(boxes.seen.size(), 1);
-    QVERIFY2(boxes.seen[0].text.contains(ListFile::path()), qPrintable(boxes.seen[0].text));
+    const QString text = boxes.seen[0].text;
+    QVERIFY2(text.contains(ListFile::path()), qPrintable(text));
+    QVERIFY2(text.contains(told), qPrintable(text));
+    QVERIFY2(!QString(text).remove(ListFile::path()).contains(QRegularExpression(u"[A-Za-z]"_s)),
+             qPrintable(u"the system's words reach the parent: "_s + text));
     QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
     QCOMPARE(folder.listBytes(), before);
     QVERIFY2(form.isVisible(), "the window stays open after a failed save");
     QCOMPARE(entries(form), (QStringList{u"中"_s, u"国"_s, u"人"_s, u"大"_s, u"小"_s}));
     QVERIFY2(!reported, "a failed save was reported as saved");
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"Tolvani.dbf"_s});
+    QCOMPARE(QDir(ProgramDirectory::path()).entryList(QDir::Files), QStringList{u"Tolvani.dbf"_s});
 }
 
 QTEST_MAIN(TestForm3)

@@ -1,9 +1,10 @@
 // Adding many characters at once on the maintenance window: the real espeak-ng voice, the real
 // SDL2 engine on SDL's dummy driver, files in a temporary program directory.
 #include "maintenance/bulkadddialog.h"
+#include "maintenance/bulkaddsummary.h"
 #include "maintenance/form3.h"
 #include "support/diskfull.h"
-#include "support/messageboxes.h"
+#include "support/modalwatcher.h"
 #include "support/programfolder.h"
 
 #include "audio/syntheticvoice.h"
@@ -20,16 +21,51 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+// Answers every summary of a bulk add that opens while it lives: notes what it said and presses OK.
+class Summaries
+{
+public:
+    QStringList seen;
+    QStringList titles;
+
+private:
+    ModalWatcher<BulkAddSummary> m_watcher{[this](BulkAddSummary *summary) {
+        seen << summary->text();
+        titles << summary->windowTitle();
+        summary->buttons()->button(QDialogButtonBox::Ok)->click();
+    }};
+};
+
+// A character that changes the order of the text around it.
+bool isDirectional(QChar c)
+{
+    switch (c.direction()) {
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI: return true;
+    default: return c.category() == QChar::Other_Format;
+    }
+}
 
 class TestForm3BulkAdd : public QObject
 {
@@ -102,7 +138,7 @@ private slots:
         m_form->listMenu()->close();
 
         const QString ten = u"一二三四五六七八九十"_s;
-        MessageBoxes boxes;
+        Summaries boxes;
         QElapsedTimer clock;
         bulkAdd(ten, QDialogButtonBox::Ok, [&clock](BulkAddDialog *dialog) {
             QCOMPARE(dialog->preview()->count(), 10);
@@ -114,8 +150,8 @@ private slots:
 
         QCOMPARE(entries(), ten.split(QString(), Qt::SkipEmptyParts));
         QCOMPARE(boxes.seen.size(), 1);
-        QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
-        QVERIFY2(boxes.seen[0].text.contains(u"加入了 10 个字"_s), qPrintable(boxes.seen[0].text));
+        QCOMPARE(boxes.titles[0], u"Tolvani——系统维护"_s);
+        QVERIFY2(boxes.seen[0].contains(u"加入了 10 个字"_s), qPrintable(boxes.seen[0]));
         QCOMPARE(m_folder->listBytes(), QByteArray()); // nothing saved before save
         QVERIFY(!m_reported);
 
@@ -151,7 +187,7 @@ private slots:
     {
         openWindow({u"中"_s}, {u"中"_s, u"国"_s});
         const QByteArray parentsTake = QByteArrayLiteral("RIFF recording of ") + u"国"_s.toUtf8();
-        MessageBoxes boxes;
+        Summaries boxes;
         bulkAdd(u"中国/𠀀人、"_s, QDialogButtonBox::Ok, [](BulkAddDialog *dialog) {
             QCOMPARE(previewTexts(dialog), (QStringList{u"国 guó"_s, u"人 rén"_s, u"、"_s}));
             QCOMPARE(dialog->preview()->item(2)->checkState(), Qt::Unchecked); // punctuation starts unticked
@@ -166,10 +202,61 @@ private slots:
         QVERIFY(!QFile::exists(m_folder->soundPath(u"、"_s)));
 
         QCOMPARE(boxes.seen.size(), 1);
-        const QString said = boxes.seen[0].text;
+        const QString said = boxes.seen[0];
         for (const QString &part : {u"1 个字用合成语音录了音：人"_s, u"已经在字表里）：中"_s, u"字表存不下"_s,
                                     u"不能用作声音文件的名字）：/"_s, u"没有勾选：、"_s})
             QVERIFY2(said.contains(part), qPrintable(said + u"\nlacks: "_s + part));
+    }
+
+    // Found: invisible characters became blank or tofu cards with silent synthetic recordings,
+    // counted as voiced; U+202E reversed the summary's text; a repeat in the pasted text was said
+    // to be in the list already. Each is skipped with its reason and shown by its code point.
+    void onlyCharactersAChildCanSee()
+    {
+        openWindow({u"一"_s}, {u"一"_s});
+        const QString text = u"中\u202E国\u200B\uFEFF\uE000\u0301\uFFFF\u2009一国"_s;
+        Summaries boxes;
+        bulkAdd(text, QDialogButtonBox::Ok, [](BulkAddDialog *dialog) {
+            QCOMPARE(previewTexts(dialog), (QStringList{u"中 zhōng"_s, u"国 guó"_s}));
+            for (int i = 0; i < dialog->skippedList()->count(); ++i) {
+                const QString line = dialog->skippedList()->item(i)->text();
+                QVERIFY2(std::none_of(line.cbegin(), line.cend(), isDirectional), qPrintable(line));
+            }
+        });
+        QCOMPARE(entries(), (QStringList{u"一"_s, u"中"_s, u"国"_s}));
+        QCOMPARE(m_folder->soundFiles(), (QStringList{u"一.wav"_s, u"中.wav"_s, u"国.wav"_s}));
+        QCOMPARE(boxes.seen.size(), 1);
+        const QString said = boxes.seen[0];
+        QVERIFY2(std::none_of(said.cbegin(), said.cend(), isDirectional), qPrintable(said));
+        for (const QString &part :
+             {u"2 个字用合成语音录了音"_s, u"看不见的格式字符）：U+202E U+200B U+FEFF"_s,
+              u"私用区字符，没有通用的字形）：U+E000"_s, u"单独的附加符号，没有跟在字后面）：U+0301"_s,
+              u"不是字符）：U+FFFF"_s, u"空白）：U+2009"_s, u"已经在字表里）：一"_s, u"重复出现，只加入一次）：国"_s})
+            QVERIFY2(said.contains(part), qPrintable(said + u"\nlacks: "_s + part));
+    }
+
+    // Found: the summary of a large add was taller than the screen, its OK button out of reach.
+    // It scrolls, and the window with its button stays on the screen.
+    void longSummaryScrollsOnTheScreen()
+    {
+        openWindow({});
+        QString text = u"中"_s;
+        for (char16_t c = 0xE000; c < 0xE000 + 1500; ++c)
+            text += QChar(c);
+        bool looked = false;
+        ModalWatcher<BulkAddSummary> watcher([&](BulkAddSummary *summary) {
+            const QRect room = summary->screen()->availableGeometry();
+            QVERIFY2(room.contains(summary->frameGeometry()), "the summary does not fit on the screen");
+            QPushButton *ok = summary->buttons()->button(QDialogButtonBox::Ok);
+            QVERIFY2(ok->isVisible() && room.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())),
+                     "the OK button is out of reach");
+            QVERIFY2(summary->scrollArea()->verticalScrollBar()->maximum() > 0, "the long text does not scroll");
+            looked = true;
+            ok->click();
+        });
+        bulkAdd(text, QDialogButtonBox::Ok);
+        QVERIFY(looked);
+        QCOMPARE(entries(), QStringList{u"中"_s});
     }
 
     // A character deleted and added again before the save gets its own recording back, not a
@@ -182,11 +269,11 @@ private slots:
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         QTest::mouseClick(m_form->Command1(Form3::Delete), Qt::LeftButton);
         QCOMPARE(entries(), QStringList{u"人"_s});
-        MessageBoxes boxes;
+        Summaries boxes;
         bulkAdd(u"中"_s, QDialogButtonBox::Ok);
         QCOMPARE(entries(), (QStringList{u"人"_s, u"中"_s}));
         QCOMPARE(boxes.seen.size(), 1);
-        QVERIFY2(boxes.seen[0].text.contains(u"找回了删除前的录音：中"_s), qPrintable(boxes.seen[0].text));
+        QVERIFY2(boxes.seen[0].contains(u"找回了删除前的录音：中"_s), qPrintable(boxes.seen[0]));
         QVERIFY(m_form->close());
         QFile file(m_folder->soundPath(u"中"_s));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -196,7 +283,7 @@ private slots:
     void cancelChangesNothing()
     {
         openWindow({u"中"_s});
-        MessageBoxes boxes;
+        Summaries boxes;
         bulkAdd(u"一二三"_s, QDialogButtonBox::Cancel);
         QCOMPARE(entries(), QStringList{u"中"_s});
         QCOMPARE(m_folder->soundFiles(), QStringList());
@@ -210,13 +297,13 @@ private slots:
         openWindow({});
         QTemporaryDir empty;
         SyntheticVoice::setDataFolderForTesting(empty.path());
-        MessageBoxes boxes;
+        Summaries boxes;
         bulkAdd(u"一二"_s, QDialogButtonBox::Ok);
         QCOMPARE(entries(), (QStringList{u"一"_s, u"二"_s}));
         QCOMPARE(m_folder->soundFiles(), QStringList());
         QCOMPARE(boxes.seen.size(), 1);
-        QVERIFY2(boxes.seen[0].text.contains(u"2 个字没有录上音：一 二"_s) && boxes.seen[0].text.contains(empty.path()),
-                 qPrintable(boxes.seen[0].text));
+        QVERIFY2(boxes.seen[0].contains(u"2 个字没有录上音：一 二"_s) && boxes.seen[0].contains(empty.path()),
+                 qPrintable(boxes.seen[0]));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "support/diskfull.h"
 #include "support/messageboxes.h"
 #include "support/programfolder.h"
+#include "support/smalldisk.h"
 #include "widgets/levelmeter.h"
 
 #include "audio/syntheticvoice.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -385,19 +387,42 @@ private slots:
         QCOMPARE(m_folder->soundFiles(), QStringList{u"中.wav"_s});
     }
 
-    // A recording that could not be written is told, and its character does not join the list.
+    // A recording that could not be written is told with what happened (not as a silent
+    // microphone), and its character does not join the list.
+    void failedRecordingSaveAddsNothing_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("file-size limit") << u"file-size limit"_s << u"文件超过了系统允许的大小"_s;
+        QTest::newRow("full disk") << u"full mount"_s << u"磁盘已满"_s;
+    }
+
     void failedRecordingSaveAddsNothing()
     {
+        QFETCH(QString, cause);
+        QFETCH(QString, told);
         openWindow(u"国"_s);
         m_form->Command1(Form3::Add)->click();
         recordTheInput();
         MessageBoxes boxes;
         {
-            DiskFull full;
+            std::optional<DiskFull> limit;
+            std::optional<SmallDisk> disk;
+            if (cause == u"file-size limit") {
+                limit.emplace();
+            } else {
+                disk.emplace(m_folder->path() + u"/sound"_s);
+                if (!disk->mounted())
+                    QSKIP("cannot mount a small file system here (not root)");
+                disk->fill();
+            }
             stop();
         }
         QCOMPARE(boxes.seen.size(), 1);
-        QVERIFY2(boxes.seen[0].text.contains(m_folder->soundPath(u"国"_s)), qPrintable(boxes.seen[0].text));
+        const QString text = boxes.seen[0].text;
+        QVERIFY2(text.contains(m_folder->soundPath(u"国"_s)), qPrintable(text));
+        QVERIFY2(text.contains(told), qPrintable(text));
+        QVERIFY2(!text.contains(u"没有录到声音"_s), qPrintable(text));
         QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
         QCOMPARE(entries(*m_form), QStringList{u"中"_s});
         QCOMPARE(m_folder->soundFiles(), QStringList{u"中.wav"_s});
@@ -444,7 +469,8 @@ private slots:
     }
 
     // A take that cannot serve is told, with what to do; nothing is kept or added, and the
-    // next take can be recorded at once.
+    // next take can be recorded at once. Why refused, where the plain record-then-save kept any
+    // take: a silent or clicked take makes a card that never says its character.
     void refusedTakeAddsNothing_data()
     {
         using namespace TestTakes;
@@ -452,7 +478,6 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::newRow("silence") << toSound(Samples(size_t(frames(1500)), 0.0f)).data << u"没有录到声音"_s;
         QTest::newRow("a click") << toSound(around(700, atPeak(noiseBurst(8), -10), 700)).data << u"录音太短"_s;
-        QTest::newRow("too loud") << toSound(around(500, atPeak(syllable(300), 6), 500)).data << u"声音太大"_s;
     }
 
     void refusedTakeAddsNothing()
@@ -480,6 +505,66 @@ private slots:
         QCOMPARE(boxes.seen.size(), 1);
         verifyLevelled(path);
         QCOMPARE(entries(*m_form), (QStringList{u"中"_s, u"国"_s}));
+    }
+
+    // A clipped take (a hot microphone, one with automatic gain) is kept, levelled down, and the
+    // parent is told to move back: refused, it blocked every add, while the recording served.
+    void clippedTakeIsKeptLevelledDown_data()
+    {
+        using namespace TestTakes;
+        QTest::addColumn<QByteArray>("input");
+        Samples oneMs = atPeak(syllable(300), -12);
+        std::fill_n(oneMs.begin() + frames(150), frames(1) + 1, 1.0f);
+        QTest::newRow("1 ms at full scale") << toSound(around(500, oneMs, 500)).data;
+        QTest::newRow("flattened 6 dB") << toSound(around(500, atPeak(syllable(300), 6), 500)).data;
+    }
+
+    void clippedTakeIsKeptLevelledDown()
+    {
+        QFETCH(QByteArray, input);
+        openWindow(u"国"_s);
+        setMicrophone(input);
+        m_form->Command1(Form3::Add)->click();
+        recordTheInput();
+        MessageBoxes boxes;
+        stop();
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen[0].text.contains(u"离麦克风远一点"_s), qPrintable(boxes.seen[0].text));
+        QCOMPARE(entries(*m_form), (QStringList{u"中"_s, u"国"_s}));
+        const Sound kept = WaveFile::read(m_folder->soundPath(u"国"_s));
+        const double peakDb = 20 * std::log10(TestTakes::peak(TestTakes::fromSound(kept)));
+        QVERIFY2(peakDb <= TakeProcessor::PeakCeilingDbtp + 0.01, qPrintable(u"peak at %1 dBFS"_s.arg(peakDb)));
+        QVERIFY2(mm()->playButton()->isEnabled(), "the kept take cannot be listened to");
+    }
+
+    // A parent who forgets to press stop: unlike the plain device, the take ends by itself at the
+    // longest sound the readers take (a longer one was kept, and its card stayed silent for ever),
+    // holds no more than that while it runs, and the parent is told.
+    void longTakeStopsByItselfAtTheLimit()
+    {
+        openWindow(u"国"_s);
+        const int rate = 44100;
+        QByteArray forty(qsizetype(rate) * 40 * 2, Qt::Uninitialized);
+        auto *samples = reinterpret_cast<qint16 *>(forty.data());
+        for (qsizetype i = 0; i < forty.size() / 2; ++i)
+            samples[i] = qint16(std::lround(9000 * std::sin(2 * M_PI * 440 * double(i) / rate)));
+        setMicrophone(forty);
+        // The disk driver reads its input faster than real time: a buffer a millisecond.
+        qputenv("SDL_DISKAUDIODELAY", "1");
+        const auto realTime = qScopeGuard([] { qunsetenv("SDL_DISKAUDIODELAY"); });
+        m_form->Command1(Form3::Add)->click();
+        qint64 longest = 0;
+        const QObject watching;
+        connect(mm(), &MMControl::levelChanged, &watching, [&] { longest = std::max(longest, mm()->length()); });
+        MessageBoxes boxes;
+        startRecording();
+        QTRY_VERIFY2_WITH_TIMEOUT(boxes.seen.size() == 1, "the take did not stop by itself", 120000);
+        QVERIFY2(boxes.seen[0].text.contains(u"30 秒"_s), qPrintable(boxes.seen[0].text));
+        QVERIFY2(longest <= qint64(WaveFile::MaxSeconds) * rate,
+                 qPrintable(u"%1 frames held while recording"_s.arg(longest)));
+        QCOMPARE(entries(*m_form), (QStringList{u"中"_s, u"国"_s}));
+        const Sound kept = WaveFile::read(m_folder->soundPath(u"国"_s));
+        QVERIFY2(kept.frames() > qint64(WaveFile::MaxSeconds - 1) * rate, "the kept take cannot be played");
     }
 
     // "重新录音" on an entry: the new take replaces the old recording once accepted; a refused

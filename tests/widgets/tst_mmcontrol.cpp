@@ -167,7 +167,8 @@ private slots:
     }
 
     // A synchronous play returns only when its sound has ended, but the program handles events
-    // meanwhile; what those events send to the control must not start a second sound.
+    // meanwhile (why: the plain device froze every window, close box included, for the whole
+    // sound); what those events send to the control must not start a second sound.
     void eventsDuringASynchronousPlay_data()
     {
         QTest::addColumn<QString>("during");
