@@ -4,6 +4,7 @@
 #include "data/listfile.h"
 #include "data/soundlibrary.h"
 #include "widgets/look.h"
+#include "widgets/messages.h"
 #include "widgets/mmcontrol.h"
 
 #include <QButtonGroup>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QValidator>
@@ -251,9 +251,7 @@ void Form3::deleteSelected()
     QListWidgetItem *entry = selected.first();
     if (!SoundLibrary::putAside(entry->text())) {
         const QString path = SoundLibrary::characterPath(entry->text());
-        QMessageBox box(QMessageBox::Information, caption,
-                        u"无法删除声音文件 %1，“%2”没有删除。"_s.arg(path, entry->text()), QMessageBox::Ok, this);
-        box.exec();
+        Messages::tell(this, caption, u"无法删除声音文件 %1，“%2”没有删除。"_s.arg(path, entry->text()));
         return; // the entry stays with the recording it still has
     }
     delete m_list->takeItem(m_list->row(entry));
@@ -261,22 +259,18 @@ void Form3::deleteSelected()
 
 void Form3::showHelp()
 {
-    QMessageBox box(QMessageBox::Information, caption, helpText(), QMessageBox::Ok, this);
-    box.exec();
+    Messages::tell(this, caption, helpText());
 }
 
 void Form3::saveAndReturn()
 {
     const QStringList saved = entries();
     if (const QString error = ListFile::write(ListFile::path(), saved); !error.isEmpty()) {
-        QMessageBox box(QMessageBox::Information, caption, error, QMessageBox::Ok, this);
-        box.exec();
+        Messages::tell(this, caption, error);
         return; // the old file stands and the entries stay here to be saved again
     }
-    if (const QString notice = SoundLibrary::settle(saved, SoundLibrary::Settle::AfterSave); !notice.isEmpty()) {
-        QMessageBox box(QMessageBox::Information, caption, notice, QMessageBox::Ok, this);
-        box.exec();
-    }
+    if (const QString notice = SoundLibrary::settle(saved, SoundLibrary::Settle::AfterSave); !notice.isEmpty())
+        Messages::tell(this, caption, notice);
     m_savedList = saved;
     emit listSaved(saved);
     accept();

@@ -12,6 +12,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class TakeRecorder;
 
 // The maintenance window: the stored characters, adding one by recording it, deleting one
 // with its recording, and saving the list, which it then reports (listSaved) to whoever
@@ -61,13 +62,11 @@ private:
     void showHelp();
     void saveAndReturn();
 
-    // Recording a new character (form3recording.cpp).
+    // Recording a new character (form3recording.cpp); the take itself is the recorder's.
     void connectRecording();
     void addCharacter();
     void retakeEntry();
-    void prepareRecording(const QString &path);
-    void recordingDone(int notifyCode);
-    void refuseTake(const QString &reason);
+    void takeAccepted(const QString &character, bool newEntry, const QStringList &notes);
     void mediaModeChanged();
     bool offerKeptRecording(const QString &character);
     void refuseCharacter(const QString &character);
@@ -87,16 +86,11 @@ private:
     std::array<QPushButton *, 4> m_commands{};
     QButtonGroup *m_commandGroup = nullptr;
     MMControl *m_mmControl = nullptr;
+    TakeRecorder *m_recorder = nullptr;
     LevelMeter *m_level = nullptr;
     QMenu *m_listMenu = nullptr;
     QAction *m_retake = nullptr;
     QAction *m_addMany = nullptr;
 
     bool m_doubleClickPending = false; // the release that ends a double-click is no click
-    bool m_finishing = false;          // inside the save and close of a finished recording
-    bool m_reviewing = false;          // the device holds a saved recording for listening
-    bool m_recordingFull = false;      // the take ended by itself at the longest sound kept
-    QString m_recordingPath;           // the name fixed when add was clicked
-    QString m_recordingCharacter;      // the character that take is for
-    QString m_replacing;               // a new take of an entry: the recording it replaces once accepted
 };
