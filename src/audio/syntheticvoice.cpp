@@ -1,6 +1,8 @@
 #include "audio/syntheticvoice.h"
 #include "audio/takeprocessor.h"
 #include "data/lazylibrary.h"
+#include "data/pinyintable.h"
+#include "data/readingchoices.h"
 #include "data/soundlibrary.h"
 #include "data/wavefile.h"
 
@@ -27,6 +29,7 @@ struct EspeakNg
     LAZY_FUNCTION(library, espeak_Info);
     LAZY_FUNCTION(library, espeak_ListVoices);
     LAZY_FUNCTION(library, espeak_SetSynthCallback);
+    LAZY_FUNCTION(library, espeak_TextToPhonemes);
     LAZY_FUNCTION(library, espeak_ng_ClearErrorContext);
     LAZY_FUNCTION(library, espeak_ng_GetSampleRate);
     LAZY_FUNCTION(library, espeak_ng_GetStatusCodeMessage);
@@ -155,11 +158,30 @@ Sound SyntheticVoice::speak(const QString &text)
     return sound;
 }
 
+QString SyntheticVoice::phonemes(const QString &text)
+{
+    if (!isReady())
+        return {};
+    const QByteArray utf8 = text.toUtf8();
+    const void *rest = utf8.constData();
+    QString result;
+    while (rest) {
+        const char *clause = espeak().espeak_TextToPhonemes(&rest, espeakCHARS_UTF8, 0);
+        if (!clause)
+            break;
+        result += QString::fromUtf8(clause);
+    }
+    return result;
+}
+
 QString SyntheticVoice::record(const QString &character, const QString &path)
 {
     if (!isReady())
         return m_error;
-    const Sound sound = asTake(speak(character));
+    // The reading the program shows, spoken with its tone as a number: handed the character
+    // itself, espeak-ng reads about one common character in a hundred otherwise (朵 without a tone).
+    const QString reading = PinyinTable::numbered(ReadingChoices::shown(character));
+    const Sound sound = asTake(speak(reading.isEmpty() ? character : reading));
     if (sound.isEmpty())
         return u"合成语音读不出“%1”。"_s.arg(character);
     if (!WaveFile::write(path, sound, SoundLibrary::syntheticMark()))

@@ -26,9 +26,12 @@ public:
     // espeak-ng. Empty when the voice is not ready or says nothing.
     Sound speak(const QString &text);
 
-    // Speaks the character, passes it through the processing a parent's take gets and writes
-    // it as the wave file at path, marked synthetic (SoundLibrary::isSynthetic). An existing
-    // file is replaced whole. An empty text on success, otherwise why not.
+    // The phonemes the voice would speak for the text, tones as numbers (duo3 → "t'uo214").
+    QString phonemes(const QString &text);
+
+    // Speaks the character's reading (the one the program shows, as numbered pinyin), passes it through the processing
+    // a parent's take gets and writes it as the wave file at path, marked synthetic (SoundLibrary::isSynthetic). An
+    // existing file is replaced whole. An empty text on success, otherwise why not.
     QString record(const QString &character, const QString &path);
 
 private:

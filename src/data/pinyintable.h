@@ -1,14 +1,27 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
-// The Mandarin reading of a character with tone marks (中 → zhōng), from kMandarin of the
-// Unicode Han database. A character with several readings gives the first, the most customary.
+// The Mandarin readings of a character with tone marks (中 → zhōng), from the Unicode Han
+// database: those of kHanyuPinlu by how often each is heard, then kMandarin's, then kXHC1983's.
 namespace PinyinTable {
 
-// Empty for a character without a Mandarin reading (a letter, a mark, a half of a pair).
+// The most frequent reading; empty for a character without a Mandarin reading (a letter, a
+// mark, a half of a pair).
 QString reading(QChar character);
 
 // The reading of a text's only character; empty when the text is not one 16-bit character.
 QString readingOf(const QString &text);
+
+// Every reading, the most frequent first (只 → zhǐ, zhī).
+QStringList readings(QChar character);
+
+// A reading with its tone as a number, as the synthetic voice reads it unmistakably:
+// duǒ → duo3, lǜ → lv4, ma → ma5 (the neutral tone). Empty for an empty reading.
+QString numbered(const QString &reading);
+
+// The 3,500 common characters (level 1 of the 2013 table) in the order they are best taught:
+// frequent and simple first, and never two look-alikes (人 入 八, 日 目 曰 …) in one batch of ten.
+QString firstTaught();
 
 }

@@ -1,13 +1,17 @@
 #include "maintenance/bulkadddialog.h"
 
 #include "data/pinyintable.h"
+#include "data/readingchoices.h"
 #include "widgets/look.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +24,9 @@ BulkAddDialog::BulkAddDialog(const QStringList &list, QWidget *parent)
     , m_skippedLabel(new QLabel(u"跳过："_s, this))
     , m_skipped(new QListWidget(this))
     , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
+    , m_recommend(new QPushButton(u"推荐下一批"_s, this))
+    , m_start(new QSpinBox(this))
+    , m_readings(ReadingChoices::load())
 {
     setWindowTitle(u"Tolvani——一次加入多个字"_s);
     setWindowIcon(Look::programIcon());
@@ -33,9 +40,21 @@ BulkAddDialog::BulkAddDialog(const QStringList &list, QWidget *parent)
     m_buttons->button(QDialogButtonBox::Ok)->setText(u"加入"_s);
     m_buttons->button(QDialogButtonBox::Cancel)->setText(u"取消"_s);
 
+    m_start->setRange(1, int(PinyinTable::firstTaught().size()));
+    m_start->setPrefix(u"从常用字第 "_s);
+    m_start->setSuffix(u" 个起"_s);
+    m_start->setToolTip(u"推荐的字按 3500 个常用字的先学顺序：常用、笔画少的在前，形近字不在同一批"_s);
+    m_recommend->setAutoDefault(false);
+    m_preview->setContextMenuPolicy(Qt::CustomContextMenu);
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(u"把要加入的字粘贴或写到这里，可以是一整段文字："_s, this));
     layout->addWidget(m_text, 1);
+    auto *recommendRow = new QHBoxLayout;
+    recommendRow->addWidget(m_recommend);
+    recommendRow->addWidget(m_start);
+    recommendRow->addStretch();
+    layout->addLayout(recommendRow);
     layout->addWidget(new QLabel(u"将加入字表（没有录音的字用合成语音录音；不要的字去掉勾）："_s, this));
     layout->addWidget(m_preview, 2);
     layout->addWidget(m_skippedLabel);
@@ -47,6 +66,11 @@ BulkAddDialog::BulkAddDialog(const QStringList &list, QWidget *parent)
     connect(m_preview, &QListWidget::itemChanged, this, &BulkAddDialog::updateAddButton);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_recommend, &QPushButton::clicked, this, &BulkAddDialog::recommendNextBatch);
+    connect(m_preview, &QListWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (QListWidgetItem *item = m_preview->itemAt(at))
+            chooseReading(m_preview->row(item), m_preview->viewport()->mapToGlobal(at));
+    });
     textChanged();
 }
 
@@ -65,9 +89,10 @@ void BulkAddDialog::textChanged()
     const QSignalBlocker quiet(m_preview);
     m_preview->clear();
     for (const QString &character : m_plan.characters) {
-        const QString reading = PinyinTable::readingOf(character);
-        auto *item = new QListWidgetItem(reading.isEmpty() ? character : character + u' ' + reading, m_preview);
+        auto *item = new QListWidgetItem(previewText(character), m_preview);
         item->setCheckState(character.at(0).isPunct() ? Qt::Unchecked : Qt::Checked);
+        if (const QStringList readings = PinyinTable::readings(character.at(0)); readings.size() > 1)
+            item->setToolTip(u"右击选择读音：%1"_s.arg(readings.join(u" / "_s)));
     }
     m_skipped->clear();
     for (const BulkAdd::Skipped &skipped : m_plan.skipped)
@@ -80,4 +105,57 @@ void BulkAddDialog::textChanged()
 void BulkAddDialog::updateAddButton()
 {
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(!chosen().isEmpty());
+}
+
+QString BulkAddDialog::reading(const QString &character) const
+{
+    if (character.size() != 1)
+        return {};
+    const QString chosen = m_readings.value(character.at(0));
+    return chosen.isEmpty() ? PinyinTable::reading(character.at(0)) : chosen;
+}
+
+QString BulkAddDialog::previewText(const QString &character) const
+{
+    const QString shown = reading(character);
+    return shown.isEmpty() ? character : character + u' ' + shown;
+}
+
+void BulkAddDialog::chooseReading(int row, const QPoint &at)
+{
+    if (row < 0 || row >= m_plan.characters.size())
+        return;
+    const QString character = m_plan.characters.at(row);
+    const QStringList readings = PinyinTable::readings(character.at(0));
+    if (readings.size() < 2)
+        return;
+    QMenu menu(this);
+    for (const QString &option : readings) {
+        QAction *action = menu.addAction(option);
+        action->setCheckable(true);
+        action->setChecked(option == reading(character));
+        connect(action, &QAction::triggered, this, [this, row, character, option] {
+            m_readings.insert(character.at(0), option);
+            m_preview->item(row)->setText(previewText(character));
+        });
+    }
+    menu.exec(at);
+}
+
+// The next ten common characters from the start that are neither in the list nor in the text
+// yet; the start moves on behind them.
+void BulkAddDialog::recommendNextBatch()
+{
+    const QString order = PinyinTable::firstTaught();
+    const QString text = m_text->toPlainText();
+    QString batch;
+    qsizetype at = m_start->value() - 1;
+    for (; at < order.size() && batch.size() < 10; ++at) {
+        const QString character(order.at(at));
+        if (!m_list.contains(character) && !text.contains(character))
+            batch += character;
+    }
+    m_start->setValue(int(std::min<qsizetype>(at + 1, order.size())));
+    if (!batch.isEmpty())
+        m_text->setPlainText(text + batch);
 }

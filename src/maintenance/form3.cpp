@@ -10,12 +10,14 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QToolTip>
 #include <QValidator>
 
 #include <algorithm>
@@ -25,6 +27,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString caption = u"Tolvani——系统维护"_s;
+const QString syntheticTip = u"合成语音：还没有家长的录音（右击选“重新录音”录下自己的声音）"_s;
 
 // Places inside Frame1, in twips.
 struct Place
@@ -200,6 +203,17 @@ void Form3::text1Changed(const QString &text)
 // the press has already selected another entry, which delete would then remove.
 bool Form3::eventFilter(QObject *watched, QEvent *event)
 {
+    // An entry whose recording is the synthetic voice says so when the pointer rests on it; the
+    // entries themselves stay the characters alone.
+    if (watched == m_list->viewport() && event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QListWidgetItem *entry = m_list->itemAt(help->pos());
+        if (entry && SoundLibrary::isSynthetic(SoundLibrary::characterPath(entry->text())))
+            QToolTip::showText(help->globalPos(), syntheticTip, m_list->viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
     if ((watched == m_list || watched == m_list->viewport()) && event->type() == QEvent::ContextMenu) {
         m_commands[Delete]->setEnabled(false);
     } else if (watched == m_list && event->type() == QEvent::KeyPress) {

@@ -5,6 +5,8 @@
 #include "maintenance/bulkaddsummary.h"
 #include "maintenance/form3.h"
 
+#include "data/readingchoices.h"
+#include "widgets/messages.h"
 #include "widgets/missingvoices.h"
 
 #include <QAction>
@@ -34,6 +36,12 @@ void Form3::addMany()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QStringList chosen = dialog.chosen();
+    // The readings chosen are remembered first: the synthetic voice says the chosen one.
+    QMap<QChar, QString> readings;
+    for (const QString &character : chosen)
+        readings.insert(character.at(0), dialog.reading(character));
+    if (const QString error = ReadingChoices::choose(readings); !error.isEmpty())
+        Messages::tell(this, windowTitle(), u"无法保存所选的读音：%1"_s.arg(error));
     const MissingVoices::Result voices = MissingVoices::fill(chosen, this);
     const QStringList added = chosen.mid(0, voices.handled);
     m_list->addItems(added);

@@ -2,13 +2,16 @@
 // file that says it is synthetic.
 #include "audio/syntheticvoice.h"
 #include "audio/takeprocessor.h"
+#include "data/pinyintable.h"
 #include "data/programdirectory.h"
+#include "data/readingchoices.h"
 #include "data/soundlibrary.h"
 #include "data/wavefile.h"
 #include "support/testtakes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +87,44 @@ private slots:
         // Levelled as a parent's take is.
         const double loudness = TakeProcessor::loudness(written);
         QVERIFY2(std::abs(loudness - TakeProcessor::TargetLufs) < 1.0, qPrintable(u"%1 LUFS"_s.arg(loudness)));
+    }
+
+    // The voice is handed the reading the program shows as numbered pinyin: the character itself
+    // gave 朵 no tone at all, and about one common character in a hundred another syllable or tone.
+    void everyCommonCharacterGetsItsTone()
+    {
+        SyntheticVoice voice;
+        QVERIFY2(voice.isReady(), qPrintable(voice.error()));
+        QVERIFY(!voice.phonemes(u"朵"_s).contains(u"214"_s)); // what the character alone gives
+        const QString tones[] = {u"55"_s, u"35"_s, u"214"_s, u"51"_s, u"11"_s};
+        const QString common = PinyinTable::firstTaught();
+        QCOMPARE(common.size(), 3500);
+        QStringList wrong;
+        for (const QChar character : common) {
+            const QString numbered = PinyinTable::numbered(ReadingChoices::shown(character));
+            const QString phonemes = voice.phonemes(numbered);
+            if (!phonemes.contains(tones[numbered.back().digitValue() - 1]))
+                wrong << u"%1 %2 → %3"_s.arg(character, numbered, phonemes);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 20).join(u", "_s)));
+    }
+
+    // 只 in 两只 is zhī: the parent's choice is what the voice says.
+    void recordsTheChosenReading()
+    {
+        QVERIFY(ReadingChoices::choose({{u'只', u"zhī"_s}}).isEmpty());
+        const auto unchoose = qScopeGuard([] { ReadingChoices::choose({{u'只', u"zhǐ"_s}}); });
+        SyntheticVoice voice;
+        const QString path = m_dir.filePath(u"只.wav"_s);
+        QCOMPARE(voice.record(u"只"_s, path), QString());
+        const Sound expected = TakeProcessor::process(voice.speak(u"zhi1"_s)).sound;
+        const Sound other = TakeProcessor::process(voice.speak(u"zhi3"_s)).sound;
+        QVERIFY(expected.data != other.data);
+        // zhī is shorter than zhǐ: the recording is the length of the first, give or take a sample.
+        const auto length = [](const Sound &sound) { return qint64(sound.frames()); };
+        const qint64 written = length(WaveFile::read(path));
+        QVERIFY2(std::abs(written - length(expected)) < std::abs(written - length(other)) / 4,
+                 qPrintable(u"%1 frames: zhī %2, zhǐ %3"_s.arg(written).arg(length(expected)).arg(length(other))));
     }
 
     // A parent's take written over it is no longer synthetic.

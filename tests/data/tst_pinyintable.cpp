@@ -1,6 +1,7 @@
 // The pinyin table made at build time from the Unicode Han database.
 #include "data/pinyintable.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +35,73 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, reading);
         QCOMPARE(PinyinTable::readingOf(text), reading);
+    }
+
+    void readingsMostFrequentFirst_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QStringList>("readings");
+        QTest::newRow("只: zhǐ, and zhī as in 两只") << u"只"_s << QStringList{u"zhǐ"_s, u"zhī"_s};
+        QTest::newRow("了: le before liǎo") << u"了"_s << QStringList{u"le"_s, u"liǎo"_s};
+        QTest::newRow("中") << u"中"_s << QStringList{u"zhōng"_s, u"zhòng"_s};
+        QTest::newRow("一, one reading") << u"一"_s << QStringList{u"yī"_s};
+        QTest::newRow("a letter") << u"a"_s << QStringList();
+    }
+
+    void readingsMostFrequentFirst()
+    {
+        QFETCH(QString, character);
+        QFETCH(QStringList, readings);
+        const QStringList found = PinyinTable::readings(character.at(0));
+        QCOMPARE(found.mid(0, readings.size()), readings);
+        if (!found.isEmpty())
+            QCOMPARE(PinyinTable::reading(character.at(0)), found.first());
+    }
+
+    void numbered_data()
+    {
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QString>("numbered");
+        QTest::newRow("first tone") << u"zhōng"_s << u"zhong1"_s;
+        QTest::newRow("second") << u"ér"_s << u"er2"_s;
+        QTest::newRow("third") << u"duǒ"_s << u"duo3"_s;
+        QTest::newRow("fourth, ü") << u"lǜ"_s << u"lv4"_s;
+        QTest::newRow("ü without a mark") << u"lü"_s << u"lv5"_s;
+        QTest::newRow("neutral") << u"ma"_s << u"ma5"_s;
+        QTest::newRow("a syllable of n") << u"ń"_s << u"n2"_s;
+        QTest::newRow("nothing") << QString() << QString();
+    }
+
+    void numbered()
+    {
+        QFETCH(QString, reading);
+        QFETCH(QString, numbered);
+        QCOMPARE(PinyinTable::numbered(reading), numbered);
+    }
+
+    // The 3,500 common characters, each once, the simplest and most frequent early, and no two
+    // look-alikes in one batch of ten.
+    void firstTaughtOrder()
+    {
+        const QString order = PinyinTable::firstTaught();
+        QCOMPARE(order.size(), 3500);
+        QCOMPARE(QSet<QChar>(order.begin(), order.end()).size(), 3500);
+        for (const QChar c : order)
+            QVERIFY2(!PinyinTable::reading(c).isEmpty(), qPrintable(QString(c)));
+        for (const QString &early : {u"一"_s, u"人"_s, u"大"_s, u"小"_s, u"上"_s})
+            QVERIFY2(order.indexOf(early) < 50, qPrintable(early));
+        const QStringList groups{u"人入八"_s, u"日目曰白"_s, u"己已巳"_s, u"大太犬天夫"_s, u"未末来"_s, u"午牛年"_s};
+        for (const QString &group : groups) {
+            QSet<qsizetype> batches;
+            for (const QChar c : group) {
+                const qsizetype at = order.indexOf(c);
+                if (at < 0)
+                    continue;
+                QVERIFY2(!batches.contains(at / 10),
+                         qPrintable(group + u" shares batch "_s + QString::number(at / 10)));
+                batches.insert(at / 10);
+            }
+        }
     }
 
     // Every reading is plain pinyin (lower-case letters, ü and the tone-marked vowels), and

@@ -4,6 +4,7 @@
 #include "data/listfile.h"
 #include "data/programdirectory.h"
 #include "data/soundlibrary.h"
+#include "data/wavefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,6 +118,16 @@ private slots:
         QVERIFY2(m.seconds >= 0.2 && m.seconds <= 2.0, qPrintable(u"lasts %1 s"_s.arg(m.seconds)));
         QVERIFY2(m.peak >= 0.25, qPrintable(u"peak %1 of full scale: too quiet"_s.arg(m.peak)));
         QVERIFY2(m.rms >= 0.03, qPrintable(u"RMS %1 of full scale: silent"_s.arg(m.rms)));
+    }
+
+    // The starter characters are spoken by the synthetic voice, and say so: the parent's view
+    // and the maintenance window tell them from the parent's own until the parent records.
+    void startersAreMarkedSynthetic()
+    {
+        for (const QString &c : starter)
+            QVERIFY2(WaveFile::comment(dataDir + u"/sound/"_s + c + u".wav"_s) == SoundLibrary::syntheticMark(),
+                     qPrintable(c));
+        QVERIFY(WaveFile::comment(dataDir + u"/sound/yunmu/a1.wav"_s).isEmpty()); // a prepared sound, no card
     }
 };
 

@@ -7,6 +7,7 @@
 #include "support/smalldisk.h"
 
 #include "data/soundlibrary.h"
+#include "data/wavefile.h"
 #include "widgets/look.h"
 #include "widgets/mmcontrol.h"
 
@@ -26,6 +27,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <memory>
 #include <optional>
@@ -130,6 +132,7 @@ private slots:
     void tabOrderAndFocus();
     void escapeAndEnterKeepTheWindowOpen();
     void loadsTheListInFileOrder();
+    void syntheticEntriesSaySo();
     void addFollowsText1_data();
     void addFollowsText1();
     void text1RefusesACharacterOutsideTheBmp();
@@ -245,6 +248,30 @@ void TestForm3::loadsTheListInFileOrder()
     QVERIFY(!form.Command1(Form3::Delete)->isEnabled());
     QVERIFY(form.Command1(Form3::Help)->isEnabled());
     QVERIFY(form.Command1(Form3::SaveAndReturn)->isEnabled());
+}
+
+// The entries stay the characters alone; resting the pointer on one whose recording is the
+// synthetic voice says so, one with the parent's recording says nothing.
+void TestForm3::syntheticEntriesSaySo()
+{
+    ProgramFolder folder({u"中"_s, u"一"_s});
+    const Sound tone{{SampleKind::S16, 22050, 1}, QByteArray(4410, '\x20')};
+    QVERIFY(WaveFile::write(folder.soundPath(u"中"_s), tone, SoundLibrary::syntheticMark()));
+    QVERIFY(WaveFile::write(folder.soundPath(u"一"_s), tone));
+    Form3 form(folder.list());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(entries(form), (QStringList{u"中"_s, u"一"_s}));
+    QWidget *viewport = form.List1()->viewport();
+    const auto tipAt = [&](int row) {
+        const QPoint at = form.List1()->visualItemRect(form.List1()->item(row)).center();
+        QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &help);
+    };
+    tipAt(0);
+    QVERIFY(QToolTip::isVisible() && QToolTip::text().contains(u"合成语音"_s));
+    tipAt(1);
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 void TestForm3::addFollowsText1_data()

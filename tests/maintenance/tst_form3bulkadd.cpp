@@ -8,6 +8,8 @@
 #include "support/programfolder.h"
 
 #include "audio/syntheticvoice.h"
+#include "data/pinyintable.h"
+#include "data/readingchoices.h"
 #include "data/soundlibrary.h"
 #include "data/wavefile.h"
 #include "widgets/mmcontrol.h"
@@ -26,6 +28,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -118,6 +122,61 @@ class TestForm3BulkAdd : public QObject
     }
 
 private slots:
+    // 只 in the rhyme's 两只 is zhī: the parent picks it with a right-click; the card's synthetic
+    // voice and every later preview take it.
+    void readingChosenInThePreviewIsKept()
+    {
+        openWindow({});
+        Summaries summaries;
+        bulkAdd(u"两只耳朵"_s, QDialogButtonBox::Ok, [](BulkAddDialog *dialog) {
+            QCOMPARE(previewTexts(dialog).at(1), u"只 zhǐ"_s); // the most frequent first
+            QVERIFY(dialog->preview()->item(1)->toolTip().contains(u"zhī"_s));
+            QTimer::singleShot(0, dialog, [] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                for (QAction *action : menu->actions()) {
+                    if (action->text() == u"zhī"_s)
+                        action->trigger();
+                }
+                menu->close();
+            });
+            dialog->chooseReading(1, dialog->mapToGlobal(QPoint(10, 10)));
+            QCOMPARE(previewTexts(dialog).at(1), u"只 zhī"_s);
+        });
+        QCOMPARE(entries(), (QStringList{u"两"_s, u"只"_s, u"耳"_s, u"朵"_s}));
+        QCOMPARE(ReadingChoices::shown(u"只"_s), u"zhī"_s);
+        bulkAdd(u"只"_s, QDialogButtonBox::Cancel, [](BulkAddDialog *dialog) {
+            QCOMPARE(previewTexts(dialog), QStringList()); // already in the list
+        });
+        BulkAddDialog later({}, m_form.get());
+        later.textBox()->setPlainText(u"只"_s);
+        QCOMPARE(previewTexts(&later), QStringList{u"只 zhī"_s});
+    }
+
+    // 推荐下一批: ten common characters the list does not hold, in their first-taught order; the
+    // start moves on, so the next click gives the ten after them.
+    void recommendsTheNextBatch()
+    {
+        openWindow({u"一"_s, u"人"_s});
+        BulkAddDialog dialog(entries(), m_form.get());
+        const QString order = PinyinTable::firstTaught();
+        dialog.recommendButton()->click();
+        const QString first = dialog.textBox()->toPlainText();
+        QString expected = order;
+        expected.remove(u'一').remove(u'人');
+        QCOMPARE(first, expected.left(10));
+        dialog.recommendButton()->click();
+        const QString both = dialog.textBox()->toPlainText();
+        QCOMPARE(both.size(), 20);
+        QCOMPARE(QSet<QChar>(both.begin(), both.end()).size(), 20);
+        QCOMPARE(dialog.preview()->count(), 20); // all offered, ticked, before anything is added
+        // A start the parent moves near the end gives what is left.
+        dialog.textBox()->clear();
+        dialog.recommendStart()->setValue(3496);
+        dialog.recommendButton()->click();
+        QCOMPARE(dialog.textBox()->toPlainText(), order.right(5));
+    }
+
     void cleanup()
     {
         m_form.reset();
