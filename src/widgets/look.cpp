@@ -6,6 +6,13 @@
 
 using namespace Qt::StringLiterals;
 
+QFont Look::pictureFont(qreal pointSize)
+{
+    QFont font(u"Noto Color Emoji"_s);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
 QFont Look::songFont(qreal pointSize, bool bold)
 {
     static const bool substituted = [] {

@@ -24,6 +24,9 @@ constexpr QRect twipsRect(int left, int top, int width, int height)
 // "宋体" at the given size, falling back to the nearest installed Song (Ming) face.
 QFont songFont(qreal pointSize, bool bold = false);
 
+// The colour emoji face the pictures of concrete characters are drawn in (CharacterPictures).
+QFont pictureFont(qreal pointSize);
+
 inline const QColor cardGreen{0, 128, 0};
 inline const QColor cardText{255, 255, 255};
 inline const QColor darkBlue{0, 0, 192};
