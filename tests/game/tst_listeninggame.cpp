@@ -1,6 +1,6 @@
 #include "data/datafolder.h"
-#include "game/gamefixture.h"
 #include "game/listeninggame.h"
+#include "support/programfolder.h"
 
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -70,14 +70,14 @@ private:
         return ListeningGame(
                 ListFile::read(ListFile::path()).characters, ProgressFile::path(), [day] { return day; }, &m_random);
     }
-    std::unique_ptr<GameFixture> m_fixture;
+    std::unique_ptr<ProgramFolder> m_fixture;
     QRandomGenerator m_random;
 };
 
 void TestListeningGame::init()
 {
-    m_fixture = std::make_unique<GameFixture>();
-    QVERIFY2(m_fixture->dir->isValid(), "no temporary folder");
+    m_fixture = std::make_unique<ProgramFolder>();
+    QVERIFY2(m_fixture->isValid(), "no temporary folder");
     m_random.seed(20240506);
 }
 
@@ -89,7 +89,7 @@ void TestListeningGame::cleanup()
 void TestListeningGame::onlyRecordedCharactersTakePart()
 {
     const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"二"_s, u"四"_s, u"五"_s, u"六"_s, u"/"_s};
-    QVERIFY(m_fixture->put(list, {u"二"_s, u"三"_s, u"五"_s, u"六"_s}));
+    QVERIFY(m_fixture->writeGameList(list, {u"二"_s, u"三"_s, u"五"_s, u"六"_s}));
     ListeningGame game = makeGame();
     QCOMPARE(game.recorded(), (QStringList{u"二"_s, u"三"_s, u"五"_s, u"六"_s}));
     QVERIFY(game.canPlay());
@@ -113,7 +113,7 @@ void TestListeningGame::fourRecordedCharactersAreNeeded()
 {
     QFETCH(int, recorded);
     QFETCH(bool, canPlay);
-    QVERIFY(m_fixture->put(gameCharacters(8), gameCharacters(recorded)));
+    QVERIFY(m_fixture->writeGameList(ProgramFolder::characters(8), ProgramFolder::characters(recorded)));
     QCOMPARE(makeGame().canPlay(), canPlay);
 }
 
@@ -131,7 +131,7 @@ void TestListeningGame::roundIsTenOrFewerQuestions()
 {
     QFETCH(int, recorded);
     QFETCH(int, length);
-    QVERIFY(m_fixture->put(gameCharacters(recorded), gameCharacters(recorded)));
+    QVERIFY(m_fixture->writeGameList(ProgramFolder::characters(recorded), ProgramFolder::characters(recorded)));
     ListeningGame game = makeGame();
     QCOMPARE(game.roundLength(), length);
     for (int round = 0; round < 2; ++round) {
@@ -175,8 +175,8 @@ void TestListeningGame::dueAfterDays()
 
 void TestListeningGame::asksLowestDueBoxFirst()
 {
-    const QStringList chars = gameCharacters(5); // A B C D E
-    QVERIFY(m_fixture->put(chars, chars));
+    const QStringList chars = ProgramFolder::characters(5); // A B C D E
+    QVERIFY(m_fixture->writeGameList(chars, chars));
     const QDate yesterday = today.addDays(-1);
     putProgress({{chars[0], {2, 1, 0, yesterday}},
                  {chars[1], {2, 1, 0, yesterday}},
@@ -201,8 +201,8 @@ void TestListeningGame::asksLowestDueBoxFirst()
 
 void TestListeningGame::nothingDueStillAsksLowestBox()
 {
-    const QStringList chars = gameCharacters(4);
-    QVERIFY(m_fixture->put(chars, chars));
+    const QStringList chars = ProgramFolder::characters(4);
+    QVERIFY(m_fixture->writeGameList(chars, chars));
     putProgress({{chars[0], {4, 3, 0, today}},
                  {chars[1], {3, 2, 0, today}},
                  {chars[2], {5, 4, 0, today}},
@@ -214,7 +214,7 @@ void TestListeningGame::nothingDueStillAsksLowestBox()
 
 void TestListeningGame::neverTheSameTwiceInARow()
 {
-    QVERIFY(m_fixture->put(gameCharacters(4), gameCharacters(4)));
+    QVERIFY(m_fixture->writeGameList(ProgramFolder::characters(4), ProgramFolder::characters(4)));
     ListeningGame game = makeGame();
     QString previous;
     QSet<QString> asked;
@@ -232,7 +232,7 @@ void TestListeningGame::neverTheSameTwiceInARow()
 
 void TestListeningGame::cardsAreTheAnswerAndThreeOtherRecorded()
 {
-    QVERIFY(m_fixture->put(gameCharacters(12), gameCharacters(12)));
+    QVERIFY(m_fixture->writeGameList(ProgramFolder::characters(12), ProgramFolder::characters(12)));
     ListeningGame game = makeGame();
     QSet<int> answerPlaces;
     QSet<QString> shown;
@@ -268,8 +268,8 @@ void TestListeningGame::boxMovesAndCounts()
     QFETCH(ProgressFile::Entry, before);
     QFETCH(int, wrongCards);
     QFETCH(ProgressFile::Entry, after);
-    const QStringList chars = gameCharacters(4);
-    QVERIFY(m_fixture->put(chars, chars));
+    const QStringList chars = ProgramFolder::characters(4);
+    QVERIFY(m_fixture->writeGameList(chars, chars));
     // The other three wait in box 5, so the one under test is the one asked.
     ProgressFile::Table table;
     for (const QString &c : chars)
@@ -296,8 +296,8 @@ void TestListeningGame::boxMovesAndCounts()
 
 void TestListeningGame::savesAfterEveryAnswerKeepingDeletedCharacters()
 {
-    const QStringList chars = gameCharacters(4);
-    QVERIFY(m_fixture->put(chars, chars));
+    const QStringList chars = ProgramFolder::characters(4);
+    QVERIFY(m_fixture->writeGameList(chars, chars));
     const ProgressFile::Entry deleted{3, 4, 5, QDate(2023, 3, 3)};
     putProgress({{u"木"_s, deleted}});
     ListeningGame game = makeGame();
@@ -312,7 +312,7 @@ void TestListeningGame::savesAfterEveryAnswerKeepingDeletedCharacters()
 
 void TestListeningGame::unreadableProgressStartsFresh()
 {
-    QVERIFY(m_fixture->put(gameCharacters(4), gameCharacters(4)));
+    QVERIFY(m_fixture->writeGameList(ProgramFolder::characters(4), ProgramFolder::characters(4)));
     QFile file(ProgressFile::path());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("this is no progress file\n");
@@ -343,7 +343,7 @@ void TestListeningGame::progressProblemIsForTheParent()
 {
     QFETCH(QString, problem);
     QFETCH(QString, said);
-    QVERIFY(m_fixture->put(gameCharacters(4), gameCharacters(4)));
+    QVERIFY(m_fixture->writeGameList(ProgramFolder::characters(4), ProgramFolder::characters(4)));
     if (problem == u"garbled") {
         QFile file(ProgressFile::path());
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a progress file\n") > 0);

@@ -1,6 +1,5 @@
 #include "audio/syntheticvoice.h"
 #include "game/gamecard.h"
-#include "game/gamefixture.h"
 #include "game/holdbutton.h"
 #include "game/listeninggame.h"
 #include "game/listeninggamewindow.h"
@@ -8,6 +7,7 @@
 #include "game/starrow.h"
 #include "support/fakeaudioengine.h"
 #include "support/modalwatcher.h"
+#include "support/programfolder.h"
 #include "widgets/mmcontrol.h"
 
 #include <QApplication>
@@ -56,7 +56,7 @@ private slots:
 private:
     // A game on `count` recorded characters and its window, shown; the media control's log
     // collects the files played.
-    void open(int count) { open(gameCharacters(count)); }
+    void open(int count) { open(ProgramFolder::characters(count)); }
     void open(const QStringList &characters);
     int answerIndex() const;
     QStringList played() const;
@@ -64,7 +64,7 @@ private:
     void waitForQuestion(int playsBefore);
     void playRound(bool missFirst);
 
-    std::unique_ptr<GameFixture> m_fixture;
+    std::unique_ptr<ProgramFolder> m_fixture;
     std::optional<FakeDeviceScope> m_fake;
     QRandomGenerator m_random;
     QStringList m_log;
@@ -74,8 +74,8 @@ private:
 
 void TestListeningGameWindow::init()
 {
-    m_fixture = std::make_unique<GameFixture>();
-    QVERIFY(m_fixture->putGameSounds());
+    m_fixture = std::make_unique<ProgramFolder>();
+    QVERIFY(m_fixture->addGameSounds());
     m_random.seed(7);
     m_fake.emplace();
     m_log.clear();
@@ -93,7 +93,7 @@ void TestListeningGameWindow::cleanup()
 
 void TestListeningGameWindow::open(const QStringList &characters)
 {
-    QVERIFY(m_fixture->put(characters, characters));
+    QVERIFY(m_fixture->writeGameList(characters, characters));
     m_game = std::make_unique<ListeningGame>(
             characters, ProgressFile::path(), [] { return today; }, &m_random);
     m_window = std::make_unique<ListeningGameWindow>(*m_game, nullptr);
@@ -318,7 +318,7 @@ void TestListeningGameWindow::boardWayInNeedsFourRecordings()
 {
     QFETCH(int, recorded);
     QFETCH(bool, game);
-    QVERIFY(m_fixture->put(gameCharacters(8), gameCharacters(recorded)));
+    QVERIFY(m_fixture->writeGameList(ProgramFolder::characters(8), ProgramFolder::characters(recorded)));
     QString message;
     ModalWatcher<QMessageBox> boxes([&](QMessageBox *box) {
         box->close();
@@ -328,7 +328,7 @@ void TestListeningGameWindow::boardWayInNeedsFourRecordings()
         QCOMPARE(box->buttons().size(), 1);
     });
     ModalWatcher<ListeningGameWindow> windows([](ListeningGameWindow *) { return true; });
-    ListeningGameWindow::play(gameCharacters(8), nullptr);
+    ListeningGameWindow::play(ProgramFolder::characters(8), nullptr);
     QCOMPARE(windows.count(), game ? 1 : 0);
     QCOMPARE(message, game ? QString() : ListeningGameWindow::tooFewMessage());
     QVERIFY(ListeningGameWindow::tooFewMessage().contains(u"四个"_s));
@@ -349,7 +349,7 @@ void TestListeningGameWindow::playsOnTheRealEngine()
 void TestListeningGameWindow::parentViewListsWeakestFirst()
 {
     const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, u"二"_s, u"a"_s};
-    QVERIFY(m_fixture->put(list, {u"一"_s, u"三"_s}));
+    QVERIFY(m_fixture->writeGameList(list, {u"一"_s, u"三"_s}));
     QCOMPARE(SyntheticVoice().record(u"四"_s, SoundLibrary::characterPath(u"四"_s)), QString());
     const ProgressFile::Table progress = {{u"一"_s, {3, 5, 1, QDate(2024, 5, 1)}},
                                           {u"二"_s, {1, 1, 4, QDate(2024, 5, 2)}},
@@ -383,7 +383,7 @@ void TestListeningGameWindow::parentViewListsWeakestFirst()
 void TestListeningGameWindow::parentViewGivesMissingVoices()
 {
     const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"四"_s};
-    QVERIFY(m_fixture->put(list, {u"一"_s, u"三"_s}));
+    QVERIFY(m_fixture->writeGameList(list, {u"一"_s, u"三"_s}));
     ProgressWindow view(list, {}, nullptr);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
