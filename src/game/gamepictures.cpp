@@ -65,6 +65,16 @@ QIcon GamePictures::close()
     });
 }
 
+QIcon GamePictures::animal(Family::Animal animal)
+{
+    return drawn([animal](QPainter &p) {
+        QFont font(QStringLiteral("Noto Color Emoji"));
+        font.setPixelSize(side * 3 / 4);
+        p.setFont(font);
+        p.drawText(QRect(0, 0, side, side), Qt::AlignCenter, Family::animalEmoji(animal));
+    });
+}
+
 void GamePictures::drawStar(QPainter &painter, QPointF centre, qreal size, Star kind)
 {
     QPainterPath star;

@@ -18,6 +18,7 @@ using namespace Qt::StringLiterals;
 void Form3::extendListMenu()
 {
     m_addMany = m_listMenu->addAction(u"一次加入多个字……"_s, this, &Form3::addMany);
+    m_progress = m_listMenu->addAction(u"学习情况……"_s, this, &Form3::progressRequested);
 }
 
 QStringList Form3::entries() const

@@ -2,11 +2,13 @@
 #include "audio/sdlaudioengine.h"
 #include "cards/form1.h"
 #include "data/datafolder.h"
+#include "data/family.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
 #include "data/soundlibrary.h"
 #include "data/wavefile.h"
 #include "game/listeninggamewindow.h"
+#include "game/progresswindow.h"
 #include "maintenance/form3.h"
 #include "pinyin/form5.h"
 #include "shell/fatal.h"
@@ -100,19 +102,27 @@ void Main()
             tell(notice);
     }
 
+    // The children, each with a memory; the first start of this version gives the one memory
+    // there was to the first child.
+    const Family::SettleResult family = Family::settle(QDateTime::currentDateTime());
+    Family::Children children = family.children;
+    int lastChild = children.first().number;
+
     {
         frmSplash splash;
         splash.exec();
     }
     if (!read.ok())
         Fatal::fail(nullptr, read.error);
+    if (!family.notice.isEmpty())
+        tell(family.notice);
 
     Form1 board(list);
     QObject::connect(&board, &Form1::pinyinRequested, &board, [&board] {
         Form5 window(&board);
         window.exec();
     });
-    QObject::connect(&board, &Form1::maintenanceRequested, &board, [&board, &list] {
+    QObject::connect(&board, &Form1::maintenanceRequested, &board, [&] {
         if (!DataFolder::readOnlyReason().isEmpty()) {
             tell(DataFolder::readOnlyReason());
             return;
@@ -122,10 +132,20 @@ void Main()
             list = saved;
             board.Init_Me(list);
         });
+        // The parent's view without a round played, over the maintenance window.
+        QObject::connect(&window, &Form3::progressRequested, &window, [&] {
+            ProgressWindow view(list, children, lastChild, &window);
+            QObject::connect(&view, &ProgressWindow::childrenChanged, &view,
+                             [&children](const Family::Children &changed) { children = changed; });
+            view.exec();
+            lastChild = view.child();
+        });
         window.exec();
     });
-    QObject::connect(&board, &Form1::gameRequested, &board,
-                     [&board, &list] { ListeningGameWindow::play(list, &board); });
+    QObject::connect(&board, &Form1::gameRequested, &board, [&] {
+        if (const int played = ListeningGameWindow::play(list, children, &board))
+            lastChild = played;
+    });
     // The sound libraries are opened at their first use; once the board is up, they are opened
     // in the background, so that the first card clicked does not wait for them either.
     QObject::connect(

@@ -1,4 +1,5 @@
 #include "data/datafolder.h"
+#include "data/family.h"
 #include "game/listeninggame.h"
 #include "support/programfolder.h"
 
@@ -16,6 +17,7 @@ const QDate today(2024, 5, 6);
 // Answers the question: first a wrong card when `miss`, then the right one.
 void answer(ListeningGame &game, bool miss)
 {
+    game.heard();
     const ListeningGame::Question &q = game.question();
     if (miss) {
         const QString wrong = q.cards.at(q.cards.at(0) == q.answer ? 1 : 0);
@@ -65,11 +67,15 @@ private slots:
     void unreadableProgressStartsFresh();
 
 private:
+    // The clock moves on two seconds at each reading: the child takes its time.
     ListeningGame makeGame(QDate day = today)
     {
+        m_time = QDateTime(day, QTime(9, 0));
         return ListeningGame(
-                ListFile::read(ListFile::path()).characters, ProgressFile::path(), [day] { return day; }, &m_random);
+                ListFile::read(ListFile::path()).characters, ProgressFile::path(), Family::historyPath(1),
+                [this] { return m_time = m_time.addSecs(2); }, &m_random);
     }
+    QDateTime m_time;
     std::unique_ptr<ProgramFolder> m_fixture;
     QRandomGenerator m_random;
 };
@@ -195,7 +201,12 @@ void TestListeningGame::asksLowestDueBoxFirst()
     QCOMPARE(second, first == chars[0] ? chars[1] : chars[0]);
     answer(game, false);
     QCOMPARE(game.progress().value(second).box, 3);
-    // Then the missed one, back in box 1.
+    // Then C, due in box 3 and not asked today: a known character gets its turn on its day even
+    // while weak ones wait in box 1.
+    QCOMPARE(game.nextQuestion().answer, chars[2]);
+    answer(game, false);
+    QCOMPARE(game.progress().value(chars[2]).box, 4);
+    // Each due one has been asked today: the missed one, back in box 1.
     QCOMPARE(game.nextQuestion().answer, first);
 }
 
@@ -282,6 +293,7 @@ void TestListeningGame::boxMovesAndCounts()
     ListeningGame game = makeGame();
     const ListeningGame::Question &q = game.nextQuestion();
     QCOMPARE(q.answer, chars[2]);
+    game.heard();
     int wrong = 0;
     for (const QString &card : q.cards)
         if (card != q.answer && wrong++ < wrongCards)
@@ -302,6 +314,7 @@ void TestListeningGame::savesAfterEveryAnswerKeepingDeletedCharacters()
     putProgress({{u"木"_s, deleted}});
     ListeningGame game = makeGame();
     const ListeningGame::Question &q = game.nextQuestion();
+    game.heard();
     const QString wrong = q.cards.at(q.cards.at(0) == q.answer ? 1 : 0);
     game.choose(wrong);
     QCOMPARE(fileTable().value(q.answer), (ProgressFile::Entry{1, 0, 1, today}));

@@ -1,4 +1,5 @@
 #include "audio/syntheticvoice.h"
+#include "data/family.h"
 #include "game/gamecard.h"
 #include "game/holdbutton.h"
 #include "game/listeninggame.h"
@@ -94,8 +95,14 @@ void TestListeningGameWindow::cleanup()
 void TestListeningGameWindow::open(const QStringList &characters)
 {
     QVERIFY(m_fixture->writeGameList(characters, characters));
+    // The real clock, on the test's day.
     m_game = std::make_unique<ListeningGame>(
-            characters, ProgressFile::path(), [] { return today; }, &m_random);
+            characters, ProgressFile::path(), Family::historyPath(1),
+            [] {
+                const QDateTime now = QDateTime::currentDateTime();
+                return now.addDays(now.date().daysTo(today));
+            },
+            &m_random);
     m_window = std::make_unique<ListeningGameWindow>(*m_game, nullptr);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -123,6 +130,7 @@ void TestListeningGameWindow::waitForQuestion(int playsBefore)
     QTRY_VERIFY2(played().size() > playsBefore, "no question was spoken");
     QCOMPARE(played().at(playsBefore), m_game->question().answer);
     QVERIFY(answerIndex() >= 0);
+    QTRY_VERIFY2(m_game->questionHeard(), "the question's sound did not end");
 }
 
 void TestListeningGameWindow::looks()
@@ -240,7 +248,7 @@ void TestListeningGameWindow::playRound(bool missFirst)
     for (int q = 0; q < m_game->roundLength(); ++q) {
         QTRY_VERIFY(!m_game->question().answer.isEmpty() && answerIndex() >= 0
                     && m_window->card(answerIndex())->state() == GameCard::State::Plain
-                    && m_game->marks().at(q) == Mark::Open);
+                    && m_game->marks().at(q) == Mark::Open && m_game->questionHeard());
         if (missFirst && q == 0)
             clickCard((answerIndex() + 1) % 4);
         clickCard(answerIndex());
@@ -328,7 +336,8 @@ void TestListeningGameWindow::boardWayInNeedsFourRecordings()
         QCOMPARE(box->buttons().size(), 1);
     });
     ModalWatcher<ListeningGameWindow> windows([](ListeningGameWindow *) { return true; });
-    ListeningGameWindow::play(ProgramFolder::characters(8), nullptr);
+    Family::Children children{{1, Family::Animal::Cat, u"宝宝"_s}};
+    ListeningGameWindow::play(ProgramFolder::characters(8), children, nullptr);
     QCOMPARE(windows.count(), game ? 1 : 0);
     QCOMPARE(message, game ? QString() : ListeningGameWindow::tooFewMessage());
     QVERIFY(ListeningGameWindow::tooFewMessage().contains(u"四个"_s));
@@ -356,15 +365,17 @@ void TestListeningGameWindow::parentViewListsWeakestFirst()
                                           {u"三"_s, {1, 2, 4, QDate(2024, 5, 3)}},
                                           {u"五"_s, {5, 9, 0, QDate(2024, 5, 4)}},
                                           {u"木"_s, {2, 2, 2, QDate(2024, 5, 5)}}};
-    ProgressWindow view(list, progress, nullptr);
+    QCOMPARE(ProgressFile::write(Family::memoryPath(1), progress), QString());
+    ProgressWindow view(list, {{1, Family::Animal::Cat, u"宝宝"_s}}, 1, nullptr);
     QCOMPARE(view.windowTitle(), u"Tolvani——学习情况"_s);
+    // Characters never asked (四, a) are not weak: 未练习, after every character asked.
     const QStringList expected[] = {
-            {u"二"_s, u"èr"_s, u"★☆☆☆☆"_s, u"1"_s, u"4"_s, u"2024-05-02"_s, u"无"_s},
-            {u"三"_s, u"sān"_s, u"★☆☆☆☆"_s, u"2"_s, u"4"_s, u"2024-05-03"_s, u"有"_s},
-            {u"四"_s, u"sì"_s, u"★☆☆☆☆"_s, u"0"_s, u"0"_s, u"—"_s, u"合成"_s},
-            {u"a"_s, u""_s, u"★☆☆☆☆"_s, u"0"_s, u"0"_s, u"—"_s, u"无"_s},
-            {u"一"_s, u"yī"_s, u"★★★☆☆"_s, u"5"_s, u"1"_s, u"2024-05-01"_s, u"有"_s},
-            {u"五"_s, u"wǔ"_s, u"★★★★★"_s, u"9"_s, u"0"_s, u"2024-05-04"_s, u"无"_s},
+            {u"二"_s, u"èr"_s, u"★☆☆☆☆"_s, u"1"_s, u"4"_s, u"2024-05-02"_s, u"无"_s, u"—"_s},
+            {u"三"_s, u"sān"_s, u"★☆☆☆☆"_s, u"2"_s, u"4"_s, u"2024-05-03"_s, u"有"_s, u"—"_s},
+            {u"一"_s, u"yī"_s, u"★★★☆☆"_s, u"5"_s, u"1"_s, u"2024-05-01"_s, u"有"_s, u"—"_s},
+            {u"五"_s, u"wǔ"_s, u"★★★★★"_s, u"9"_s, u"0"_s, u"2024-05-04"_s, u"无"_s, u"—"_s},
+            {u"四"_s, u"sì"_s, u"未练习"_s, u"0"_s, u"0"_s, u"—"_s, u"合成"_s, u"—"_s},
+            {u"a"_s, u""_s, u"未练习"_s, u"0"_s, u"0"_s, u"—"_s, u"无"_s, u"—"_s},
     };
     QCOMPARE(view.table()->rowCount(), 6);
     for (int r = 0; r < 6; ++r) {
@@ -384,7 +395,7 @@ void TestListeningGameWindow::parentViewGivesMissingVoices()
 {
     const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"四"_s};
     QVERIFY(m_fixture->writeGameList(list, {u"一"_s, u"三"_s}));
-    ProgressWindow view(list, {}, nullptr);
+    ProgressWindow view(list, {}, 1, nullptr);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     const auto recordingColumn = [&view] {
