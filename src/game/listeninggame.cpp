@@ -76,6 +76,7 @@ QString ListeningGame::pickAnswer()
     if (m_askedDay != today) {
         m_askedDay = today;
         m_askedToday.clear();
+        m_toCheck.clear();
     }
     QStringList candidates = m_recorded;
     if (candidates.size() > 1)
@@ -88,8 +89,13 @@ QString ListeningGame::pickAnswer()
     QStringList fresh;
     std::copy_if(due.cbegin(), due.cend(), std::back_inserter(fresh),
                  [&](const QString &c) { return !m_askedToday.contains(c); });
+    // A character moved up today is asked once more before box 1 comes again: a lucky guess
+    // seldom holds twice.
+    QStringList check;
+    std::copy_if(candidates.cbegin(), candidates.cend(), std::back_inserter(check),
+                 [&](const QString &c) { return m_toCheck.contains(c); });
     // When nothing is due the child still plays: the lowest box comes first all the same.
-    const QStringList &pool = !fresh.isEmpty() ? fresh : !due.isEmpty() ? due : candidates;
+    const QStringList &pool = !fresh.isEmpty() ? fresh : !check.isEmpty() ? check : !due.isEmpty() ? due : candidates;
     int lowest = ProgressFile::HighestBox;
     for (const QString &c : pool)
         lowest = std::min(lowest, entry(c).box);
@@ -115,6 +121,8 @@ const ListeningGame::Question &ListeningGame::nextQuestion()
     m_heardAt = {};
     if (!m_askedToday.contains(answer))
         m_askedToday.append(answer);
+    if (m_toCheck.contains(answer) && --m_toCheck[answer] <= 0)
+        m_toCheck.remove(answer);
     return m_question;
 }
 
@@ -143,6 +151,7 @@ ListeningGame::Choice ListeningGame::choose(const QString &card)
             ProgressFile::Entry &e = m_progress[m_question.answer];
             const QDate today = now.date();
             if (!right) {
+                m_toCheck.remove(m_question.answer);
                 e.missed += 1;
                 e.box = ProgressFile::LowestBox;
                 e.last = today;
@@ -151,6 +160,7 @@ ListeningGame::Choice ListeningGame::choose(const QString &card)
                 if (isDue(e, today)) {
                     e.box = std::min(e.box + 1, int(ProgressFile::HighestBox));
                     e.last = today;
+                    m_toCheck[m_question.answer] = e.box;
                 }
             }
             save(m_question.answer, right, m_heardAt.msecsTo(now));

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -28,8 +29,10 @@ class QRandomGenerator;
 // changes nothing in the memory, and its star stays pale.
 //
 // A question asks a due character not yet asked today, of the lowest box; once each due one has
-// been asked today, a due one of the lowest box; with none due, one of the lowest box. Never the
-// one asked just before. The three other cards are recorded characters drawn at random. A round
+// been asked today, one moved up today that still has to be asked again: one moved into box n is
+// asked n more times that day (a lucky guess seldom holds twice; a miss puts it back in box
+// 1); then a due one of the lowest box; with none due, one of the lowest
+// box. Never the one asked just before. The three other cards are recorded characters drawn at random. A round
 // is ten questions, fewer for a short list. The memory is written, and the history appended to,
 // after every counted answer.
 class ListeningGame
@@ -120,6 +123,7 @@ private:
     QDateTime m_lastClick; // of any card, of any question
     QDate m_askedDay;
     QStringList m_askedToday;
+    QMap<QString, int> m_toCheck; // moved up today: how often still to be asked today
     int m_clicks = 0;
     int m_countedAnswers = 0;
 };
