@@ -191,12 +191,13 @@ Family::SettleResult Family::settle(const QDateTime &now)
 
 QString Family::remove(Children &children, int number, const QDateTime &now)
 {
-    const auto it
-            = std::find_if(children.begin(), children.end(), [number](const Child &c) { return c.number == number; });
-    if (it == children.end())
+    const qsizetype index
+            = std::find_if(children.cbegin(), children.cend(), [number](const Child &c) { return c.number == number; })
+            - children.cbegin();
+    if (index == children.size())
         return {};
     Children left = children;
-    left.removeAt(it - children.begin());
+    left.removeAt(index);
     if (const QString why = write(left); !why.isEmpty())
         return why;
     children = left;
