@@ -60,7 +60,12 @@ QString Family::path()
 
 QString Family::memoryPath(int number)
 {
-    return child(number, u".progress"_s);
+    const QString path = child(number, u".progress"_s);
+    // Until the old memory has been moved over (a session that may not write), it is the first
+    // child's.
+    if (number == 1 && !present(path) && present(oldMemoryPath()))
+        return oldMemoryPath();
+    return path;
 }
 
 QString Family::historyPath(int number)
@@ -180,9 +185,11 @@ Family::SettleResult Family::settle(const QDateTime &now)
         // The first start of a version with children: the one memory there was becomes the first
         // child's, moved whole.
         result.children.append({1, Animal::Cat, u"宝宝"_s});
-        if (present(oldMemoryPath()) && !DataFolder::move(oldMemoryPath(), memoryPath(1))
-            && !DataFolder::renameEntry(oldMemoryPath(), memoryPath(1)))
-            result.notice = u"原来的学习情况文件 %1 没能改名为 %2。"_s.arg(oldMemoryPath(), memoryPath(1));
+        const QString first = child(1, u".progress"_s);
+        if (present(oldMemoryPath()) && !present(first) && !DataFolder::move(oldMemoryPath(), first)
+            && !DataFolder::renameEntry(oldMemoryPath(), first))
+            qWarning("%s stays the first child's memory: it cannot be renamed to %s", qPrintable(oldMemoryPath()),
+                     qPrintable(first));
     }
     if (const QString why = write(result.children); !why.isEmpty())
         qWarning("cannot write %s: %s", qPrintable(path()), qPrintable(why));

@@ -29,6 +29,7 @@ struct Child
 using Children = QList<Child>;
 
 QString path();
+// The first child's memory is the old Tolvani.progress for as long as that could not be moved.
 QString memoryPath(int number);
 QString historyPath(int number);
 // The memory of the single child of the program's first versions.

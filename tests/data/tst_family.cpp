@@ -1,9 +1,11 @@
+#include "data/datafolder.h"
 #include "data/family.h"
 #include "data/programdirectory.h"
 #include "data/progressfile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +40,7 @@ private slots:
     void refusesWhatItCannotRead();
     void oldMemoryBecomesTheFirstChildsLineForLine();
     void firstStartWithoutMemoryIsOneChild();
+    void oldMemoryStaysInUseWhereNothingMayBeWritten();
     void childrenKeepSeparateFiles();
     void unreadableFileKeepsEveryChildsMemory();
     void removingKeepsTheFilesAside();
@@ -126,6 +129,18 @@ void TestFamily::firstStartWithoutMemoryIsOneChild()
 {
     QCOMPARE(Family::settle(now).children, (Children{{1, Animal::Cat, u"宝宝"_s}}));
     QCOMPARE(files(), QStringList{u"Tolvani.children"_s});
+}
+
+// A session that may only look and listen moves nothing: the old memory is read where it lies.
+void TestFamily::oldMemoryStaysInUseWhereNothingMayBeWritten()
+{
+    put(u"Tolvani.progress"_s, oldMemory);
+    const auto writable = qScopeGuard([] { DataFolder::setReadOnly({}); });
+    DataFolder::setReadOnly(u"只能看和听"_s);
+    QCOMPARE(Family::settle(now).children, (Children{{1, Animal::Cat, u"宝宝"_s}}));
+    QCOMPARE(files(), QStringList{u"Tolvani.progress"_s});
+    QCOMPARE(Family::memoryPath(1), file(u"Tolvani.progress"_s));
+    QCOMPARE(ProgressFile::peek(Family::memoryPath(1)).table.size(), 3);
 }
 
 void TestFamily::childrenKeepSeparateFiles()
