@@ -19,7 +19,6 @@ constexpr int MaxNameLength = 12;
 
 const char16_t *const keys[Family::AnimalCount]
         = {u"cat", u"dog", u"rabbit", u"panda", u"tiger", u"monkey", u"fish", u"bird"};
-const char16_t *const emoji[Family::AnimalCount] = {u"🐱", u"🐶", u"🐰", u"🐼", u"🐯", u"🐵", u"🐟", u"🐦"};
 
 QString child(int number, const QString &suffix)
 {
@@ -46,11 +45,6 @@ bool present(const QString &path)
 QString Family::animalKey(Animal animal)
 {
     return QStringView(keys[int(animal)]).toString();
-}
-
-QString Family::animalEmoji(Animal animal)
-{
-    return QStringView(emoji[int(animal)]).toString();
 }
 
 QString Family::path()

@@ -16,8 +16,7 @@ namespace Family {
 
 enum class Animal { Cat, Dog, Rabbit, Panda, Tiger, Monkey, Fish, Bird };
 constexpr int AnimalCount = 8;
-QString animalKey(Animal animal);   // "cat", as the file holds it
-QString animalEmoji(Animal animal); // 🐱, for the picture
+QString animalKey(Animal animal); // "cat", as the file holds it
 
 struct Child
 {

@@ -39,7 +39,7 @@ ChildPickerWindow::ChildPickerWindow(const Family::Children &children, QWidget *
 }
 
 ChildDialog::ChildDialog(const QString &caption, const Family::Child &child, QWidget *parent)
-    : FixedWindow(caption, {2400, 2400, 6300, 3300}, parent)
+    : FixedWindow(caption, {2400, 2400, 6300, 2340}, parent)
     , m_child(child)
     , m_name(new QLineEdit(child.name, this))
     , m_group(new QButtonGroup(this))

@@ -11,7 +11,7 @@ namespace GamePictures {
 QIcon loudspeaker();
 QIcon again();
 QIcon close();
-// A child's animal, from the colour emoji face.
+// A child's animal: a picture a child knows as its own.
 QIcon animal(Family::Animal animal);
 
 enum class Star { Empty, Pale, Gold };

@@ -89,8 +89,8 @@ QString ListeningGame::pickAnswer()
     QStringList fresh;
     std::copy_if(due.cbegin(), due.cend(), std::back_inserter(fresh),
                  [&](const QString &c) { return !m_askedToday.contains(c); });
-    // A character moved up today is asked once more before box 1 comes again: a lucky guess
-    // seldom holds twice.
+    // A character moved up today is asked again before box 1 comes again: a lucky guess seldom
+    // holds.
     QStringList check;
     std::copy_if(candidates.cbegin(), candidates.cend(), std::back_inserter(check),
                  [&](const QString &c) { return m_toCheck.contains(c); });

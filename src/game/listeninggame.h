@@ -29,12 +29,12 @@ class QRandomGenerator;
 // changes nothing in the memory, and its star stays pale.
 //
 // A question asks a due character not yet asked today, of the lowest box; once each due one has
-// been asked today, one moved up today that still has to be asked again: one moved into box n is
-// asked n more times that day (a lucky guess seldom holds twice; a miss puts it back in box
-// 1); then a due one of the lowest box; with none due, one of the lowest
-// box. Never the one asked just before. The three other cards are recorded characters drawn at random. A round
-// is ten questions, fewer for a short list. The memory is written, and the history appended to,
-// after every counted answer.
+// been asked today, one moved up today that is still to be asked again (one moved into box n is
+// asked n more times that day: a lucky guess seldom holds, and a miss puts it back in box 1);
+// then a due one of the lowest box; with none due, one of the lowest box. Never the one asked
+// just before. The three other cards are recorded characters drawn at random. A round is ten
+// questions, fewer for a short list. The memory is written, and the history appended to, after
+// every counted answer.
 class ListeningGame
 {
 public:

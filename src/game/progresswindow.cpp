@@ -145,6 +145,8 @@ ProgressWindow::ProgressWindow(const QStringList &list, const Family::Children &
     weeksTitle->setGeometry(594, 46, 298, 22);
     m_weekTable = plainTable({u"周一"_s, u"玩了几天"_s, u"练习的字"_s, u"新学会"_s}, this);
     m_weekTable->setGeometry(594, 70, 298, 196);
+    m_weekTable->verticalHeader()->setDefaultSectionSize(26);
+    m_weekTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_chart = new WeekChart(this);
     m_chart->setGeometry(594, 274, 298, 212);
 

@@ -40,7 +40,7 @@ struct Click
 };
 using Player = std::function<Click(const ListeningGame::Question &, const QStringList &tried, bool heard)>;
 
-// Plays with the window's timing on a simulated clock from `start` for `minutes`.
+// Plays with the window's timing on the simulated clock `now` for `minutes`.
 void play(ListeningGame &game, QDateTime &now, int minutes, const Timing &t, const Player &player)
 {
     const QDateTime end = now.addSecs(minutes * 60);
@@ -68,8 +68,8 @@ void play(ListeningGame &game, QDateTime &now, int minutes, const Timing &t, con
             const ListeningGame::Choice choice = game.choose(card);
             if (choice == ListeningGame::Choice::Wrong) {
                 tried << card;
-                // gentle, the wrong card's voice, the question once more: heard at its end.
-                heardAt = std::min(heard ? now : heardAt, now.addMSecs(t.gentle + 2 * t.voice));
+                // The question's sound was cut off: gentle, the wrong card's voice and the
+                // question once more, heard at their end.
                 if (!heard)
                     heardAt = now.addMSecs(t.gentle + 2 * t.voice);
             } else if (choice == ListeningGame::Choice::Right) {
