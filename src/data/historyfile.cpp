@@ -23,6 +23,7 @@ namespace {
 constexpr qint64 MaxHistoryBytes = 64 * 1024 * 1024;
 
 constexpr char header[] = "# Tolvani history: time code r|m milliseconds box\n";
+const QString timeFormat = u"yyyy-MM-dd'T'HH:mm:ss"_s;
 
 bool readNumber(const QByteArray &text, int low, int high, int *value)
 {
@@ -35,8 +36,10 @@ bool parseLine(const QList<QByteArray> &fields, HistoryFile::Answer *answer)
 {
     if (fields.size() != 5)
         return false;
-    answer->at = QDateTime::fromString(QString::fromLatin1(fields[0]), Qt::ISODate);
-    if (!answer->at.isValid() || fields[0].size() != 19)
+    // Local time, to the second, as written: no offset, and no time a clock change skips.
+    const QString time = QString::fromLatin1(fields[0]);
+    answer->at = QDateTime::fromString(time, timeFormat);
+    if (!answer->at.isValid() || answer->at.toString(timeFormat) != time)
         return false;
     int code = 0;
     if (!readNumber(fields[1], -32768, 32767, &code))
@@ -74,9 +77,9 @@ bool writeAll(int fd, const QByteArray &bytes)
 QByteArray HistoryFile::formatLine(const Answer &answer)
 {
     const int unit = answer.character.isEmpty() ? 0 : answer.character.at(0).unicode();
-    return answer.at.toString(u"yyyy-MM-ddTHH:mm:ss"_s).toLatin1() + ' '
-            + QByteArray::number(unit > 32767 ? unit - 65536 : unit) + ' ' + (answer.right ? "r " : "m ")
-            + QByteArray::number(answer.milliseconds) + ' ' + QByteArray::number(answer.box) + '\n';
+    return answer.at.toString(timeFormat).toLatin1() + ' ' + QByteArray::number(unit > 32767 ? unit - 65536 : unit)
+            + ' ' + (answer.right ? "r " : "m ") + QByteArray::number(answer.milliseconds) + ' '
+            + QByteArray::number(answer.box) + '\n';
 }
 
 HistoryFile::ParseResult HistoryFile::parse(const QByteArray &bytes)

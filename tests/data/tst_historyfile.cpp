@@ -123,11 +123,13 @@ void TestHistoryFile::unreadableLinesAreSkipped()
                             "2024-05-06T18:00:00 -10000 r 1830 2\n" // half a surrogate pair
                             "2024-05-06T18:00:00 20013 r 1830 6\n"  // no box 6
                             "2024-13-06T18:00:00 20013 r 1830 2\n"  // no month 13
+                            "2024-05-06T18:00-07 20013 r 1830 2\n"  // a time with an offset
+                            "2024-05-06T18:00:0 20013 r 1830 2\n"   // not as written
                             "garbage\n"
                             "2024-05-07T18:00:00 97 r 0 5\n";
     const HistoryFile::ParseResult parsed = HistoryFile::parse(text);
     QCOMPARE(parsed.answers.size(), 2);
-    QCOMPARE(parsed.skipped, 5);
+    QCOMPARE(parsed.skipped, 7);
     QCOMPARE(parsed.answers.last(), sample().at(2));
 }
 
