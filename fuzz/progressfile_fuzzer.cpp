@@ -1,6 +1,10 @@
-// libFuzzer target for the progress-file reader. Any bytes may lie in Tolvani.progress: parse
-// must either refuse them with a reason or return a table that the writer stores and the
-// reader gives back unchanged.
+// libFuzzer target for the readers of a child's files: the memory (Tolvani.child-<n>.progress),
+// the history (Tolvani.child-<n>.history) and the children file, each handed the same bytes.
+// The memory reader must either refuse them with a reason or return a table that the writer
+// stores and the reader gives back unchanged; the history reader keeps what it can read and
+// skips the rest, and its answers written again read back the same; the children file likewise.
+#include "data/family.h"
+#include "data/historyfile.h"
 #include "data/progressfile.h"
 
 #include <QByteArray>
@@ -21,11 +25,40 @@ namespace {
 
 }
 
+void checkHistory(const QByteArray &bytes)
+{
+    const HistoryFile::ParseResult result = HistoryFile::parse(bytes);
+    QByteArray again;
+    for (const HistoryFile::Answer &a : result.answers) {
+        if (a.character.size() != 1 || a.character.at(0).isSurrogate() || a.box < 1 || a.box > 5 || a.milliseconds < 0)
+            fault("a history answer is out of its range", {});
+        again += HistoryFile::formatLine(a);
+    }
+    const HistoryFile::ParseResult reread = HistoryFile::parse(again);
+    if (reread.skipped != 0 || reread.answers != result.answers)
+        fault("written history answers do not read back the same", {});
+}
+
+void checkChildren(const QByteArray &bytes)
+{
+    const Family::ParseResult result = Family::parse(bytes);
+    if (!result.ok()) {
+        if (!result.children.isEmpty())
+            fault("a refused children file still yields children", {});
+        return;
+    }
+    const Family::ParseResult again = Family::parse(Family::format(result.children));
+    if (!again.ok() || again.children != result.children)
+        fault("a written children file does not read back the same", {});
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // No copy: a read past the last byte lands outside the fuzzer's buffer and is caught.
     const QByteArray bytes
             = QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    checkHistory(bytes);
+    checkChildren(bytes);
     const ProgressFile::ParseResult result = ProgressFile::parse(bytes);
     if (!result.ok()) {
         if (!result.table.isEmpty())

@@ -127,3 +127,18 @@ ProgressFile::LoadResult ProgressFile::load(const QString &path, const QDateTime
     qWarning("%s cannot be read (%s); kept as %s", qPrintable(path), qPrintable(why), qPrintable(aside));
     return {{}, aside, {}};
 }
+
+ProgressFile::ParseResult ProgressFile::peek(const QString &path)
+{
+    if (QFileInfo(path).isSymLink())
+        return {{}, u"%1 is a link"_s.arg(path)};
+    const SaveFile::ReadResult file = SaveFile::read(path, MaxProgressBytes);
+    switch (file.refusal) {
+    case SaveFile::Refusal::None: return parse(file.bytes);
+    case SaveFile::Refusal::Missing: return {};
+    case SaveFile::Refusal::NotRegular: return {{}, u"%1 is not a regular file"_s.arg(path)};
+    case SaveFile::Refusal::TooLarge: return {{}, u"%1 is larger than %2 bytes"_s.arg(path).arg(MaxProgressBytes)};
+    case SaveFile::Refusal::Unreadable: return {{}, file.why};
+    }
+    return {};
+}

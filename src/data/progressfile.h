@@ -5,12 +5,14 @@
 #include <QMap>
 #include <QString>
 
-// What the listening game remembers of each character: "Tolvani.progress" beside the list file.
-// One line a character, five fields apart by spaces:
+// What the listening game remembers of each character, one file a child beside the list file
+// (Family::memoryPath; "Tolvani.progress" in the versions before children). One line a character, five fields apart by
+// spaces:
 //   <code> <box> <right> <missed> <last day>
 // the code as in the list file (the UTF-16 code unit as a signed 16-bit number), the box from 1
-// to 5, how often the child found the character at the first try and how often not, and the last
-// day it was asked (yyyy-MM-dd, "-" before the first time). Lines starting with # are notes.
+// to 5, how often the child found the character at the first try and how often not, and the day
+// it came into its box (yyyy-MM-dd, "-" before the first time; in the versions before children,
+// the last day it was asked, which is never earlier). Lines starting with # are notes.
 // Characters deleted from the list keep their lines, so a character added again has its history.
 namespace ProgressFile {
 
@@ -29,7 +31,7 @@ using Table = QMap<QString, Entry>;
 constexpr int LowestBox = 1;
 constexpr int HighestBox = 5;
 
-// Program directory + "/Tolvani.progress".
+// Program directory + "/Tolvani.progress": the one memory of the versions before children.
 QString path();
 
 struct ParseResult
@@ -57,5 +59,9 @@ struct LoadResult
 // <path>.bad-<yyyyMMdd-HHmmss> (with a number behind when that name is taken), so that nothing
 // is lost and the game starts afresh.
 LoadResult load(const QString &path, const QDateTime &now);
+
+// Reads the file for looking only: nothing is moved; a file that cannot be read gives an empty
+// table and the reason.
+ParseResult peek(const QString &path);
 
 }

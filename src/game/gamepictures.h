@@ -1,4 +1,6 @@
 #pragma once
+#include "data/family.h"
+
 #include <QColor>
 #include <QIcon>
 
@@ -9,6 +11,8 @@ namespace GamePictures {
 QIcon loudspeaker();
 QIcon again();
 QIcon close();
+// A child's animal: a picture a child knows as its own.
+QIcon animal(Family::Animal animal);
 
 enum class Star { Empty, Pale, Gold };
 // A five-pointed star filling a square of the given side, centred on (x, y).

@@ -8,12 +8,13 @@
 
 using namespace Qt::StringLiterals;
 
-ListeningGame::ListeningGame(const QStringList &list, const QString &progressPath, Today today,
-                             QRandomGenerator *random)
+ListeningGame::ListeningGame(const QStringList &list, const QString &progressPath, const QString &historyPath,
+                             Clock now, QRandomGenerator *random)
     : m_list(list)
     , m_recorded(recordedOf(list))
     , m_path(progressPath)
-    , m_today(std::move(today))
+    , m_historyPath(historyPath)
+    , m_now(std::move(now))
     , m_random(random)
 {
     ProgressFile::LoadResult loaded = ProgressFile::load(m_path, QDateTime::currentDateTime());
@@ -71,15 +72,30 @@ bool ListeningGame::roundOver() const
 
 QString ListeningGame::pickAnswer()
 {
-    const QDate today = m_today();
+    const QDate today = m_now().date();
+    if (m_askedDay != today) {
+        m_askedDay = today;
+        m_askedToday.clear();
+        m_toCheck.clear();
+    }
     QStringList candidates = m_recorded;
     if (candidates.size() > 1)
         candidates.removeOne(m_question.answer);
     QStringList due;
     std::copy_if(candidates.cbegin(), candidates.cend(), std::back_inserter(due),
                  [&](const QString &c) { return isDue(entry(c), today); });
+    // Each due character comes once a day before the weak ones come again, so that a known one
+    // in a higher box is asked on its day and not crowded out by box 1.
+    QStringList fresh;
+    std::copy_if(due.cbegin(), due.cend(), std::back_inserter(fresh),
+                 [&](const QString &c) { return !m_askedToday.contains(c); });
+    // A character moved up today is asked again before box 1 comes again: a lucky guess seldom
+    // holds.
+    QStringList check;
+    std::copy_if(candidates.cbegin(), candidates.cend(), std::back_inserter(check),
+                 [&](const QString &c) { return m_toCheck.contains(c); });
     // When nothing is due the child still plays: the lowest box comes first all the same.
-    const QStringList &pool = due.isEmpty() ? candidates : due;
+    const QStringList &pool = !fresh.isEmpty() ? fresh : !check.isEmpty() ? check : !due.isEmpty() ? due : candidates;
     int lowest = ProgressFile::HighestBox;
     for (const QString &c : pool)
         lowest = std::min(lowest, entry(c).box);
@@ -100,34 +116,65 @@ const ListeningGame::Question &ListeningGame::nextQuestion()
     std::shuffle(cards.begin(), cards.end(), *m_random);
     m_question = {answer, cards};
     m_answered = false;
-    m_missed = false;
+    m_tried.clear();
+    m_counted = false;
+    m_heardAt = {};
+    if (!m_askedToday.contains(answer))
+        m_askedToday.append(answer);
+    if (m_toCheck.contains(answer) && --m_toCheck[answer] <= 0)
+        m_toCheck.remove(answer);
     return m_question;
+}
+
+void ListeningGame::heard()
+{
+    if (!m_answered && !m_heardAt.isValid())
+        m_heardAt = m_now();
 }
 
 ListeningGame::Choice ListeningGame::choose(const QString &card)
 {
+    const QDateTime now = m_now();
+    const bool burst = m_lastClick.isValid() && m_lastClick.msecsTo(now) < BurstGap;
+    m_lastClick = now;
+    ++m_clicks;
     if (m_answered || !m_question.cards.contains(card))
         return Choice::NotAsked;
-    ProgressFile::Entry &e = m_progress[m_question.answer];
-    e.last = m_today();
+    if (m_tried.contains(card))
+        return Choice::Tried;
+    m_tried.append(card);
     const bool right = card == m_question.answer;
+    if (m_tried.size() == 1) {
+        m_counted = m_heardAt.isValid() && !burst;
+        if (m_counted) {
+            ++m_countedAnswers;
+            ProgressFile::Entry &e = m_progress[m_question.answer];
+            const QDate today = now.date();
+            if (!right) {
+                m_toCheck.remove(m_question.answer);
+                e.missed += 1;
+                e.box = ProgressFile::LowestBox;
+                e.last = today;
+            } else {
+                e.right += 1;
+                if (isDue(e, today)) {
+                    e.box = std::min(e.box + 1, int(ProgressFile::HighestBox));
+                    e.last = today;
+                    m_toCheck[m_question.answer] = e.box;
+                }
+            }
+            save(m_question.answer, right, m_heardAt.msecsTo(now));
+        }
+    }
     if (right) {
         m_answered = true;
-        if (!m_missed) {
-            e.right += 1;
-            e.box = std::min(e.box + 1, int(ProgressFile::HighestBox));
-        }
-        m_marks[m_marks.indexOf(Mark::Open)] = m_missed ? Mark::RightAfterMiss : Mark::RightFirstTry;
-    } else if (!m_missed) {
-        m_missed = true;
-        e.missed += 1;
-        e.box = ProgressFile::LowestBox;
+        m_marks[m_marks.indexOf(Mark::Open)]
+                = m_tried.size() == 1 && m_counted ? Mark::RightFirstTry : Mark::RightAfterMiss;
     }
-    save();
     return right ? Choice::Right : Choice::Wrong;
 }
 
-void ListeningGame::save()
+void ListeningGame::save(const QString &character, bool right, qint64 milliseconds)
 {
     if (!m_mayWrite)
         return;
@@ -135,5 +182,14 @@ void ListeningGame::save()
     if (!error.isEmpty()) {
         qWarning("cannot save %s: %s", qPrintable(m_path), qPrintable(error));
         m_problem = u"学习情况没有保存：%1"_s.arg(error);
+    }
+    if (m_historyPath.isEmpty())
+        return;
+    const HistoryFile::Answer answer{m_now(), character, right, int(std::clamp<qint64>(milliseconds, 0, 3600 * 1000)),
+                                     m_progress.value(character).box};
+    if (const QString why = HistoryFile::append(m_historyPath, answer); !why.isEmpty()) {
+        qWarning("cannot append to %s: %s", qPrintable(m_historyPath), qPrintable(why));
+        if (error.isEmpty())
+            m_problem = u"练习记录没有保存：%1"_s.arg(why);
     }
 }

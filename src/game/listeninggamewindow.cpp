@@ -1,6 +1,7 @@
 #include "game/listeninggamewindow.h"
 #include "data/pinyintable.h"
 #include "data/soundlibrary.h"
+#include "game/childwindows.h"
 #include "game/gamecard.h"
 #include "game/gamepictures.h"
 #include "game/holdbutton.h"
@@ -54,16 +55,27 @@ QPushButton *pictureButton(const QIcon &icon, const QRect &place, QWidget *paren
 
 }
 
-void ListeningGameWindow::play(const QStringList &characters, QWidget *parent)
+int ListeningGameWindow::play(const QStringList &characters, Family::Children &children, QWidget *parent)
 {
-    ListeningGame game(characters, ProgressFile::path(), &QDate::currentDate, QRandomGenerator::global());
-    if (!game.canPlay()) {
+    if (ListeningGame::recordedOf(characters).size() < ListeningGame::MinimumCharacters) {
         QMessageBox box(QMessageBox::Information, caption, tooFewMessage(), QMessageBox::Ok, parent);
         box.exec();
-        return;
+        return 0;
     }
-    ListeningGameWindow window(game, parent);
+    int child = children.isEmpty() ? 1 : children.first().number;
+    if (children.size() > 1) {
+        ChildPickerWindow picker(children, parent);
+        if (picker.exec() != QDialog::Accepted)
+            return 0;
+        child = picker.chosen();
+    }
+    ListeningGame game(characters, Family::memoryPath(child), Family::historyPath(child), &QDateTime::currentDateTime,
+                       QRandomGenerator::global());
+    ListeningGameWindow window(game, parent, children, child);
+    connect(&window, &ListeningGameWindow::childrenChanged, &window,
+            [&children](const Family::Children &changed) { children = changed; });
     window.exec();
+    return child;
 }
 
 QString ListeningGameWindow::tooFewMessage()
@@ -71,10 +83,13 @@ QString ListeningGameWindow::tooFewMessage()
     return u"听音找字至少需要四个已录音的生字。\n请先在“系统维护”中添加生字并录音。"_s;
 }
 
-ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent)
+ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent, const Family::Children &children,
+                                         int child)
     : FixedWindow(caption, {480, 555, 11130, 7545}, parent)
     , MMControl1(new MMControl(this))
     , m_game(game)
+    , m_children(children)
+    , m_child(child)
     , m_speaker(new Speaker(MMControl1))
     , m_next(new QTimer(this))
     , m_pages(new QStackedWidget(this))
@@ -136,16 +151,17 @@ void ListeningGameWindow::ask()
         m_cards[i]->setState(GameCard::State::Plain);
     }
     m_pinyin->hide();
-    m_speaker->say({voiceOf(question.answer)});
+    m_speaker->say({voiceOf(question.answer)}, [this] { m_game.heard(); });
 }
 
 void ListeningGameWindow::cardClicked(int index)
 {
+    // Every click goes to the rules, also on a card already tried: a burst of clicks is a guess.
     GameCard *card = m_cards[index];
-    if (card->state() != GameCard::State::Plain)
-        return;
     const QString chosen = m_game.question().cards.value(index);
-    switch (m_game.choose(chosen)) {
+    const ListeningGame::Choice choice
+            = card->text().isEmpty() ? ListeningGame::Choice::NotAsked : m_game.choose(chosen);
+    switch (choice) {
     case ListeningGame::Choice::Right:
         card->setState(GameCard::State::Lit);
         m_pinyin->setText(PinyinTable::readingOf(chosen));
@@ -156,9 +172,10 @@ void ListeningGameWindow::cardClicked(int index)
         break;
     case ListeningGame::Choice::Wrong:
         card->setState(GameCard::State::Dimmed);
-        m_speaker->say({gentle(), voiceOf(chosen), voiceOf(m_game.question().answer)});
+        m_speaker->say({gentle(), voiceOf(chosen), voiceOf(m_game.question().answer)}, [this] { m_game.heard(); });
         break;
-    case ListeningGame::Choice::NotAsked: break;
+    case ListeningGame::Choice::NotAsked:
+    case ListeningGame::Choice::Tried: break;
     }
 }
 
@@ -169,7 +186,7 @@ void ListeningGameWindow::listenAgain()
         || std::any_of(m_cards.cbegin(), m_cards.cend(),
                        [](GameCard *c) { return c->state() == GameCard::State::Lit; }))
         return;
-    m_speaker->say({voiceOf(m_game.question().answer)});
+    m_speaker->say({voiceOf(m_game.question().answer)}, [this] { m_game.heard(); });
 }
 
 void ListeningGameWindow::showEnd()
@@ -197,7 +214,11 @@ void ListeningGameWindow::again()
 void ListeningGameWindow::showProgress()
 {
     m_speaker->hush();
-    ProgressWindow window(m_game.list(), m_game.progress(), this, m_game.progressProblem());
+    ProgressWindow window(m_game.list(), m_children, m_child, this, m_game.progressProblem());
+    connect(&window, &ProgressWindow::childrenChanged, this, [this](const Family::Children &changed) {
+        m_children = changed;
+        emit childrenChanged(changed);
+    });
     window.exec();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/family.h"
 #include "game/listeninggame.h"
 #include "widgets/fixedwindow.h"
 
@@ -27,11 +28,15 @@ public:
     static constexpr int NextQuestionDelay = 1500; // ms after the right card has been spoken
 
     // The way in from the card board: the game on the recorded characters of the list, or, with
-    // fewer than four of them, a message for the parent and no game.
-    static void play(const QStringList &characters, QWidget *parent);
+    // fewer than four of them, a message for the parent and no game. With two or more children
+    // the child picks its picture first (ChildPickerWindow); the game keeps that child's memory.
+    // `children` follows what the parent changes in the parent's view. Returns the number of the
+    // child who played, 0 when no game was played.
+    static int play(const QStringList &characters, Family::Children &children, QWidget *parent);
     static QString tooFewMessage();
 
-    ListeningGameWindow(ListeningGame &game, QWidget *parent);
+    // `children` and `child`: whose memory the game keeps, for the parent's view.
+    ListeningGameWindow(ListeningGame &game, QWidget *parent, const Family::Children &children = {}, int child = 1);
 
     GameCard *card(int index) const { return m_cards.at(index); }
     QPushButton *listenButton() const { return m_listen; }
@@ -48,6 +53,10 @@ public:
 
     void done(int result) override;
 
+signals:
+    // The parent changed the children in the parent's view.
+    void childrenChanged(const Family::Children &children);
+
 protected:
     void cancelKey() override { close(); }
     void showEvent(QShowEvent *event) override;
@@ -61,6 +70,8 @@ private:
     void showProgress();
 
     ListeningGame &m_game;
+    Family::Children m_children;
+    int m_child = 1;
     Speaker *m_speaker = nullptr;
     QTimer *m_next = nullptr;
     QStackedWidget *m_pages = nullptr;

@@ -1,12 +1,16 @@
 #include "game/progresswindow.h"
 #include "data/pinyintable.h"
 #include "data/soundlibrary.h"
+#include "game/childwindows.h"
+#include "game/gamepictures.h"
 #include "widgets/look.h"
 #include "widgets/missingvoices.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -14,6 +18,77 @@
 #include <tuple>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor askedColour(160, 210, 160);
+const QColor knownColour(0, 110, 0);
+
+QTableWidget *plainTable(const QStringList &headers, QWidget *parent)
+{
+    auto *table = new QTableWidget(0, int(headers.size()), parent);
+    table->setHorizontalHeaderLabels(headers);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+QString day(QDate date)
+{
+    return date.isValid() ? date.toString(Qt::ISODate) : u"—"_s;
+}
+
+}
+
+WeekChart::WeekChart(QWidget *parent)
+    : QWidget(parent)
+{}
+
+void WeekChart::setWeeks(const QList<LearningHistory::Week> &weeks)
+{
+    m_weeks = weeks;
+    update();
+}
+
+void WeekChart::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setPen(Qt::gray);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (m_weeks.isEmpty())
+        return;
+    const int legend = 20, labels = 18;
+    const QRect plot = rect().adjusted(8, 8, -8, -(legend + labels));
+    int most = 1;
+    for (const LearningHistory::Week &w : m_weeks)
+        most = std::max(most, w.asked);
+    const qreal slot = qreal(plot.width()) / m_weeks.size();
+    p.setFont(Look::songFont(8));
+    for (int i = 0; i < m_weeks.size(); ++i) {
+        const LearningHistory::Week &w = m_weeks[i];
+        const qreal left = plot.left() + i * slot + slot * 0.15;
+        const qreal bar = slot * 0.35;
+        const auto drawBar = [&](qreal x, int value, const QColor &colour) {
+            const qreal h = qreal(plot.height()) * value / most;
+            p.fillRect(QRectF(x, plot.bottom() - h, bar, h), colour);
+        };
+        drawBar(left, w.asked, askedColour);
+        drawBar(left + bar, w.newlyKnown, knownColour);
+        p.setPen(Qt::black);
+        p.drawText(QRectF(plot.left() + i * slot, plot.bottom() + 2, slot, labels), Qt::AlignCenter,
+                   w.monday.toString(u"M/d"_s));
+    }
+    p.drawLine(plot.bottomLeft(), plot.bottomRight());
+    const int y = height() - legend + 4;
+    p.fillRect(8, y + 3, 10, 10, askedColour);
+    p.drawText(22, y, 100, 16, Qt::AlignVCenter, u"练习的字"_s);
+    p.fillRect(110, y + 3, 10, 10, knownColour);
+    p.drawText(124, y, 100, 16, Qt::AlignVCenter, u"新学会的字"_s);
+}
 
 QList<ProgressWindow::Row> ProgressWindow::rows(const QStringList &list, const ProgressFile::Table &progress)
 {
@@ -24,70 +99,141 @@ QList<ProgressWindow::Row> ProgressWindow::rows(const QStringList &list, const P
             continue;
         seen.append(character);
         const QString path = SoundLibrary::characterPath(character);
-        rows.append(
-                {character, progress.value(character), SoundLibrary::exists(path), SoundLibrary::isSynthetic(path)});
+        const ProgressFile::Entry entry = progress.value(character);
+        const bool asked = entry.last.isValid() || entry.right > 0 || entry.missed > 0;
+        rows.append({character, entry, asked, SoundLibrary::exists(path), SoundLibrary::isSynthetic(path)});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
-        return std::tuple(a.entry.box, -a.entry.missed, a.entry.right)
-                < std::tuple(b.entry.box, -b.entry.missed, b.entry.right);
+        return std::tuple(!a.asked, a.entry.box, -a.entry.missed, a.entry.right)
+                < std::tuple(!b.asked, b.entry.box, -b.entry.missed, b.entry.right);
     });
     return rows;
 }
 
-ProgressWindow::ProgressWindow(const QStringList &list, const ProgressFile::Table &progress, QWidget *parent,
-                               const QString &problem)
-    : FixedWindow(u"Tolvani——学习情况"_s, {1200, 900, 8700, 6600}, parent)
+ProgressWindow::ProgressWindow(const QStringList &list, const Family::Children &children, int child, QWidget *parent,
+                               const QString &problem, QDate today)
+    : FixedWindow(u"Tolvani——学习情况"_s, {600, 450, 13500, 8400}, parent)
     , m_list(list)
-    , m_progress(progress)
+    , m_children(children)
+    , m_firstProblem(problem)
+    , m_problemChild(child)
+    , m_today(today)
 {
     setFont(Look::songFont(10.5));
-    const QStringList headers = {u"字"_s, u"拼音"_s, u"掌握"_s, u"答对"_s, u"答错"_s, u"最近练习"_s, u"录音"_s};
-    m_table = new QTableWidget(0, int(headers.size()), this);
-    m_table->setGeometry(Look::twipsRect(105, 105, 8490, 5760));
-    m_table->setHorizontalHeaderLabels(headers);
-    m_table->verticalHeader()->hide();
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    auto *who = new QLabel(u"孩子："_s, this);
+    who->setGeometry(8, 10, 48, 26);
+    m_childBox = new QComboBox(this);
+    m_childBox->setGeometry(56, 8, 190, 30);
+    m_childBox->setIconSize({24, 24});
+    m_addChild = new QPushButton(u"添加孩子……"_s, this);
+    m_addChild->setGeometry(256, 8, 110, 30);
+    m_renameChild = new QPushButton(u"改名字……"_s, this);
+    m_renameChild->setGeometry(372, 8, 100, 30);
+    m_removeChild = new QPushButton(u"移除……"_s, this);
+    m_removeChild->setGeometry(478, 8, 90, 30);
+    for (QPushButton *b : {m_addChild, m_renameChild, m_removeChild})
+        b->setAutoDefault(false);
+    connect(m_addChild, &QPushButton::clicked, this, &ProgressWindow::addChild);
+    connect(m_renameChild, &QPushButton::clicked, this, &ProgressWindow::renameChild);
+    connect(m_removeChild, &QPushButton::clicked, this, &ProgressWindow::removeChild);
+
+    m_table = plainTable({u"字"_s, u"拼音"_s, u"掌握"_s, u"答对"_s, u"答错"_s, u"最近练习"_s, u"录音"_s, u"最近答对"_s},
+                         this);
+    m_table->setGeometry(8, 46, 576, 440);
+
+    auto *weeksTitle = new QLabel(u"最近几周"_s, this);
+    weeksTitle->setGeometry(594, 46, 298, 22);
+    m_weekTable = plainTable({u"周一"_s, u"玩了几天"_s, u"练习的字"_s, u"新学会"_s}, this);
+    m_weekTable->setGeometry(594, 70, 298, 196);
+    m_weekTable->verticalHeader()->setDefaultSectionSize(26);
+    m_weekTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_chart = new WeekChart(this);
+    m_chart->setGeometry(594, 274, 298, 212);
 
     m_voice = new QPushButton(u"给没有录音的字配上合成语音"_s, this);
-    m_voice->setGeometry(Look::twipsRect(105, 6015, 3360, 435));
+    m_voice->setGeometry(8, 496, 224, 29);
     m_voice->setAutoDefault(false);
     connect(m_voice, &QPushButton::clicked, this, &ProgressWindow::giveVoices);
     m_close = new QPushButton(u"关闭"_s, this);
-    m_close->setGeometry(Look::twipsRect(7335, 6015, 1260, 435));
+    m_close->setGeometry(792, 496, 100, 29);
     m_close->setAutoDefault(false);
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
-    m_problem = new QLabel(problem, this);
-    m_problem->setGeometry(Look::twipsRect(3570, 5940, 3660, 600));
+    m_problem = new QLabel(this);
+    m_problem->setGeometry(240, 488, 544, 64);
     m_problem->setFont(Look::songFont(9));
     m_problem->setWordWrap(true);
     m_problem->setStyleSheet(u"color: #b00000"_s);
-    m_problem->setToolTip(problem);
+
+    if (m_children.isEmpty())
+        m_children.append({1, Family::Animal::Cat, u"宝宝"_s});
+    fillChildren(child);
+    connect(m_childBox, &QComboBox::currentIndexChanged, this, &ProgressWindow::showChild);
+    showChild();
+}
+
+int ProgressWindow::child() const
+{
+    return m_childBox->currentData().toInt();
+}
+
+void ProgressWindow::fillChildren(int select)
+{
+    const QSignalBlocker quiet(m_childBox);
+    m_childBox->clear();
+    for (const Family::Child &c : m_children)
+        m_childBox->addItem(GamePictures::animal(c.animal), c.name, c.number);
+    m_childBox->setCurrentIndex(std::max(0, m_childBox->findData(select)));
+    m_removeChild->setEnabled(m_children.size() > 1);
+}
+
+void ProgressWindow::showChild()
+{
+    const int number = child();
+    QStringList problems;
+    if (number == m_problemChild && !m_firstProblem.isEmpty())
+        problems << m_firstProblem;
+    const ProgressFile::ParseResult memory = ProgressFile::peek(Family::memoryPath(number));
+    m_progress = memory.table;
+    if (!memory.ok())
+        problems << u"学习情况文件读不出来：%1"_s.arg(memory.error);
+    const HistoryFile::ReadResult history = HistoryFile::read(Family::historyPath(number));
+    m_history = history.answers;
+    if (!history.error.isEmpty())
+        problems << u"练习记录读不出来：%1"_s.arg(history.error);
+    m_problem->setText(problems.join(u'\n'));
+    m_problem->setToolTip(m_problem->text());
     fill();
 }
 
 void ProgressWindow::fill()
 {
     const QList<Row> all = rows(m_list, m_progress);
+    const QMap<QString, QDate> lastRight = LearningHistory::lastRight(m_history);
+    QMap<QString, QDate> lastPractised;
+    for (const HistoryFile::Answer &a : m_history)
+        lastPractised[a.character] = std::max(lastPractised.value(a.character), a.at.date());
     m_table->setRowCount(int(all.size()));
     for (int r = 0; r < all.size(); ++r) {
         const Row &row = all[r];
         const ProgressFile::Entry &e = row.entry;
-        const QString stars = QString(e.box, u'★') + QString(ProgressFile::HighestBox - e.box, u'☆');
+        const QString box
+                = row.asked ? QString(e.box, u'★') + QString(ProgressFile::HighestBox - e.box, u'☆') : u"未练习"_s;
+        const QDate practised = std::max(lastPractised.value(row.character), e.last);
         const QStringList cells = {row.character,
                                    PinyinTable::readingOf(row.character),
-                                   stars,
+                                   box,
                                    QString::number(e.right),
                                    QString::number(e.missed),
-                                   e.last.isValid() ? e.last.toString(Qt::ISODate) : u"—"_s,
+                                   day(practised),
                                    row.synthetic          ? u"合成"_s
                                            : row.recorded ? u"有"_s
-                                                          : u"无"_s};
+                                                          : u"无"_s,
+                                   day(lastRight.value(row.character))};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignVCenter | Qt::AlignLeft);
+            if (!row.asked)
+                item->setForeground(Qt::gray);
             m_table->setItem(r, c, item);
         }
         m_table->item(r, 0)->setFont(Look::songFont(18));
@@ -95,6 +241,19 @@ void ProgressWindow::fill()
     m_table->resizeColumnsToContents();
     m_table->resizeRowsToContents();
     m_voice->setEnabled(std::any_of(all.cbegin(), all.cend(), [](const Row &row) { return !row.recorded; }));
+
+    const QList<LearningHistory::Week> weeks = LearningHistory::weeks(m_history, m_today, WeekCount);
+    m_weekTable->setRowCount(int(weeks.size()));
+    for (int r = 0; r < weeks.size(); ++r) {
+        // The latest week on top.
+        const LearningHistory::Week &w = weeks[weeks.size() - 1 - r];
+        const QStringList cells = {w.monday.toString(Qt::ISODate), QString::number(w.daysPlayed),
+                                   QString::number(w.asked), QString::number(w.newlyKnown)};
+        for (int c = 0; c < cells.size(); ++c)
+            m_weekTable->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+    m_weekTable->resizeColumnsToContents();
+    m_chart->setWeeks(weeks);
 }
 
 void ProgressWindow::giveVoices()
@@ -107,6 +266,75 @@ void ProgressWindow::giveVoices()
     fill();
     if (const QString summary = MissingVoices::summary(result); !summary.isEmpty()) {
         QMessageBox box(QMessageBox::Information, windowTitle(), summary, QMessageBox::Ok, this);
+        box.exec();
+    }
+}
+
+bool ProgressWindow::saveChildren(const Family::Children &children)
+{
+    if (const QString why = Family::write(children); !why.isEmpty()) {
+        QMessageBox box(QMessageBox::Information, windowTitle(), u"孩子名单没有保存：%1"_s.arg(why), QMessageBox::Ok,
+                        this);
+        box.exec();
+        return false;
+    }
+    m_children = children;
+    return true;
+}
+
+void ProgressWindow::addChild()
+{
+    Family::Child fresh{Family::freeNumber(m_children), Family::Animal(m_children.size() % Family::AnimalCount), {}};
+    ChildDialog dialog(u"Tolvani——添加孩子"_s, fresh, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Family::Children children = m_children;
+    children.append(dialog.child());
+    if (!saveChildren(children))
+        return;
+    fillChildren(dialog.child().number);
+    showChild();
+    emit childrenChanged(m_children);
+}
+
+void ProgressWindow::renameChild()
+{
+    const int index = m_childBox->currentIndex();
+    ChildDialog dialog(u"Tolvani——改名字"_s, m_children.at(index), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Family::Children children = m_children;
+    children[index] = dialog.child();
+    if (!saveChildren(children))
+        return;
+    fillChildren(children[index].number);
+    emit childrenChanged(m_children);
+}
+
+void ProgressWindow::removeChild()
+{
+    if (m_children.size() < 2)
+        return;
+    const Family::Child gone = m_children.at(m_childBox->currentIndex());
+    QMessageBox ask(
+            QMessageBox::Question, windowTitle(),
+            u"要把“%1”从孩子名单中移除吗？\n%1的学习情况和练习记录不会删除，会改名留在文件夹里。"_s.arg(gone.name),
+            QMessageBox::NoButton, this);
+    QPushButton *yes = ask.addButton(u"移除"_s, QMessageBox::AcceptRole);
+    ask.addButton(u"取消"_s, QMessageBox::RejectRole);
+    ask.exec();
+    if (ask.clickedButton() != yes)
+        return;
+    Family::Children children = m_children;
+    const QString why = Family::remove(children, gone.number, QDateTime::currentDateTime());
+    if (children.size() < m_children.size()) {
+        m_children = children;
+        fillChildren(m_children.first().number);
+        showChild();
+        emit childrenChanged(m_children);
+    }
+    if (!why.isEmpty()) {
+        QMessageBox box(QMessageBox::Information, windowTitle(), why, QMessageBox::Ok, this);
         box.exec();
     }
 }

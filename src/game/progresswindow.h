@@ -1,51 +1,108 @@
 #pragma once
+#include "data/family.h"
+#include "data/historyfile.h"
 #include "data/progressfile.h"
+#include "game/learninghistory.h"
 #include "widgets/fixedwindow.h"
 
 #include <QStringList>
+#include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
 
-// The parent's view of what the child has learned: every character of the list with its pinyin,
-// its box (as stars), how often it was found and missed, the last day it was asked and whether it
-// has a recording (合成 for the synthetic voice); the weakest first. One button gives every
-// character without a recording the synthetic voice. Esc and its close button close it.
+// Bars of the last weeks: characters asked (light) and newly known (dark), drawn with QPainter.
+class WeekChart : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WeekChart(QWidget *parent = nullptr);
+    void setWeeks(const QList<LearningHistory::Week> &weeks);
+    const QList<LearningHistory::Week> &weeks() const { return m_weeks; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QList<LearningHistory::Week> m_weeks;
+};
+
+// The parent's view of what a child has learned (学习情况). At the top the child, with buttons to
+// add, rename and remove children. The table has every character of the list with its pinyin,
+// its box (as stars), how often it was found and missed, the last day it was practised, whether
+// it has a recording (合成 for the synthetic voice) and the last day it was found; the weakest
+// first, and last those never asked (未练习). Beside it the last weeks: days played, characters
+// asked, characters newly known, and a bar chart. One button gives every character without a
+// recording the synthetic voice. Esc and its close button close it.
 class ProgressWindow : public FixedWindow
 {
     Q_OBJECT
 public:
+    static constexpr int WeekCount = 6;
+    enum Column { Character, Pinyin, Box, Right, Missed, LastPractised, Recording, LastRight };
+
     struct Row
     {
         QString character;
         ProgressFile::Entry entry;
+        bool asked = false;
         bool recorded = false;
         bool synthetic = false;
     };
-    // The list's distinct characters, weakest first: lowest box, then most missed, then fewest
-    // right; characters alike stay in list order.
+    // The list's distinct characters: those asked weakest first (lowest box, then most missed,
+    // then fewest right), then those never asked; characters alike stay in list order.
     static QList<Row> rows(const QStringList &list, const ProgressFile::Table &progress);
 
-    // `problem`: what went wrong with the progress file, shown under the table.
-    ProgressWindow(const QStringList &list, const ProgressFile::Table &progress, QWidget *parent,
-                   const QString &problem = {});
+    // Shows the child of number `child` first; `problem`: what went wrong with its memory.
+    ProgressWindow(const QStringList &list, const Family::Children &children, int child, QWidget *parent,
+                   const QString &problem = {}, QDate today = QDate::currentDate());
 
+    QComboBox *childBox() const { return m_childBox; }
+    QPushButton *addChildButton() const { return m_addChild; }
+    QPushButton *renameChildButton() const { return m_renameChild; }
+    QPushButton *removeChildButton() const { return m_removeChild; }
     QTableWidget *table() const { return m_table; }
+    QTableWidget *weekTable() const { return m_weekTable; }
+    WeekChart *weekChart() const { return m_chart; }
     QPushButton *closeButton() const { return m_close; }
     QPushButton *voiceButton() const { return m_voice; }
     QLabel *problemLabel() const { return m_problem; }
+    const Family::Children &children() const { return m_children; }
+    int child() const;
+
+signals:
+    // The parent added, renamed or removed a child; the children file has been written.
+    void childrenChanged(const Family::Children &children);
 
 protected:
     void cancelKey() override;
 
 private:
+    void fillChildren(int select);
+    void showChild();
     void fill();
     void giveVoices();
+    void addChild();
+    void renameChild();
+    void removeChild();
+    bool saveChildren(const Family::Children &children);
 
     QStringList m_list;
+    Family::Children m_children;
+    QString m_firstProblem; // told for the child the view opened on
+    int m_problemChild = 0;
+    QDate m_today;
     ProgressFile::Table m_progress;
+    QList<HistoryFile::Answer> m_history;
+    QComboBox *m_childBox = nullptr;
+    QPushButton *m_addChild = nullptr;
+    QPushButton *m_renameChild = nullptr;
+    QPushButton *m_removeChild = nullptr;
     QTableWidget *m_table = nullptr;
+    QTableWidget *m_weekTable = nullptr;
+    WeekChart *m_chart = nullptr;
     QPushButton *m_voice = nullptr;
     QLabel *m_problem = nullptr;
     QPushButton *m_close = nullptr;

@@ -35,9 +35,10 @@ public:
     MMControl *MMControl1() const { return m_mmControl; }
     LevelMeter *inputLevel() const { return m_level; }
     // The context menu of List1, anywhere over the list: record the entry under the pointer
-    // again ("重新录音"), add many characters at once.
+    // again ("重新录音"), add many characters at once, open the parent's view (学习情况……).
     QMenu *listMenu() const { return m_listMenu; }
     QAction *addManyAction() const { return m_addMany; }
+    QAction *progressAction() const { return m_progress; }
 
     // The help box's text, lines joined by a line feed.
     static QString helpText();
@@ -48,6 +49,8 @@ public:
 signals:
     // The list has been written to the list file; the window closes next.
     void listSaved(const QStringList &characters);
+    // The parent asks for the view of what the children have learned; the opener shows it.
+    void progressRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -91,6 +94,7 @@ private:
     QMenu *m_listMenu = nullptr;
     QAction *m_retake = nullptr;
     QAction *m_addMany = nullptr;
+    QAction *m_progress = nullptr;
 
     bool m_doubleClickPending = false; // the release that ends a double-click is no click
 };

@@ -1,6 +1,7 @@
 // Adding many characters at once, from the list's context menu: the parent pastes a text, sees
 // the characters with their pinyin, and those chosen are appended at once; each without a
 // recording gets the synthetic voice. As with a single add, the list file changes on save.
+// The same menu asks the opener for the parent's view (学习情况).
 #include "maintenance/bulkadddialog.h"
 #include "maintenance/bulkaddsummary.h"
 #include "maintenance/form3.h"
@@ -20,6 +21,7 @@ using namespace Qt::StringLiterals;
 void Form3::extendListMenu()
 {
     m_addMany = m_listMenu->addAction(u"一次加入多个字……"_s, this, &Form3::addMany);
+    m_progress = m_listMenu->addAction(u"学习情况……"_s, this, &Form3::progressRequested);
 }
 
 QStringList Form3::entries() const

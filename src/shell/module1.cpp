@@ -4,12 +4,11 @@
 #include "child/childscreen.h"
 #include "child/childsettings.h"
 #include "data/datafolder.h"
+#include "data/family.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
-#include "data/progressfile.h"
 #include "data/soundlibrary.h"
 #include "data/wavefile.h"
-#include "game/listeninggame.h"
 #include "game/listeninggamewindow.h"
 #include "game/progresswindow.h"
 #include "maintenance/form3.h"
@@ -22,7 +21,6 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QThreadPool>
 
@@ -111,12 +109,20 @@ void Main(const QStringList &arguments)
             tell(notice);
     }
 
+    // The children, each with a memory; the first start of this version gives the one memory
+    // there was to the first child.
+    const Family::SettleResult family = Family::settle(QDateTime::currentDateTime());
+    Family::Children children = family.children;
+    int lastChild = children.first().number;
+
     {
         frmSplash splash;
         splash.exec();
     }
     if (!read.ok())
         Fatal::fail(nullptr, read.error);
+    if (!family.notice.isEmpty())
+        tell(family.notice);
 
     // Child mode, asked for now or remembered from before.
     if (arguments.contains(u"--child"_s)) {
@@ -130,7 +136,7 @@ void Main(const QStringList &arguments)
         Form5 window(&board);
         window.exec();
     });
-    const auto openMaintenance = [&board, &list] {
+    const auto openMaintenance = [&] {
         if (!DataFolder::readOnlyReason().isEmpty()) {
             tell(DataFolder::readOnlyReason());
             return;
@@ -140,11 +146,21 @@ void Main(const QStringList &arguments)
             list = saved;
             board.Init_Me(list);
         });
+        // The parent's view without a round played, over the maintenance window.
+        QObject::connect(&window, &Form3::progressRequested, &window, [&] {
+            ProgressWindow view(list, children, lastChild, &window);
+            QObject::connect(&view, &ProgressWindow::childrenChanged, &view,
+                             [&children](const Family::Children &changed) { children = changed; });
+            view.exec();
+            lastChild = view.child();
+        });
         window.exec();
     };
     QObject::connect(&board, &Form1::maintenanceRequested, &board, openMaintenance);
-    QObject::connect(&board, &Form1::gameRequested, &board,
-                     [&board, &list] { ListeningGameWindow::play(list, &board); });
+    QObject::connect(&board, &Form1::gameRequested, &board, [&] {
+        if (const int played = ListeningGameWindow::play(list, children, &board))
+            lastChild = played;
+    });
     // The shared libraries for sound are opened at their first use; once the board is up, they are
     // opened in the background, so that the first card clicked does not wait for them either.
     QObject::connect(
@@ -160,10 +176,12 @@ void Main(const QStringList &arguments)
     if (childMode) {
         ChildScreen screen(&board);
         QObject::connect(&screen, &ChildScreen::maintenanceRequested, &board, openMaintenance);
-        QObject::connect(&screen, &ChildScreen::progressRequested, &board, [&board, &list] {
-            const ListeningGame game(list, ProgressFile::path(), &QDate::currentDate, QRandomGenerator::global());
-            ProgressWindow window(game.list(), game.progress(), &board, game.progressProblem());
-            window.exec();
+        QObject::connect(&screen, &ChildScreen::progressRequested, &board, [&] {
+            ProgressWindow view(list, children, lastChild, &board);
+            QObject::connect(&view, &ProgressWindow::childrenChanged, &view,
+                             [&children](const Family::Children &changed) { children = changed; });
+            view.exec();
+            lastChild = view.child();
         });
         screen.showOnEveryScreen();
         if (screen.run() == ParentMenu::Quit)

@@ -9,7 +9,8 @@
 #     (recorded from its monitor): play, 1000 ms, play, 4000 ms, play;
 #   - the pinyin chooser, the finals board and "a" play the final three times the same way;
 #   - "找一找" opens the listening game, which speaks a character at once; a click on a card
-#     makes a sound, and the progress file lies beside the list file after that first answer;
+#     makes a sound, and the child's memory and history lie beside the list file after that first
+#     answer;
 #   - the maintenance window adds 一二三 at once from its list's context menu (二 and 三 get the
 #     synthetic voice), deletes the first character and saves; the program exits.
 # Afterwards the list file and the sound folder must show the deletion. Both servers and the
@@ -110,9 +111,13 @@ awk -v clicked="$clicked" -v carded="$carded" '
         if (!card) { print "FAIL: the click on a card made no sound"; exit 1 }
         printf "listening game: a character heard %d ms after the click on 找一找\n", heard
     }' <<<"$found" || fail "the listening game did not speak as it should"
-[ -s "$prog/Tolvani.progress" ] || fail "no progress file beside the list file after the first answer"
-grep -Eq '^(20013|19968|20154|21475) [12] [01] [01] [0-9]{4}-[0-9]{2}-[0-9]{2}$' "$prog/Tolvani.progress" \
-    || fail "the progress file holds no answer: $(cat "$prog/Tolvani.progress")"
+# The one child's memory and history, beside the list file.
+memory=$prog/Tolvani.child-1.progress
+[ -s "$memory" ] || fail "no memory of the child beside the list file after the first answer"
+grep -Eq '^(20013|19968|20154|21475) [12] [01] [01] [0-9]{4}-[0-9]{2}-[0-9]{2}$' "$memory" \
+    || fail "the child's memory holds no answer: $(cat "$memory")"
+grep -Eq '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8} (20013|19968|20154|21475) [rm] [0-9]+ [12]$' \
+    "$prog/Tolvani.child-1.history" || fail "the child's history holds no answer"
 
 # Maintenance: "系统维护"; the list's context menu adds 一二三 at once (一 is there: 二 and 三
 # are appended with the synthetic voice), the summary is closed with Return; then double-click

@@ -1,6 +1,7 @@
 #include "data/datafolder.h"
-#include "game/gamefixture.h"
+#include "data/family.h"
 #include "game/listeninggame.h"
+#include "support/programfolder.h"
 
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -16,6 +17,7 @@ const QDate today(2024, 5, 6);
 // Answers the question: first a wrong card when `miss`, then the right one.
 void answer(ListeningGame &game, bool miss)
 {
+    game.heard();
     const ListeningGame::Question &q = game.question();
     if (miss) {
         const QString wrong = q.cards.at(q.cards.at(0) == q.answer ? 1 : 0);
@@ -60,24 +62,33 @@ private slots:
     void boxMovesAndCounts_data();
     void boxMovesAndCounts();
     void savesAfterEveryAnswerKeepingDeletedCharacters();
+    void fiveRoundsOnOneDayMoveNothingPastBox2();
+    void boxFiveTakesAWeek();
+    void guessesAreNotCounted_data();
+    void guessesAreNotCounted();
+    void historyHoldsEveryCountedAnswer();
     void progressProblemIsForTheParent_data();
     void progressProblemIsForTheParent();
     void unreadableProgressStartsFresh();
 
 private:
+    // The clock moves on two seconds at each reading: the child takes its time.
     ListeningGame makeGame(QDate day = today)
     {
+        m_time = QDateTime(day, QTime(9, 0));
         return ListeningGame(
-                ListFile::read(ListFile::path()).characters, ProgressFile::path(), [day] { return day; }, &m_random);
+                ListFile::read(ListFile::path()).characters, ProgressFile::path(), Family::historyPath(1),
+                [this] { return m_time = m_time.addSecs(2); }, &m_random);
     }
-    std::unique_ptr<GameFixture> m_fixture;
+    QDateTime m_time;
+    std::unique_ptr<ProgramFolder> m_fixture;
     QRandomGenerator m_random;
 };
 
 void TestListeningGame::init()
 {
-    m_fixture = std::make_unique<GameFixture>();
-    QVERIFY2(m_fixture->dir->isValid(), "no temporary folder");
+    m_fixture = std::make_unique<ProgramFolder>();
+    QVERIFY2(m_fixture->isValid(), "no temporary folder");
     m_random.seed(20240506);
 }
 
@@ -89,7 +100,7 @@ void TestListeningGame::cleanup()
 void TestListeningGame::onlyRecordedCharactersTakePart()
 {
     const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"二"_s, u"四"_s, u"五"_s, u"六"_s, u"/"_s};
-    QVERIFY(m_fixture->put(list, {u"二"_s, u"三"_s, u"五"_s, u"六"_s}));
+    QVERIFY(m_fixture->writeGameList(list, {u"二"_s, u"三"_s, u"五"_s, u"六"_s}));
     ListeningGame game = makeGame();
     QCOMPARE(game.recorded(), (QStringList{u"二"_s, u"三"_s, u"五"_s, u"六"_s}));
     QVERIFY(game.canPlay());
@@ -113,7 +124,7 @@ void TestListeningGame::fourRecordedCharactersAreNeeded()
 {
     QFETCH(int, recorded);
     QFETCH(bool, canPlay);
-    QVERIFY(m_fixture->put(gameCharacters(8), gameCharacters(recorded)));
+    QVERIFY(m_fixture->writeGameList(ProgramFolder::characters(8), ProgramFolder::characters(recorded)));
     QCOMPARE(makeGame().canPlay(), canPlay);
 }
 
@@ -131,7 +142,7 @@ void TestListeningGame::roundIsTenOrFewerQuestions()
 {
     QFETCH(int, recorded);
     QFETCH(int, length);
-    QVERIFY(m_fixture->put(gameCharacters(recorded), gameCharacters(recorded)));
+    QVERIFY(m_fixture->writeGameList(ProgramFolder::characters(recorded), ProgramFolder::characters(recorded)));
     ListeningGame game = makeGame();
     QCOMPARE(game.roundLength(), length);
     for (int round = 0; round < 2; ++round) {
@@ -175,8 +186,8 @@ void TestListeningGame::dueAfterDays()
 
 void TestListeningGame::asksLowestDueBoxFirst()
 {
-    const QStringList chars = gameCharacters(5); // A B C D E
-    QVERIFY(m_fixture->put(chars, chars));
+    const QStringList chars = ProgramFolder::characters(5); // A B C D E
+    QVERIFY(m_fixture->writeGameList(chars, chars));
     const QDate yesterday = today.addDays(-1);
     putProgress({{chars[0], {2, 1, 0, yesterday}},
                  {chars[1], {2, 1, 0, yesterday}},
@@ -195,14 +206,27 @@ void TestListeningGame::asksLowestDueBoxFirst()
     QCOMPARE(second, first == chars[0] ? chars[1] : chars[0]);
     answer(game, false);
     QCOMPARE(game.progress().value(second).box, 3);
-    // Then the missed one, back in box 1.
-    QCOMPARE(game.nextQuestion().answer, first);
+    // Then C, due in box 3 and not asked today: a known character gets its turn on its day even
+    // while weak ones wait in box 1.
+    QCOMPARE(game.nextQuestion().answer, chars[2]);
+    answer(game, false);
+    QCOMPARE(game.progress().value(chars[2]).box, 4);
+    // Each due one has been asked today. Those moved up today come again before box 1: into
+    // box n, n more times (B to box 3, C to box 4), never the same twice in a row; then the
+    // missed one, back in box 1.
+    QStringList checks;
+    for (QString next = game.nextQuestion().answer; next != first; next = game.nextQuestion().answer) {
+        checks << next;
+        QVERIFY2(checks.size() < 10, qPrintable(checks.join(u' ')));
+        answer(game, false);
+    }
+    QCOMPARE(checks, (QStringList{second, chars[2], second, chars[2], second, chars[2]}));
 }
 
 void TestListeningGame::nothingDueStillAsksLowestBox()
 {
-    const QStringList chars = gameCharacters(4);
-    QVERIFY(m_fixture->put(chars, chars));
+    const QStringList chars = ProgramFolder::characters(4);
+    QVERIFY(m_fixture->writeGameList(chars, chars));
     putProgress({{chars[0], {4, 3, 0, today}},
                  {chars[1], {3, 2, 0, today}},
                  {chars[2], {5, 4, 0, today}},
@@ -214,7 +238,7 @@ void TestListeningGame::nothingDueStillAsksLowestBox()
 
 void TestListeningGame::neverTheSameTwiceInARow()
 {
-    QVERIFY(m_fixture->put(gameCharacters(4), gameCharacters(4)));
+    QVERIFY(m_fixture->writeGameList(ProgramFolder::characters(4), ProgramFolder::characters(4)));
     ListeningGame game = makeGame();
     QString previous;
     QSet<QString> asked;
@@ -232,7 +256,7 @@ void TestListeningGame::neverTheSameTwiceInARow()
 
 void TestListeningGame::cardsAreTheAnswerAndThreeOtherRecorded()
 {
-    QVERIFY(m_fixture->put(gameCharacters(12), gameCharacters(12)));
+    QVERIFY(m_fixture->writeGameList(ProgramFolder::characters(12), ProgramFolder::characters(12)));
     ListeningGame game = makeGame();
     QSet<int> answerPlaces;
     QSet<QString> shown;
@@ -261,6 +285,13 @@ void TestListeningGame::boxMovesAndCounts_data()
     QTest::newRow("box 4, one miss") << ProgressFile::Entry{4, 7, 0, old} << 1 << ProgressFile::Entry{1, 7, 1, today};
     QTest::newRow("three wrong cards, one miss")
             << ProgressFile::Entry{5, 7, 3, old} << 3 << ProgressFile::Entry{1, 7, 4, today};
+    // Before its day a right answer is counted and moves nothing; a miss still sends it back.
+    QTest::newRow("box 2 since today, right")
+            << ProgressFile::Entry{2, 1, 0, today} << 0 << ProgressFile::Entry{2, 2, 0, today};
+    QTest::newRow("box 4 since yesterday, right")
+            << ProgressFile::Entry{4, 3, 0, today.addDays(-1)} << 0 << ProgressFile::Entry{4, 4, 0, today.addDays(-1)};
+    QTest::newRow("box 3 since today, one miss")
+            << ProgressFile::Entry{3, 2, 0, today} << 1 << ProgressFile::Entry{1, 2, 1, today};
 }
 
 void TestListeningGame::boxMovesAndCounts()
@@ -268,8 +299,8 @@ void TestListeningGame::boxMovesAndCounts()
     QFETCH(ProgressFile::Entry, before);
     QFETCH(int, wrongCards);
     QFETCH(ProgressFile::Entry, after);
-    const QStringList chars = gameCharacters(4);
-    QVERIFY(m_fixture->put(chars, chars));
+    const QStringList chars = ProgramFolder::characters(4);
+    QVERIFY(m_fixture->writeGameList(chars, chars));
     // The other three wait in box 5, so the one under test is the one asked.
     ProgressFile::Table table;
     for (const QString &c : chars)
@@ -282,6 +313,7 @@ void TestListeningGame::boxMovesAndCounts()
     ListeningGame game = makeGame();
     const ListeningGame::Question &q = game.nextQuestion();
     QCOMPARE(q.answer, chars[2]);
+    game.heard();
     int wrong = 0;
     for (const QString &card : q.cards)
         if (card != q.answer && wrong++ < wrongCards)
@@ -296,12 +328,13 @@ void TestListeningGame::boxMovesAndCounts()
 
 void TestListeningGame::savesAfterEveryAnswerKeepingDeletedCharacters()
 {
-    const QStringList chars = gameCharacters(4);
-    QVERIFY(m_fixture->put(chars, chars));
+    const QStringList chars = ProgramFolder::characters(4);
+    QVERIFY(m_fixture->writeGameList(chars, chars));
     const ProgressFile::Entry deleted{3, 4, 5, QDate(2023, 3, 3)};
     putProgress({{u"木"_s, deleted}});
     ListeningGame game = makeGame();
     const ListeningGame::Question &q = game.nextQuestion();
+    game.heard();
     const QString wrong = q.cards.at(q.cards.at(0) == q.answer ? 1 : 0);
     game.choose(wrong);
     QCOMPARE(fileTable().value(q.answer), (ProgressFile::Entry{1, 0, 1, today}));
@@ -312,7 +345,7 @@ void TestListeningGame::savesAfterEveryAnswerKeepingDeletedCharacters()
 
 void TestListeningGame::unreadableProgressStartsFresh()
 {
-    QVERIFY(m_fixture->put(gameCharacters(4), gameCharacters(4)));
+    QVERIFY(m_fixture->writeGameList(ProgramFolder::characters(4), ProgramFolder::characters(4)));
     QFile file(ProgressFile::path());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("this is no progress file\n");
@@ -343,7 +376,7 @@ void TestListeningGame::progressProblemIsForTheParent()
 {
     QFETCH(QString, problem);
     QFETCH(QString, said);
-    QVERIFY(m_fixture->put(gameCharacters(4), gameCharacters(4)));
+    QVERIFY(m_fixture->writeGameList(ProgramFolder::characters(4), ProgramFolder::characters(4)));
     if (problem == u"garbled") {
         QFile file(ProgressFile::path());
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a progress file\n") > 0);
@@ -359,6 +392,127 @@ void TestListeningGame::progressProblemIsForTheParent()
         QCOMPARE(game.progressProblem(), QString());
     else
         QVERIFY2(game.progressProblem().contains(said), qPrintable(game.progressProblem()));
+}
+
+// Found: five rounds of right answers on one day put every character of a four-character list
+// in box 5.
+void TestListeningGame::fiveRoundsOnOneDayMoveNothingPastBox2()
+{
+    const QStringList chars = ProgramFolder::characters(4);
+    QVERIFY(m_fixture->writeGameList(chars, chars));
+    ListeningGame game = makeGame();
+    for (int round = 0; round < 5; ++round) {
+        game.startRound();
+        while (!game.roundOver()) {
+            game.nextQuestion();
+            answer(game, false);
+        }
+        QCOMPARE(game.stars(), 4);
+    }
+    int right = 0;
+    for (const QString &c : chars) {
+        QCOMPARE(game.progress().value(c).box, 2);
+        right += game.progress().value(c).right;
+    }
+    QCOMPARE(right, 20);
+}
+
+// A round of right answers every day: box 5 first on the seventh day after the first.
+void TestListeningGame::boxFiveTakesAWeek()
+{
+    const QStringList chars = ProgramFolder::characters(4);
+    QVERIFY(m_fixture->writeGameList(chars, chars));
+    QList<int> firstDayInBox(ProgressFile::HighestBox + 1, -1);
+    for (int day = 0; day < 12; ++day) {
+        ListeningGame game = makeGame(today.addDays(day));
+        game.startRound();
+        while (!game.roundOver()) {
+            game.nextQuestion();
+            answer(game, false);
+        }
+        const int box = game.progress().value(chars[0]).box;
+        if (firstDayInBox[box] < 0)
+            firstDayInBox[box] = day;
+    }
+    QCOMPARE(firstDayInBox.mid(2), (QList<int>{0, 1, 3, 7}));
+}
+
+// A question's answer is its first click; it counts only after the question's sound ended and
+// a whole BurstGap after the click before it.
+void TestListeningGame::guessesAreNotCounted_data()
+{
+    QTest::addColumn<bool>("heard");
+    QTest::addColumn<int>("gap"); // ms since the click before
+    QTest::addColumn<bool>("counted");
+    QTest::newRow("heard, 3 s after the last click") << true << 3000 << true;
+    QTest::newRow("heard, 1 s after") << true << ListeningGame::BurstGap << true;
+    QTest::newRow("heard, in a burst") << true << ListeningGame::BurstGap - 1 << false;
+    QTest::newRow("heard, 0.2 s after") << true << 200 << false;
+    QTest::newRow("before the sound ended") << false << 5000 << false;
+}
+
+void TestListeningGame::guessesAreNotCounted()
+{
+    QFETCH(bool, heard);
+    QFETCH(int, gap);
+    QFETCH(bool, counted);
+    const QStringList chars = ProgramFolder::characters(4);
+    QVERIFY(m_fixture->writeGameList(chars, chars));
+    QDateTime now(today, QTime(9, 0));
+    ListeningGame game(
+            chars, ProgressFile::path(), Family::historyPath(1), [&now] { return now; }, &m_random);
+    // The first question, answered with care.
+    game.nextQuestion();
+    now = now.addSecs(1);
+    game.heard();
+    now = now.addSecs(2);
+    QCOMPARE(game.choose(game.question().answer), ListeningGame::Choice::Right);
+    QVERIFY(game.counted());
+
+    const ListeningGame::Question &q = game.nextQuestion();
+    const ProgressFile::Entry before = game.progress().value(q.answer);
+    if (heard)
+        game.heard();
+    now = now.addMSecs(gap);
+    const QString wrong = q.cards.at(q.cards.at(0) == q.answer ? 1 : 0);
+    QCOMPARE(game.choose(wrong), ListeningGame::Choice::Wrong);
+    QCOMPARE(game.counted(), counted);
+    QCOMPARE(game.progress().value(q.answer).missed, before.missed + (counted ? 1 : 0));
+    // Later clicks of the question never count, however slow.
+    now = now.addSecs(5);
+    game.heard();
+    QCOMPARE(game.choose(wrong), ListeningGame::Choice::Tried);
+    QCOMPARE(game.choose(q.answer), ListeningGame::Choice::Right);
+    QCOMPARE(game.progress().value(q.answer).right, before.right);
+    QCOMPARE(game.marks().at(1), ListeningGame::Mark::RightAfterMiss);
+    QCOMPARE(game.clicks(), 4);
+    QCOMPARE(game.countedAnswers(), counted ? 2 : 1);
+    QCOMPARE(HistoryFile::read(Family::historyPath(1)).answers.size(), counted ? 2 : 1);
+}
+
+void TestListeningGame::historyHoldsEveryCountedAnswer()
+{
+    const QStringList chars = ProgramFolder::characters(4);
+    QVERIFY(m_fixture->writeGameList(chars, chars));
+    ListeningGame game = makeGame();
+    QList<bool> rights;
+    QStringList asked;
+    for (int i = 0; i < 4; ++i) {
+        asked << game.nextQuestion().answer;
+        answer(game, i == 1);
+        rights << (i != 1);
+    }
+    const HistoryFile::ReadResult history = HistoryFile::read(Family::historyPath(1));
+    QCOMPARE(history.error, QString());
+    QCOMPARE(history.answers.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const HistoryFile::Answer &a = history.answers[i];
+        QCOMPARE(a.character, asked[i]);
+        QCOMPARE(a.right, rights[i]);
+        QCOMPARE(a.at.date(), today);
+        QCOMPARE(a.milliseconds, 2000); // the clock moves on 2 s from heard() to the click
+        QCOMPARE(a.box, game.progress().value(asked[i]).box);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestListeningGame)

@@ -1,6 +1,7 @@
 #include "audio/syntheticvoice.h"
+#include "data/family.h"
+#include "game/childwindows.h"
 #include "game/gamecard.h"
-#include "game/gamefixture.h"
 #include "game/holdbutton.h"
 #include "game/listeninggame.h"
 #include "game/listeninggamewindow.h"
@@ -8,11 +9,14 @@
 #include "game/starrow.h"
 #include "support/fakeaudioengine.h"
 #include "support/modalwatcher.h"
+#include "support/programfolder.h"
 #include "widgets/mmcontrol.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -52,11 +56,16 @@ private slots:
     void playsOnTheRealEngine();
     void parentViewListsWeakestFirst();
     void parentViewGivesMissingVoices();
+    void parentViewShowsTheLastWeeks();
+    void oneChildIsNotAsked();
+    void twoChildrenPickTheirPictureAndKeepSeparateMemories();
+    void parentAddsRenamesAndRemovesChildren();
+    void randomClicksAreNotAnswers();
 
 private:
     // A game on `count` recorded characters and its window, shown; the media control's log
     // collects the files played.
-    void open(int count) { open(gameCharacters(count)); }
+    void open(int count) { open(ProgramFolder::characters(count)); }
     void open(const QStringList &characters);
     int answerIndex() const;
     QStringList played() const;
@@ -64,7 +73,7 @@ private:
     void waitForQuestion(int playsBefore);
     void playRound(bool missFirst);
 
-    std::unique_ptr<GameFixture> m_fixture;
+    std::unique_ptr<ProgramFolder> m_fixture;
     std::optional<FakeDeviceScope> m_fake;
     QRandomGenerator m_random;
     QStringList m_log;
@@ -74,8 +83,8 @@ private:
 
 void TestListeningGameWindow::init()
 {
-    m_fixture = std::make_unique<GameFixture>();
-    QVERIFY(m_fixture->putGameSounds());
+    m_fixture = std::make_unique<ProgramFolder>();
+    QVERIFY(m_fixture->addGameSounds());
     m_random.seed(7);
     m_fake.emplace();
     m_log.clear();
@@ -93,9 +102,15 @@ void TestListeningGameWindow::cleanup()
 
 void TestListeningGameWindow::open(const QStringList &characters)
 {
-    QVERIFY(m_fixture->put(characters, characters));
+    QVERIFY(m_fixture->writeGameList(characters, characters));
+    // The real clock, on the test's day.
     m_game = std::make_unique<ListeningGame>(
-            characters, ProgressFile::path(), [] { return today; }, &m_random);
+            characters, ProgressFile::path(), Family::historyPath(1),
+            [] {
+                const QDateTime now = QDateTime::currentDateTime();
+                return now.addDays(now.date().daysTo(today));
+            },
+            &m_random);
     m_window = std::make_unique<ListeningGameWindow>(*m_game, nullptr);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -123,6 +138,7 @@ void TestListeningGameWindow::waitForQuestion(int playsBefore)
     QTRY_VERIFY2(played().size() > playsBefore, "no question was spoken");
     QCOMPARE(played().at(playsBefore), m_game->question().answer);
     QVERIFY(answerIndex() >= 0);
+    QTRY_VERIFY2(m_game->questionHeard(), "the question's sound did not end");
 }
 
 void TestListeningGameWindow::looks()
@@ -240,7 +256,7 @@ void TestListeningGameWindow::playRound(bool missFirst)
     for (int q = 0; q < m_game->roundLength(); ++q) {
         QTRY_VERIFY(!m_game->question().answer.isEmpty() && answerIndex() >= 0
                     && m_window->card(answerIndex())->state() == GameCard::State::Plain
-                    && m_game->marks().at(q) == Mark::Open);
+                    && m_game->marks().at(q) == Mark::Open && m_game->questionHeard());
         if (missFirst && q == 0)
             clickCard((answerIndex() + 1) % 4);
         clickCard(answerIndex());
@@ -264,6 +280,9 @@ void TestListeningGameWindow::roundEndsWithStarsAgainAndClose()
     playRound(false);
     QTRY_VERIFY(m_window->isAtEnd());
     QCOMPARE(m_game->stars(), 4);
+    // Found: rounds on one day moved characters up a box each round.
+    for (const QString &c : m_game->recorded())
+        QVERIFY2(m_game->progress().value(c).box <= 2, qPrintable(c));
 
     QTest::mouseClick(m_window->closeButton(), Qt::LeftButton);
     QVERIFY(!m_window->isVisible());
@@ -318,7 +337,7 @@ void TestListeningGameWindow::boardWayInNeedsFourRecordings()
 {
     QFETCH(int, recorded);
     QFETCH(bool, game);
-    QVERIFY(m_fixture->put(gameCharacters(8), gameCharacters(recorded)));
+    QVERIFY(m_fixture->writeGameList(ProgramFolder::characters(8), ProgramFolder::characters(recorded)));
     QString message;
     ModalWatcher<QMessageBox> boxes([&](QMessageBox *box) {
         box->close();
@@ -328,7 +347,8 @@ void TestListeningGameWindow::boardWayInNeedsFourRecordings()
         QCOMPARE(box->buttons().size(), 1);
     });
     ModalWatcher<ListeningGameWindow> windows([](ListeningGameWindow *) { return true; });
-    ListeningGameWindow::play(gameCharacters(8), nullptr);
+    Family::Children children{{1, Family::Animal::Cat, u"宝宝"_s}};
+    ListeningGameWindow::play(ProgramFolder::characters(8), children, nullptr);
     QCOMPARE(windows.count(), game ? 1 : 0);
     QCOMPARE(message, game ? QString() : ListeningGameWindow::tooFewMessage());
     QVERIFY(ListeningGameWindow::tooFewMessage().contains(u"四个"_s));
@@ -349,22 +369,24 @@ void TestListeningGameWindow::playsOnTheRealEngine()
 void TestListeningGameWindow::parentViewListsWeakestFirst()
 {
     const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, u"二"_s, u"a"_s};
-    QVERIFY(m_fixture->put(list, {u"一"_s, u"三"_s}));
+    QVERIFY(m_fixture->writeGameList(list, {u"一"_s, u"三"_s}));
     QCOMPARE(SyntheticVoice().record(u"四"_s, SoundLibrary::characterPath(u"四"_s)), QString());
     const ProgressFile::Table progress = {{u"一"_s, {3, 5, 1, QDate(2024, 5, 1)}},
                                           {u"二"_s, {1, 1, 4, QDate(2024, 5, 2)}},
                                           {u"三"_s, {1, 2, 4, QDate(2024, 5, 3)}},
                                           {u"五"_s, {5, 9, 0, QDate(2024, 5, 4)}},
                                           {u"木"_s, {2, 2, 2, QDate(2024, 5, 5)}}};
-    ProgressWindow view(list, progress, nullptr);
+    QCOMPARE(ProgressFile::write(Family::memoryPath(1), progress), QString());
+    ProgressWindow view(list, {{1, Family::Animal::Cat, u"宝宝"_s}}, 1, nullptr);
     QCOMPARE(view.windowTitle(), u"Tolvani——学习情况"_s);
+    // Characters never asked (四, a) are not weak: 未练习, after every character asked.
     const QStringList expected[] = {
-            {u"二"_s, u"èr"_s, u"★☆☆☆☆"_s, u"1"_s, u"4"_s, u"2024-05-02"_s, u"无"_s},
-            {u"三"_s, u"sān"_s, u"★☆☆☆☆"_s, u"2"_s, u"4"_s, u"2024-05-03"_s, u"有"_s},
-            {u"四"_s, u"sì"_s, u"★☆☆☆☆"_s, u"0"_s, u"0"_s, u"—"_s, u"合成"_s},
-            {u"a"_s, u""_s, u"★☆☆☆☆"_s, u"0"_s, u"0"_s, u"—"_s, u"无"_s},
-            {u"一"_s, u"yī"_s, u"★★★☆☆"_s, u"5"_s, u"1"_s, u"2024-05-01"_s, u"有"_s},
-            {u"五"_s, u"wǔ"_s, u"★★★★★"_s, u"9"_s, u"0"_s, u"2024-05-04"_s, u"无"_s},
+            {u"二"_s, u"èr"_s, u"★☆☆☆☆"_s, u"1"_s, u"4"_s, u"2024-05-02"_s, u"无"_s, u"—"_s},
+            {u"三"_s, u"sān"_s, u"★☆☆☆☆"_s, u"2"_s, u"4"_s, u"2024-05-03"_s, u"有"_s, u"—"_s},
+            {u"一"_s, u"yī"_s, u"★★★☆☆"_s, u"5"_s, u"1"_s, u"2024-05-01"_s, u"有"_s, u"—"_s},
+            {u"五"_s, u"wǔ"_s, u"★★★★★"_s, u"9"_s, u"0"_s, u"2024-05-04"_s, u"无"_s, u"—"_s},
+            {u"四"_s, u"sì"_s, u"未练习"_s, u"0"_s, u"0"_s, u"—"_s, u"合成"_s, u"—"_s},
+            {u"a"_s, u""_s, u"未练习"_s, u"0"_s, u"0"_s, u"—"_s, u"无"_s, u"—"_s},
     };
     QCOMPARE(view.table()->rowCount(), 6);
     for (int r = 0; r < 6; ++r) {
@@ -383,8 +405,8 @@ void TestListeningGameWindow::parentViewListsWeakestFirst()
 void TestListeningGameWindow::parentViewGivesMissingVoices()
 {
     const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"四"_s};
-    QVERIFY(m_fixture->put(list, {u"一"_s, u"三"_s}));
-    ProgressWindow view(list, {}, nullptr);
+    QVERIFY(m_fixture->writeGameList(list, {u"一"_s, u"三"_s}));
+    ProgressWindow view(list, {}, 1, nullptr);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     const auto recordingColumn = [&view] {
@@ -409,6 +431,207 @@ void TestListeningGameWindow::parentViewGivesMissingVoices()
         QCOMPARE(SoundLibrary::isSynthetic(SoundLibrary::characterPath(character)),
                  character == u"二" || character == u"四");
     QVERIFY2(!view.voiceButton()->isEnabled(), "the button still offers voices when none is missing");
+}
+
+// The history's last weeks and the day each character was last found.
+void TestListeningGameWindow::parentViewShowsTheLastWeeks()
+{
+    const QStringList list = {u"一"_s, u"二"_s, u"三"_s};
+    QVERIFY(m_fixture->writeGameList(list, list));
+    const auto at = [](int daysBack, int hour) { return QDateTime(today.addDays(-daysBack), QTime(hour, 0)); };
+    // today is a Monday: this week has one day, the week before three.
+    const QList<HistoryFile::Answer> answers = {
+            {at(7, 18), u"一"_s, true, 1500, 2}, {at(7, 18), u"二"_s, false, 1500, 1},
+            {at(6, 18), u"一"_s, true, 1500, 3}, {at(4, 18), u"二"_s, true, 1500, 2},
+            {at(4, 19), u"一"_s, false, 900, 1}, {at(0, 9), u"三"_s, true, 2100, 2},
+    };
+    for (const HistoryFile::Answer &a : answers)
+        QCOMPARE(HistoryFile::append(Family::historyPath(1), a), QString());
+    QCOMPARE(ProgressFile::write(Family::memoryPath(1),
+                                 {{u"一"_s, {1, 2, 1, at(4, 0).date()}},
+                                  {u"二"_s, {2, 1, 1, at(4, 0).date()}},
+                                  {u"三"_s, {2, 1, 0, today}}}),
+             QString());
+    ProgressWindow view(list, {{1, Family::Animal::Cat, u"宝宝"_s}}, 1, nullptr, {}, today);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    const QList<LearningHistory::Week> weeks = view.weekChart()->weeks();
+    QCOMPARE(weeks.size(), ProgressWindow::WeekCount);
+    QCOMPARE(weeks.last(), (LearningHistory::Week{today, 1, 1, 0}));
+    QCOMPARE(weeks.at(weeks.size() - 2), (LearningHistory::Week{today.addDays(-7), 3, 2, 1}));
+    QCOMPARE(weeks.first().daysPlayed, 0);
+    QCOMPARE(view.weekTable()->rowCount(), ProgressWindow::WeekCount);
+    QCOMPARE(view.weekTable()->item(1, 0)->text(), u"2024-04-29"_s);
+    QCOMPARE(view.weekTable()->item(1, 3)->text(), u"1"_s);
+
+    QMap<QString, QString> lastRight;
+    for (int r = 0; r < view.table()->rowCount(); ++r)
+        lastRight[view.table()->item(r, 0)->text()] = view.table()->item(r, ProgressWindow::LastRight)->text();
+    QCOMPARE(lastRight.value(u"一"_s), u"2024-04-30"_s);
+    QCOMPARE(lastRight.value(u"二"_s), u"2024-05-02"_s);
+    QCOMPARE(lastRight.value(u"三"_s), u"2024-05-06"_s);
+    QVERIFY(!view.weekChart()->grab().isNull());
+}
+
+void TestListeningGameWindow::oneChildIsNotAsked()
+{
+    QVERIFY(m_fixture->writeGameList(ProgramFolder::characters(4), ProgramFolder::characters(4)));
+    ModalWatcher<ChildPickerWindow> pickers([](ChildPickerWindow *) { return true; });
+    ModalWatcher<ListeningGameWindow> windows([](ListeningGameWindow *) { return true; });
+    Family::Children children{{1, Family::Animal::Cat, u"宝宝"_s}};
+    QCOMPARE(ListeningGameWindow::play(ProgramFolder::characters(4), children, nullptr), 1);
+    QCOMPARE(pickers.count(), 0);
+    QCOMPARE(windows.count(), 1);
+}
+
+// Found: a family with two children had one memory for both.
+void TestListeningGameWindow::twoChildrenPickTheirPictureAndKeepSeparateMemories()
+{
+    const QStringList chars = ProgramFolder::characters(4);
+    QVERIFY(m_fixture->writeGameList(chars, chars));
+    Family::Children children{{1, Family::Animal::Cat, u"宝宝"_s}, {2, Family::Animal::Panda, u"小明"_s}};
+    for (int pick : {1, 0}) {
+        ModalWatcher<ChildPickerWindow> pickers([pick](ChildPickerWindow *picker) {
+            QCOMPARE(picker->windowTitle(), u"Tolvani——谁来玩？"_s);
+            QVERIFY2(picker->childButton(0)->width() >= 140, "the pictures are small");
+            QVERIFY(!picker->childButton(0)->icon().isNull());
+            QTest::mouseClick(picker->childButton(pick), Qt::LeftButton);
+        });
+        // The child answers the first question right once it has been heard, then closes.
+        ModalWatcher<ListeningGameWindow> windows([this](ListeningGameWindow *window) {
+            auto *poll = new QTimer(window);
+            connect(poll, &QTimer::timeout, window, [this, window, poll] {
+                if (window->card(0)->text().isEmpty() || played().isEmpty() || !m_log.endsWith(u"Command=close"_s))
+                    return;
+                poll->stop();
+                for (int i = 0; i < ListeningGame::CardCount; ++i)
+                    if (window->card(i)->text() == played().last())
+                        QTest::mouseClick(window->card(i), Qt::LeftButton);
+                QCOMPARE(window->starRow()->marks().first(), Mark::RightFirstTry);
+                window->close();
+            });
+            poll->start(20);
+        });
+        QCOMPARE(ListeningGameWindow::play(chars, children, nullptr), children.at(pick).number);
+        QCOMPARE(pickers.count(), 1);
+        QCOMPARE(windows.count(), 1);
+    }
+    // Esc on the pictures plays no game.
+    ModalWatcher<ChildPickerWindow> escape([](ChildPickerWindow *picker) { QTest::keyClick(picker, Qt::Key_Escape); });
+    ModalWatcher<ListeningGameWindow> none([](ListeningGameWindow *) { return true; });
+    QCOMPARE(ListeningGameWindow::play(chars, children, nullptr), 0);
+    QCOMPARE(none.count(), 0);
+
+    // Each child's answer went to its own memory and history.
+    const ProgressFile::Table first = ProgressFile::peek(Family::memoryPath(1)).table;
+    const ProgressFile::Table second = ProgressFile::peek(Family::memoryPath(2)).table;
+    QCOMPARE(first.size(), 1);
+    QCOMPARE(second.size(), 1);
+    QCOMPARE(HistoryFile::read(Family::historyPath(1)).answers.size(), 1);
+    QCOMPARE(HistoryFile::read(Family::historyPath(2)).answers.size(), 1);
+}
+
+void TestListeningGameWindow::parentAddsRenamesAndRemovesChildren()
+{
+    const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"四"_s};
+    QVERIFY(m_fixture->writeGameList(list, list));
+    QCOMPARE(ProgressFile::write(Family::memoryPath(1), {{u"一"_s, {3, 2, 0, today}}}), QString());
+    const Family::Children one{{1, Family::Animal::Cat, u"宝宝"_s}};
+    QCOMPARE(Family::write(one), QString());
+    ProgressWindow view(list, one, 1, nullptr, {}, today);
+    QList<Family::Children> reported;
+    connect(&view, &ProgressWindow::childrenChanged, this, [&reported](const Family::Children &c) { reported << c; });
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY2(!view.removeChildButton()->isEnabled(), "the only child can be removed");
+
+    // Add: a name and a picture.
+    {
+        ModalWatcher<ChildDialog> dialogs([](ChildDialog *dialog) {
+            QCOMPARE(dialog->windowTitle(), u"Tolvani——添加孩子"_s);
+            dialog->nameEdit()->clear();
+            QVERIFY2(!dialog->okButton()->isEnabled(), "a child without a name can be added");
+            dialog->nameEdit()->insert(u"小明"_s);
+            QTest::mouseClick(dialog->animalButton(int(Family::Animal::Tiger)), Qt::LeftButton);
+            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(view.addChildButton(), Qt::LeftButton);
+        QCOMPARE(dialogs.count(), 1);
+    }
+    const Family::Children two{{1, Family::Animal::Cat, u"宝宝"_s}, {2, Family::Animal::Tiger, u"小明"_s}};
+    QCOMPARE(view.children(), two);
+    QCOMPARE(Family::settle(QDateTime::currentDateTime()).children, two);
+    QCOMPARE(view.child(), 2);
+    QCOMPARE(view.childBox()->count(), 2);
+    // The new child has asked nothing yet.
+    for (int r = 0; r < view.table()->rowCount(); ++r)
+        QCOMPARE(view.table()->item(r, ProgressWindow::Box)->text(), u"未练习"_s);
+    view.childBox()->setCurrentIndex(0);
+    QCOMPARE(view.table()->item(0, ProgressWindow::Box)->text(), u"★★★☆☆"_s);
+
+    // Rename the first.
+    {
+        ModalWatcher<ChildDialog> dialogs([](ChildDialog *dialog) {
+            QCOMPARE(dialog->nameEdit()->text(), u"宝宝"_s);
+            dialog->nameEdit()->setText(u"大宝"_s);
+            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(view.renameChildButton(), Qt::LeftButton);
+    }
+    QCOMPARE(view.children().first().name, u"大宝"_s);
+    QCOMPARE(view.childBox()->itemText(0), u"大宝"_s);
+
+    // Remove it: asked first; "取消" keeps it, "移除" takes it out and keeps its memory aside.
+    for (const QString &answer : {u"取消"_s, u"移除"_s}) {
+        QString asked;
+        ModalWatcher<QMessageBox> boxes([&](QMessageBox *box) {
+            asked = box->text();
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == answer)
+                    b->click();
+        });
+        QTest::mouseClick(view.removeChildButton(), Qt::LeftButton);
+        QVERIFY2(asked.contains(u"大宝"_s), qPrintable(asked));
+    }
+    QCOMPARE(view.children(), (Family::Children{{2, Family::Animal::Tiger, u"小明"_s}}));
+    QVERIFY(!QFile::exists(Family::memoryPath(1)));
+    const QStringList aside = QDir(m_fixture->path()).entryList({u"Tolvani.child-1.progress.removed-*"_s});
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(ProgressFile::peek(m_fixture->path() + u'/' + aside.first()).table.value(u"一"_s).box, 3);
+    QCOMPARE(reported.size(), 3);
+    QCOMPARE(reported.last(), view.children());
+}
+
+// Found: random clicking in the game counted as answers. A minute of clicks on random cards,
+// two a second on average, on the real engine: fewer than one in four count.
+void TestListeningGameWindow::randomClicksAreNotAnswers()
+{
+    m_fake.reset();
+    open(ProgramFolder::characters(6));
+    QRandomGenerator clicker(60);
+    QElapsedTimer playing;
+    playing.start();
+    QTimer click;
+    click.setSingleShot(true);
+    connect(&click, &QTimer::timeout, this, [&] {
+        if (m_window->isAtEnd())
+            QTest::mouseClick(m_window->againButton(), Qt::LeftButton);
+        else
+            clickCard(int(clicker.bounded(ListeningGame::CardCount)));
+        click.start(150 + int(clicker.bounded(700)));
+    });
+    click.start(300);
+    QTRY_VERIFY_WITH_TIMEOUT(playing.elapsed() >= 60000, 90000);
+    click.stop();
+    int highest = 0;
+    for (const QString &c : m_game->recorded())
+        highest = std::max(highest, m_game->progress().value(c).box);
+    qInfo("a minute of random clicks: %d clicks, %d counted, highest box %d", m_game->clicks(),
+          m_game->countedAnswers(), highest);
+    QVERIFY(m_game->clicks() > 60);
+    QVERIFY2(m_game->countedAnswers() * 4 < m_game->clicks(), "a quarter or more of random clicks counted");
+    QVERIFY(highest <= 2);
 }
 
 QTEST_MAIN(TestListeningGameWindow)

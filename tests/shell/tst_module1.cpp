@@ -3,10 +3,12 @@
 #include "child/childsettings.h"
 #include "child/holdcorner.h"
 #include "data/datafolder.h"
+#include "data/family.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
 #include "data/soundlibrary.h"
 #include "game/listeninggamewindow.h"
+#include "game/progresswindow.h"
 #include "maintenance/form3.h"
 #include "pinyin/form5.h"
 #include "shell/fatal.h"
@@ -14,15 +16,18 @@
 #include "shell/module1.h"
 #include "shell/singlecopy.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLockFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -52,6 +57,7 @@ private slots:
     void init();
     void cleanup();
     void runsSplashThenBoard();
+    void parentViewOpensFromTheMaintenanceList();
     void badListEndsBeforeBoard_data();
     void badListEndsBeforeBoard();
     void oneCopyPerFolder_data();
@@ -159,6 +165,62 @@ void TestModule1::runsSplashThenBoard()
                      || std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
                                      [](QWidget *w) { return w->isVisible(); }),
              "a window is still open after Main returned");
+}
+
+// Found: 学习情况 opened only from the end of a round. The maintenance list's context menu opens
+// it over the maintenance window, on the memory an older version left, now the first child's.
+void TestModule1::parentViewOpensFromTheMaintenanceList()
+{
+    QCOMPARE(ListFile::write(ListFile::path(), {u"中"_s, u"人"_s}), QString());
+    const QByteArray oldMemory = "# Tolvani progress: code box right missed last-day\n20013 3 4 1 2024-05-01\n";
+    {
+        QFile file(m_dir->filePath(u"Tolvani.progress"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(oldMemory) > 0);
+    }
+    QStringList seen;
+    bool overMaintenance = false;
+    Form1 *board = nullptr;
+    int step = 0;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (step == 0 && qobject_cast<frmSplash *>(modal)) {
+            QTest::keyClick(modal, Qt::Key_Space);
+            step = 1;
+        } else if (step == 1 && (board = qobject_cast<Form1 *>(modal))) {
+            step = 2;
+            QTimer::singleShot(0, board, [board] { board->Command1(Form1::Maintenance)->click(); });
+        } else if (auto *maintenance = qobject_cast<Form3 *>(modal); step == 2 && maintenance) {
+            QVERIFY(maintenance->listMenu()->actions().contains(maintenance->progressAction()));
+            QCOMPARE(maintenance->progressAction()->text(), u"学习情况……"_s);
+            step = 3;
+            QTimer::singleShot(0, maintenance, [maintenance] { maintenance->progressAction()->trigger(); });
+        } else if (auto *view = qobject_cast<ProgressWindow *>(modal); step == 3 && view) {
+            overMaintenance = qobject_cast<Form3 *>(view->parentWidget()) != nullptr;
+            for (int r = 0; r < view->table()->rowCount(); ++r)
+                seen << view->table()->item(r, 0)->text() + view->table()->item(r, ProgressWindow::Box)->text();
+            step = 4;
+            view->close();
+        } else if (auto *maintenance = qobject_cast<Form3 *>(modal); step == 4 && maintenance) {
+            step = 5;
+            maintenance->close();
+        } else if (step == 5 && modal == board) {
+            step = 6;
+            QTimer::singleShot(0, board, [board] { board->Command1(Form1::Quit)->click(); });
+        }
+    });
+    driver.start(10);
+
+    Main();
+
+    QCOMPARE(step, 6);
+    QVERIFY2(overMaintenance, "the parent's view did not open over the maintenance window");
+    QCOMPARE(seen, (QStringList{u"中★★★☆☆"_s, u"人未练习"_s}));
+    QFile moved(Family::memoryPath(1));
+    QVERIFY(moved.open(QIODevice::ReadOnly));
+    QCOMPARE(moved.readAll(), oldMemory);
 }
 
 void TestModule1::badListEndsBeforeBoard_data()

@@ -31,6 +31,7 @@ public:
     ProgramFolder(const ProgramFolder &) = delete;
     ProgramFolder &operator=(const ProgramFolder &) = delete;
 
+    bool isValid() const { return m_dir.isValid(); }
     QString path() const { return m_dir.path(); }
     QString soundPath(const QString &name) const { return m_dir.path() + u"/sound/"_s + name + u".wav"_s; }
 
@@ -60,6 +61,19 @@ public:
             if (!TestSounds::writeShorts(SoundLibrary::characterPath(character), 22050, 1, TestSounds::tone(441)))
                 return false;
         return true;
+    }
+    // A listening game's folder: the list, and a real recording (a tone) for each of `recorded`.
+    bool writeGameList(const QStringList &list, const QStringList &recorded) const
+    {
+        return ListFile::write(ListFile::path(), list).isEmpty() && addTones(recorded);
+    }
+    // Characters 一, 丁, 丂 …: distinct and all in the basic plane.
+    static QStringList characters(int count, char16_t first = 0x4e00)
+    {
+        QStringList list;
+        for (int i = 0; i < count; ++i)
+            list << QString(QChar(char16_t(first + i)));
+        return list;
     }
     // The listening game's right and wrong sounds, as short tones.
     bool addGameSounds() const

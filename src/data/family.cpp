@@ -1,0 +1,209 @@
+#include "data/family.h"
+#include "data/datafolder.h"
+#include "data/programdirectory.h"
+#include "data/savefile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 MaxFamilyBytes = 64 * 1024;
+constexpr char header[] = "# Tolvani children: number animal name\n";
+constexpr int MaxNameLength = 12;
+
+const char16_t *const keys[Family::AnimalCount]
+        = {u"cat", u"dog", u"rabbit", u"panda", u"tiger", u"monkey", u"fish", u"bird"};
+
+QString child(int number, const QString &suffix)
+{
+    return ProgramDirectory::path() + u"/Tolvani.child-"_s + QString::number(number) + suffix;
+}
+
+// A free name beside `path` for setting it aside.
+QString asideName(const QString &path, const QString &mark, const QDateTime &now)
+{
+    const QString base = path + mark + now.toString(u"yyyyMMdd-HHmmss"_s);
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = base + u'-' + QString::number(n);
+    return aside;
+}
+
+bool present(const QString &path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+}
+
+QString Family::animalKey(Animal animal)
+{
+    return QStringView(keys[int(animal)]).toString();
+}
+
+QString Family::path()
+{
+    return ProgramDirectory::path() + u"/Tolvani.children"_s;
+}
+
+QString Family::memoryPath(int number)
+{
+    const QString path = child(number, u".progress"_s);
+    // Until the old memory has been moved over (a session that may not write), it is the first
+    // child's.
+    if (number == 1 && !present(path) && present(oldMemoryPath()))
+        return oldMemoryPath();
+    return path;
+}
+
+QString Family::historyPath(int number)
+{
+    return child(number, u".history"_s);
+}
+
+QString Family::oldMemoryPath()
+{
+    return ProgramDirectory::path() + u"/Tolvani.progress"_s;
+}
+
+Family::ParseResult Family::parse(const QByteArray &bytes)
+{
+    ParseResult result;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString line = QString::fromUtf8(lines[n]).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList fields = line.split(u' ');
+        const auto fail = [&](const QString &why) { return ParseResult{{}, u"line %1: %2"_s.arg(n + 1).arg(why)}; };
+        if (fields.size() < 3)
+            return fail(u"fewer than 3 fields"_s);
+        bool ok = false;
+        Child c;
+        c.number = fields[0].toInt(&ok);
+        if (!ok || c.number < 1 || c.number > 9999 || fields[0].startsWith(u'+'))
+            return fail(u"the number “%1” is not 1 to 9999"_s.arg(fields[0]));
+        const auto *key = std::find_if(std::begin(keys), std::end(keys),
+                                       [&](const char16_t *k) { return QStringView(k) == fields[1]; });
+        if (key == std::end(keys))
+            return fail(u"no animal “%1”"_s.arg(fields[1]));
+        c.animal = Animal(key - std::begin(keys));
+        c.name = cleanName(fields.mid(2).join(u' '));
+        if (c.name.isEmpty())
+            return fail(u"no name"_s);
+        if (std::any_of(result.children.cbegin(), result.children.cend(),
+                        [&](const Child &other) { return other.number == c.number; }))
+            return fail(u"the number %1 comes twice"_s.arg(c.number));
+        result.children.append(c);
+    }
+    return result;
+}
+
+QByteArray Family::format(const Children &children)
+{
+    QByteArray bytes(header);
+    for (const Child &c : children)
+        bytes += QByteArray::number(c.number) + ' ' + animalKey(c.animal).toLatin1() + ' ' + cleanName(c.name).toUtf8()
+                + '\n';
+    return bytes;
+}
+
+QString Family::write(const Children &children)
+{
+    const QString why = SaveFile::write(path(), format(children));
+    if (why.isEmpty())
+        SaveFile::removeLeftTemporaries(path());
+    return why;
+}
+
+int Family::freeNumber(const Children &children)
+{
+    int number = 1;
+    for (const Child &c : children)
+        number = std::max(number, c.number + 1);
+    while (present(memoryPath(number)) || present(historyPath(number)))
+        ++number;
+    return number;
+}
+
+QString Family::cleanName(const QString &name)
+{
+    QString clean = name;
+    clean.replace(QRegularExpression(u"[\\x00-\\x1f\\x7f\\x{2028}\\x{2029}]"_s), u" "_s);
+    return clean.simplified().left(MaxNameLength).trimmed();
+}
+
+Family::SettleResult Family::settle(const QDateTime &now)
+{
+    const SaveFile::ReadResult file = QFileInfo(path()).isSymLink()
+            ? SaveFile::ReadResult{{}, SaveFile::Refusal::NotRegular, {}}
+            : SaveFile::read(path(), MaxFamilyBytes);
+    SettleResult result;
+    if (file.refusal == SaveFile::Refusal::None) {
+        ParseResult parsed = parse(file.bytes);
+        if (parsed.ok() && !parsed.children.isEmpty())
+            return {parsed.children, {}};
+        if (!parsed.ok()) {
+            const QString aside = asideName(path(), u".bad-"_s, now);
+            if (!DataFolder::renameEntry(path(), aside))
+                return {{{1, Animal::Cat, u"宝宝"_s}},
+                        u"孩子名单 %1 读不出来（%2），这次只有一个孩子。"_s.arg(path(), parsed.error)};
+            result.notice = u"孩子名单读不出来，已经改名为 %1 留着；孩子们的学习情况都还在。"_s.arg(aside);
+        }
+    } else if (file.refusal != SaveFile::Refusal::Missing) {
+        const QString aside = asideName(path(), u".bad-"_s, now);
+        if (!DataFolder::renameEntry(path(), aside))
+            return {{{1, Animal::Cat, u"宝宝"_s}}, u"孩子名单 %1 读不出来，这次只有一个孩子。"_s.arg(path())};
+        result.notice = u"孩子名单读不出来，已经改名为 %1 留着；孩子们的学习情况都还在。"_s.arg(aside);
+    }
+
+    // Found again from the files: every child's memory or history that lies in the folder.
+    static const QRegularExpression childFile(u"^Tolvani\\.child-([1-9][0-9]{0,3})\\.(progress|history)$"_s);
+    QList<int> numbers;
+    for (const QString &name : QDir(ProgramDirectory::path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = childFile.match(name);
+        if (match.hasMatch() && !numbers.contains(match.captured(1).toInt()))
+            numbers.append(match.captured(1).toInt());
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (int number : numbers)
+        result.children.append({number, Animal(int(result.children.size()) % AnimalCount),
+                                number == 1 ? u"宝宝"_s : u"孩子%1"_s.arg(number)});
+    if (result.children.isEmpty()) {
+        // The first start of a version with children: the one memory there was becomes the first
+        // child's, moved whole.
+        result.children.append({1, Animal::Cat, u"宝宝"_s});
+        const QString first = child(1, u".progress"_s);
+        if (present(oldMemoryPath()) && !present(first) && !DataFolder::move(oldMemoryPath(), first)
+            && !DataFolder::renameEntry(oldMemoryPath(), first))
+            qWarning("%s stays the first child's memory: it cannot be renamed to %s", qPrintable(oldMemoryPath()),
+                     qPrintable(first));
+    }
+    if (const QString why = write(result.children); !why.isEmpty())
+        qWarning("cannot write %s: %s", qPrintable(path()), qPrintable(why));
+    return result;
+}
+
+QString Family::remove(Children &children, int number, const QDateTime &now)
+{
+    const qsizetype index
+            = std::find_if(children.cbegin(), children.cend(), [number](const Child &c) { return c.number == number; })
+            - children.cbegin();
+    if (index == children.size())
+        return {};
+    Children left = children;
+    left.removeAt(index);
+    if (const QString why = write(left); !why.isEmpty())
+        return why;
+    children = left;
+    for (const QString &file : {memoryPath(number), historyPath(number)})
+        if (present(file) && !DataFolder::renameEntry(file, asideName(file, u".removed-"_s, now)))
+            return u"%1 没能改名留着。"_s.arg(file);
+    return {};
+}

@@ -1,0 +1,88 @@
+#include "game/childwindows.h"
+#include "game/gamepictures.h"
+#include "widgets/look.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+ChildPickerWindow::ChildPickerWindow(const Family::Children &children, QWidget *parent)
+    : FixedWindow(u"Tolvani——谁来玩？"_s, {480, 555, 11130, 7545}, parent)
+{
+    // Four pictures a row, centred in the window (742 × 503).
+    constexpr int side = 160, gap = 20, perRow = 4;
+    const int rows = int((children.size() + perRow - 1) / perRow);
+    const int top = std::max(10, (height() - rows * (side + 40) - (rows - 1) * gap) / 2);
+    for (int i = 0; i < children.size(); ++i) {
+        const Family::Child &child = children[i];
+        const int inRow = int(std::min<qsizetype>(perRow, children.size() - (i / perRow) * perRow));
+        const int left = (width() - inRow * side - (inRow - 1) * gap) / 2;
+        auto *button = new QPushButton(this);
+        button->setIcon(GamePictures::animal(child.animal));
+        button->setIconSize({side - 30, side - 30});
+        button->setGeometry(left + (i % perRow) * (side + gap), top + (i / perRow) * (side + 40 + gap), side, side);
+        button->setAutoDefault(false);
+        button->setAccessibleName(child.name);
+        auto *name = new QLabel(child.name, this);
+        name->setFont(Look::songFont(16));
+        name->setAlignment(Qt::AlignCenter);
+        name->setGeometry(button->x(), button->y() + side + 4, side, 34);
+        connect(button, &QPushButton::clicked, this, [this, number = child.number] {
+            m_chosen = number;
+            accept();
+        });
+        m_buttons.append(button);
+    }
+}
+
+ChildDialog::ChildDialog(const QString &caption, const Family::Child &child, QWidget *parent)
+    : FixedWindow(caption, {2400, 2400, 6300, 2340}, parent)
+    , m_child(child)
+    , m_name(new QLineEdit(child.name, this))
+    , m_group(new QButtonGroup(this))
+    , m_ok(new QPushButton(u"好"_s, this))
+    , m_cancel(new QPushButton(u"取消"_s, this))
+{
+    setFont(Look::songFont(10.5));
+    auto *label = new QLabel(u"名字："_s, this);
+    label->setGeometry(12, 14, 50, 26);
+    m_name->setGeometry(64, 12, 200, 28);
+    m_name->setMaxLength(12);
+    constexpr int side = 44;
+    for (int i = 0; i < Family::AnimalCount; ++i) {
+        auto *button = new QPushButton(this);
+        button->setIcon(GamePictures::animal(Family::Animal(i)));
+        button->setIconSize({side - 8, side - 8});
+        button->setCheckable(true);
+        button->setAutoDefault(false);
+        button->setGeometry(12 + (i % 8) * (side + 6), 56, side, side);
+        button->setAccessibleName(Family::animalKey(Family::Animal(i)));
+        m_group->addButton(button, i);
+        m_animals.append(button);
+    }
+    m_animals[int(child.animal)]->setChecked(true);
+    m_ok->setGeometry(width() - 196, height() - 40, 88, 28);
+    m_cancel->setGeometry(width() - 100, height() - 40, 88, 28);
+    m_ok->setDefault(true);
+    const auto allow = [this] { m_ok->setEnabled(!Family::cleanName(m_name->text()).isEmpty()); };
+    connect(m_name, &QLineEdit::textChanged, this, allow);
+    allow();
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+Family::Child ChildDialog::child() const
+{
+    Family::Child c = m_child;
+    c.name = Family::cleanName(m_name->text());
+    c.animal = Family::Animal(std::max(0, m_group->checkedId()));
+    return c;
+}
+
+void ChildDialog::cancelKey()
+{
+    m_cancel->click();
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include "data/family.h"
+#include "widgets/fixedwindow.h"
+
+#include <QList>
+
+class QButtonGroup;
+class QLineEdit;
+class QPushButton;
+
+// Who plays: with two or more children, 找一找 first shows their pictures, big, with their names;
+// the child clicks its own. Esc and the close box play no game.
+class ChildPickerWindow : public FixedWindow
+{
+    Q_OBJECT
+public:
+    ChildPickerWindow(const Family::Children &children, QWidget *parent);
+
+    QPushButton *childButton(int index) const { return m_buttons.at(index); }
+    // The number of the child picked; 0 before a pick.
+    int chosen() const { return m_chosen; }
+
+protected:
+    void cancelKey() override { reject(); }
+
+private:
+    QList<QPushButton *> m_buttons;
+    int m_chosen = 0;
+};
+
+// A child's name and picture, for the parent adding or renaming a child.
+class ChildDialog : public FixedWindow
+{
+    Q_OBJECT
+public:
+    ChildDialog(const QString &caption, const Family::Child &child, QWidget *parent);
+
+    QLineEdit *nameEdit() const { return m_name; }
+    QPushButton *animalButton(int index) const { return m_animals.at(index); }
+    QPushButton *okButton() const { return m_ok; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    // The child as the parent left it: the name cleaned (Family::cleanName).
+    Family::Child child() const;
+
+protected:
+    void cancelKey() override;
+
+private:
+    Family::Child m_child;
+    QLineEdit *m_name = nullptr;
+    QList<QPushButton *> m_animals;
+    QButtonGroup *m_group = nullptr;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancel = nullptr;
+};

@@ -1,0 +1,204 @@
+#include "data/datafolder.h"
+#include "data/historyfile.h"
+#include "data/programdirectory.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+using Answer = HistoryFile::Answer;
+
+namespace {
+
+const QDateTime start(QDate(2024, 5, 6), QTime(18, 0, 0));
+
+// 中 below U+8000, 语 above it (a negative code).
+QList<Answer> sample()
+{
+    return {{start, u"中"_s, true, 1830, 2},
+            {start.addSecs(7), u"语"_s, false, 950, 1},
+            {start.addDays(1), u"a"_s, true, 0, 5}};
+}
+
+}
+
+class TestHistoryFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void appendsOneLineAnAnswer();
+    void tornLastLineIsSkipped_data();
+    void tornLastLineIsSkipped();
+    void unreadableLinesAreSkipped();
+    void refusedWhereTheDataFolderForbids();
+    void survivesKillsDuringAppends();
+
+private:
+    QString historyPath() const { return m_dir->filePath(u"Tolvani.child-1.history"_s); }
+    QByteArray bytes() const
+    {
+        QFile file(historyPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestHistoryFile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY2(m_dir->isValid(), "no temporary folder");
+    ProgramDirectory::setForTesting(m_dir->path());
+}
+
+void TestHistoryFile::cleanup()
+{
+    ProgramDirectory::setForTesting({});
+    m_dir.reset();
+}
+
+void TestHistoryFile::appendsOneLineAnAnswer()
+{
+    for (const Answer &a : sample())
+        QCOMPARE(HistoryFile::append(historyPath(), a), QString());
+    QCOMPARE(bytes(),
+             QByteArray("# Tolvani history: time code r|m milliseconds box\n"
+                        "2024-05-06T18:00:00 20013 r 1830 2\n"
+                        "2024-05-06T18:00:07 -29715 m 950 1\n"
+                        "2024-05-07T18:00:00 97 r 0 5\n"));
+    const HistoryFile::ReadResult read = HistoryFile::read(historyPath());
+    QCOMPARE(read.error, QString());
+    QCOMPARE(read.skipped, 0);
+    QCOMPARE(read.answers, sample());
+}
+
+// A kill in the middle of an append leaves part of a line: it is skipped, and the next answer
+// starts a line of its own.
+void TestHistoryFile::tornLastLineIsSkipped_data()
+{
+    QTest::addColumn<int>("cut"); // bytes of the torn line that reached the disk
+    const int length = int(HistoryFile::formatLine(sample().at(1)).size());
+    for (int cut : {1, 10, 19, 20, 26, length - 3, length - 1})
+        QTest::addRow("%d of %d bytes", cut, length) << cut;
+}
+
+void TestHistoryFile::tornLastLineIsSkipped()
+{
+    QFETCH(int, cut);
+    QCOMPARE(HistoryFile::append(historyPath(), sample().at(0)), QString());
+    {
+        QFile file(historyPath());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(HistoryFile::formatLine(sample().at(1)).left(cut));
+    }
+    HistoryFile::ReadResult read = HistoryFile::read(historyPath());
+    QCOMPARE(read.answers, sample().mid(0, 1));
+    QCOMPARE(read.skipped, 1);
+
+    QCOMPARE(HistoryFile::append(historyPath(), sample().at(2)), QString());
+    read = HistoryFile::read(historyPath());
+    const int whole = cut == HistoryFile::formatLine(sample().at(1)).size() - 1 ? 1 : 0; // only the line feed lost
+    QCOMPARE(read.answers.size(), 2 + whole);
+    QCOMPARE(read.answers.first(), sample().at(0));
+    QCOMPARE(read.answers.last(), sample().at(2));
+    QCOMPARE(read.skipped, 1 - whole);
+}
+
+void TestHistoryFile::unreadableLinesAreSkipped()
+{
+    const QByteArray text = "# a note\n"
+                            "2024-05-06T18:00:00 20013 r 1830 2\n"
+                            "2024-05-06T18:00:00 20013 x 1830 2\n"  // neither r nor m
+                            "2024-05-06T18:00:00 -10000 r 1830 2\n" // half a surrogate pair
+                            "2024-05-06T18:00:00 20013 r 1830 6\n"  // no box 6
+                            "2024-13-06T18:00:00 20013 r 1830 2\n"  // no month 13
+                            "2024-05-06T18:00-07 20013 r 1830 2\n"  // a time with an offset
+                            "2024-05-06T18:00:0 20013 r 1830 2\n"   // not as written
+                            "garbage\n"
+                            "2024-05-07T18:00:00 97 r 0 5\n";
+    const HistoryFile::ParseResult parsed = HistoryFile::parse(text);
+    QCOMPARE(parsed.answers.size(), 2);
+    QCOMPARE(parsed.skipped, 7);
+    QCOMPARE(parsed.answers.last(), sample().at(2));
+}
+
+void TestHistoryFile::refusedWhereTheDataFolderForbids()
+{
+    // A link in the file's place is neither followed nor written through.
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(u"someone's file"_s);
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("theirs\n") > 0);
+    }
+    QVERIFY(QFile::link(target, historyPath()));
+    QVERIFY(!HistoryFile::append(historyPath(), sample().at(0)).isEmpty());
+    QVERIFY(!HistoryFile::read(historyPath()).error.isEmpty());
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("theirs\n"));
+    QVERIFY(QFile::remove(historyPath()));
+
+    // A session that may only look and listen writes nothing.
+    const auto writable = qScopeGuard([] { DataFolder::setReadOnly({}); });
+    DataFolder::setReadOnly(u"只能看和听"_s);
+    QCOMPARE(HistoryFile::append(historyPath(), sample().at(0)), u"只能看和听"_s);
+    QVERIFY(!QFile::exists(historyPath()));
+}
+
+// A child process appends as fast as it can and is killed at some point of an append, a hundred
+// times; the file always reads, every line but a torn last one is whole, and no answer
+// acknowledged before the kill is lost.
+void TestHistoryFile::survivesKillsDuringAppends()
+{
+    int acknowledged = 0;
+    for (int round = 0; round < 100; ++round) {
+        int pipeEnds[2];
+        QVERIFY(pipe(pipeEnds) == 0);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            close(pipeEnds[0]);
+            for (int n = 0;; ++n) {
+                const Answer a{start.addSecs(n), u"中"_s, n % 2 == 0, n % 5000, 1 + n % 5};
+                if (HistoryFile::append(historyPath(), a).isEmpty())
+                    (void)!write(pipeEnds[1], "a", 1);
+            }
+        }
+        close(pipeEnds[1]);
+        char c;
+        for (int appends = 0; appends < 1 + round % 5; ++appends) {
+            QVERIFY(read(pipeEnds[0], &c, 1) == 1);
+            ++acknowledged;
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(pipeEnds[0]);
+
+        const HistoryFile::ReadResult history = HistoryFile::read(historyPath());
+        QVERIFY2(history.error.isEmpty(), qPrintable(history.error));
+        QVERIFY2(history.answers.size() >= acknowledged,
+                 qPrintable(u"round %1: %2 answers read, %3 acknowledged"_s.arg(round)
+                                    .arg(history.answers.size())
+                                    .arg(acknowledged)));
+        QVERIFY2(history.skipped <= round + 1,
+                 qPrintable(u"round %1: %2 lines skipped"_s.arg(round).arg(history.skipped)));
+        acknowledged = int(history.answers.size());
+    }
+    qInfo("100 kills: %d answers kept, %d torn lines skipped", acknowledged, HistoryFile::read(historyPath()).skipped);
+}
+
+QTEST_GUILESS_MAIN(TestHistoryFile)
+#include "tst_historyfile.moc"
