@@ -1,5 +1,6 @@
 #include "game/listeninggamewindow.h"
-#include "data/pinyintable.h"
+#include "data/characterpictures.h"
+#include "data/readingchoices.h"
 #include "data/soundlibrary.h"
 #include "game/childwindows.h"
 #include "game/gamecard.h"
@@ -164,7 +165,8 @@ void ListeningGameWindow::cardClicked(int index)
     switch (choice) {
     case ListeningGame::Choice::Right:
         card->setState(GameCard::State::Lit);
-        m_pinyin->setText(PinyinTable::readingOf(chosen));
+        // Its pinyin, and a picture where the character names a thing (水 💧).
+        m_pinyin->setText(QString(ReadingChoices::shown(chosen) + u' ' + CharacterPictures::of(chosen)).trimmed());
         m_pinyin->setGeometry(card->x() - 20, card->geometry().bottom() + 12, card->width() + 40, 60);
         m_pinyin->setVisible(!m_pinyin->text().isEmpty());
         m_stars->setMarks(m_game.marks());

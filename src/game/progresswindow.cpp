@@ -1,14 +1,18 @@
 #include "game/progresswindow.h"
+#include "data/characterpictures.h"
 #include "data/pinyintable.h"
+#include "data/readingchoices.h"
 #include "data/soundlibrary.h"
 #include "game/childwindows.h"
 #include "game/gamepictures.h"
 #include "widgets/look.h"
+#include "widgets/messages.h"
 #include "widgets/missingvoices.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -140,6 +144,11 @@ ProgressWindow::ProgressWindow(const QStringList &list, const Family::Children &
     m_table = plainTable({u"字"_s, u"拼音"_s, u"掌握"_s, u"答对"_s, u"答错"_s, u"最近练习"_s, u"录音"_s, u"最近答对"_s},
                          this);
     m_table->setGeometry(8, 46, 576, 440);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QTableWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (const QTableWidgetItem *item = m_table->itemAt(at))
+            chooseReading(item->row(), m_table->viewport()->mapToGlobal(at));
+    });
 
     auto *weeksTitle = new QLabel(u"最近几周"_s, this);
     weeksTitle->setGeometry(594, 46, 298, 22);
@@ -219,8 +228,9 @@ void ProgressWindow::fill()
         const QString box
                 = row.asked ? QString(e.box, u'★') + QString(ProgressFile::HighestBox - e.box, u'☆') : u"未练习"_s;
         const QDate practised = std::max(lastPractised.value(row.character), e.last);
+        const QString picture = CharacterPictures::of(row.character);
         const QStringList cells = {row.character,
-                                   PinyinTable::readingOf(row.character),
+                                   QString(ReadingChoices::shown(row.character) + u' ' + picture).trimmed(),
                                    box,
                                    QString::number(e.right),
                                    QString::number(e.missed),
@@ -254,6 +264,29 @@ void ProgressWindow::fill()
     }
     m_weekTable->resizeColumnsToContents();
     m_chart->setWeeks(weeks);
+}
+
+void ProgressWindow::chooseReading(int row, const QPoint &at)
+{
+    const QTableWidgetItem *item = m_table->item(row, 0);
+    if (!item || item->text().size() != 1)
+        return;
+    const QChar character = item->text().at(0);
+    const QStringList readings = PinyinTable::readings(character);
+    if (readings.size() < 2)
+        return;
+    QMenu menu(this);
+    for (const QString &reading : readings) {
+        QAction *action = menu.addAction(reading);
+        action->setCheckable(true);
+        action->setChecked(reading == ReadingChoices::shown(item->text()));
+        connect(action, &QAction::triggered, this, [this, character, reading] {
+            if (const QString error = ReadingChoices::choose({{character, reading}}); !error.isEmpty())
+                Messages::tell(this, windowTitle(), u"无法保存所选的读音：%1"_s.arg(error));
+            fill();
+        });
+    }
+    menu.exec(at);
 }
 
 void ProgressWindow::giveVoices()

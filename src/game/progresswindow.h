@@ -72,6 +72,10 @@ public:
     const Family::Children &children() const { return m_children; }
     int child() const;
 
+    // The menu of readings of the character in table row `row`, at `at` (the table's right-click):
+    // the one chosen is remembered and shown from then on.
+    void chooseReading(int row, const QPoint &at);
+
 signals:
     // The parent added, renamed or removed a child; the children file has been written.
     void childrenChanged(const Family::Children &children);

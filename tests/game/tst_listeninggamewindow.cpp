@@ -1,5 +1,6 @@
 #include "audio/syntheticvoice.h"
 #include "data/family.h"
+#include "data/readingchoices.h"
 #include "game/childwindows.h"
 #include "game/gamecard.h"
 #include "game/holdbutton.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -55,6 +57,7 @@ private slots:
     void boardWayInNeedsFourRecordings();
     void playsOnTheRealEngine();
     void parentViewListsWeakestFirst();
+    void parentChoosesAReadingInTheParentView();
     void parentViewGivesMissingVoices();
     void parentViewShowsTheLastWeeks();
     void oneChildIsNotAsked();
@@ -218,16 +221,27 @@ void TestListeningGameWindow::pinyinShowsUnderTheRightCard_data()
 {
     QTest::addColumn<QStringList>("characters");
     QTest::addColumn<QStringList>("readings");
+    QTest::addColumn<QStringList>("choices"); // "只 zhī": the parent's reading of a character
     QTest::newRow("characters") << QStringList{u"一"_s, u"二"_s, u"三"_s, u"四"_s}
-                                << QStringList{u"yī"_s, u"èr"_s, u"sān"_s, u"sì"_s};
-    QTest::newRow("letters, which have none") << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s} << QStringList(4);
+                                << QStringList{u"yī"_s, u"èr"_s, u"sān"_s, u"sì"_s} << QStringList();
+    QTest::newRow("letters, which have none")
+            << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s} << QStringList(4) << QStringList();
+    // The reading the parent chose, and a picture where the character names a thing.
+    QTest::newRow("chosen readings and pictures")
+            << QStringList{u"只"_s, u"水"_s, u"马"_s, u"了"_s}
+            << QStringList{u"zhī"_s, u"shuǐ 💧"_s, u"mǎ 🐎"_s, u"liǎo"_s} << QStringList{u"只 zhī"_s, u"了 liǎo"_s};
 }
 
 void TestListeningGameWindow::pinyinShowsUnderTheRightCard()
 {
     QFETCH(QStringList, characters);
     QFETCH(QStringList, readings);
+    QFETCH(QStringList, choices);
     open(characters);
+    QMap<QChar, QString> chosen;
+    for (const QString &choice : choices)
+        chosen.insert(choice.at(0), choice.mid(2));
+    QCOMPARE(ReadingChoices::choose(chosen), QString());
     waitForQuestion(0);
     const QLabel *pinyin = m_window->pinyinLabel();
     QVERIFY(!pinyin->isVisible());
@@ -364,6 +378,36 @@ void TestListeningGameWindow::playsOnTheRealEngine()
     QTRY_VERIFY_WITH_TIMEOUT(m_window->isAtEnd(), 20000);
     QCOMPARE(m_game->stars(), 3);
     QCOMPARE(ProgressFile::load(ProgressFile::path(), QDateTime::currentDateTime()).table, m_game->progress());
+}
+
+// 只 shows zhǐ with a picture-less cell; the parent picks zhī with a right-click on its row, and
+// the view, the file of choices and the game from then on show zhī. 水 shows its picture.
+void TestListeningGameWindow::parentChoosesAReadingInTheParentView()
+{
+    const QStringList list = {u"只"_s, u"水"_s};
+    QVERIFY(m_fixture->writeGameList(list, list));
+    ProgressWindow view(list, {{1, Family::Animal::Cat, u"宝宝"_s}}, 1, nullptr);
+    const auto pinyinOf = [&](const QString &character) {
+        for (int r = 0; r < view.table()->rowCount(); ++r) {
+            if (view.table()->item(r, 0)->text() == character)
+                return std::pair{r, view.table()->item(r, 1)->text()};
+        }
+        return std::pair{-1, QString()};
+    };
+    QCOMPARE(pinyinOf(u"只"_s).second, u"zhǐ"_s);
+    QCOMPARE(pinyinOf(u"水"_s).second, u"shuǐ 💧"_s);
+    QTimer::singleShot(0, &view, [] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction *action : menu->actions()) {
+            if (action->text() == u"zhī"_s)
+                action->trigger();
+        }
+        menu->close();
+    });
+    view.chooseReading(pinyinOf(u"只"_s).first, QPoint(100, 100));
+    QCOMPARE(pinyinOf(u"只"_s).second, u"zhī"_s);
+    QCOMPARE(ReadingChoices::shown(u"只"_s), u"zhī"_s);
 }
 
 void TestListeningGameWindow::parentViewListsWeakestFirst()
