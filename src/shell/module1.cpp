@@ -1,5 +1,6 @@
 #include "shell/module1.h"
 #include "audio/sdlaudioengine.h"
+#include "backup/restore.h"
 #include "cards/form1.h"
 #include "child/childscreen.h"
 #include "child/childsettings.h"
@@ -97,6 +98,12 @@ void Main(const QStringList &arguments)
         break;
     }
     const auto writable = qScopeGuard([] { DataFolder::setReadOnly({}); });
+    // A restore cut short by a kill: the old data goes back, or the new stays if it was whole,
+    // before anything is laid into the folder or read from it.
+    if (DataFolder::readOnlyReason().isEmpty()) {
+        if (const QString problem = Restore::recover(); !problem.isEmpty())
+            tell(problem);
+    }
     if (const QString notReady = ProgramDirectory::prepare(); !notReady.isEmpty())
         Fatal::fail(nullptr, notReady);
 
