@@ -2,11 +2,14 @@
 #include "data/pinyintable.h"
 #include "widgets/look.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
+#include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +83,52 @@ void drawCard(QPainter &painter, const QRectF &card, const QString &character, c
     }
 }
 
+// Qt's PDF writer names each glyph, for searching and copying, by the lowest code point the
+// face maps to it. Noto Serif CJK draws 一 and the Kangxi radical ⼀ (U+2F00), or 鱼 and the
+// radical ⻥ (U+2EE5), with one glyph, so a reader would find the radical instead of the character.
+// The names are fixed-width hex numbers in the font's ToUnicode map: each radical that stands
+// for a character on the cards is renamed to that character, byte for byte the same length.
+void nameGlyphsByTheirCharacters(QByteArray &pdf, const QStringList &characters, const QFont &font)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return;
+    const auto glyphOf = [&raw](char16_t c) {
+        const QList<quint32> glyphs = raw.glyphIndexesForString(QString(QChar(c)));
+        return glyphs.isEmpty() ? 0u : glyphs.first();
+    };
+    QHash<quint32, char16_t> radicalOfGlyph;
+    for (char16_t radical = 0x2E80; radical <= 0x2FDF; ++radical) {
+        if (const quint32 glyph = glyphOf(radical); glyph != 0 && !radicalOfGlyph.contains(glyph))
+            radicalOfGlyph.insert(glyph, radical);
+    }
+    const auto hex = [](char16_t c) -> QByteArray {
+        return '<' + QByteArray::number(c, 16).toUpper().rightJustified(4, '0') + '>';
+    };
+    QList<std::pair<QByteArray, QByteArray>> renames;
+    for (const QString &character : characters) {
+        if (character.size() != 1)
+            continue;
+        const char16_t c = character.at(0).unicode();
+        if (const auto it = radicalOfGlyph.constFind(glyphOf(c)); it != radicalOfGlyph.cend() && *it < c)
+            renames.append({hex(*it), hex(c)});
+    }
+    for (const char *section : {"bfrange", "bfchar"}) {
+        const QByteArray begin = QByteArray("begin") + section;
+        const QByteArray end = QByteArray("end") + section;
+        for (qsizetype from = pdf.indexOf(begin); from >= 0; from = pdf.indexOf(begin, from)) {
+            const qsizetype to = pdf.indexOf(end, from);
+            if (to < 0)
+                break;
+            QByteArray map = pdf.mid(from, to - from);
+            for (const auto &[radical, character] : renames)
+                map.replace(radical, character);
+            pdf.replace(from, map.size(), map); // the same length: no offset in the file moves
+            from = to;
+        }
+    }
+}
+
 // Dashed lines along every edge of every card, across the whole page, to cut along.
 void drawCutLines(QPainter &painter, const QRectF &area, int columns, int rows)
 {
@@ -108,10 +157,11 @@ QString CardSheet::write(const QString &path, const QStringList &characters, con
     const int columns = options.perPage == 6 ? 2 : 3;
     const int rows = options.perPage == 6 ? 3 : 4;
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return u"无法写入 %1：%2"_s.arg(QDir::toNativeSeparators(path), file.errorString());
-    QPdfWriter pdf(&file);
+    // The whole PDF is made in memory (a few hundred KB a page) and saved at once.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
     pdf.setTitle(u"Tolvani 生字卡片"_s);
     pdf.setCreator(u"Tolvani"_s);
     pdf.setResolution(dotsPerInch);
@@ -140,8 +190,10 @@ QString CardSheet::write(const QString &path, const QStringList &characters, con
     }
     if (!painter.end())
         return u"无法写入 %1。"_s.arg(QDir::toNativeSeparators(path));
-    file.close();
-    if (file.error() != QFileDevice::NoError)
+    nameGlyphsByTheirCharacters(bytes, characters, Look::songFont(12));
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return u"无法写入 %1：%2"_s.arg(QDir::toNativeSeparators(path), file.errorString());
     return {};
 }

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -43,6 +45,12 @@ void scaleForChildMode(int argc, char *argv[])
 // a restore works over ssh or from a script with no display at all.
 int runCommand(CommandLine::Command command, int argc, char *argv[])
 {
+    // A command prints its one line and nothing else: Qt's notes about the environment (no
+    // runtime folder, no display) are not for the parent.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fputs(qPrintable(message + u'\n'), stderr);
+    });
     if (command == CommandLine::Command::PrintCards) {
         // Fonts need a GUI application; it shows nothing, so the display is never needed.
         qputenv("QT_QPA_PLATFORM", "offscreen");
