@@ -37,6 +37,15 @@ public:
     // again ("重新录音"), add many characters at once.
     QMenu *listMenu() const { return m_listMenu; }
     QAction *addManyAction() const { return m_addMany; }
+    // After those, the family's data taken along: a backup, a restore, flash cards to print.
+    // The window only asks; the shell does them (backupRequested and the others).
+    QAction *backupAction() const { return m_backup; }
+    QAction *restoreAction() const { return m_restore; }
+    QAction *printCardsAction() const { return m_printCards; }
+
+    // A restore replaced the saved list and its recordings: the window shows the restored list,
+    // and what was done here since it opened is gone with the old data.
+    void showRestored(const QStringList &savedList);
 
     // The help box's text, lines joined by a line feed.
     static QString helpText();
@@ -47,6 +56,10 @@ public:
 signals:
     // The list has been written to the list file; the window closes next.
     void listSaved(const QStringList &characters);
+    // The parent chose a backup, a restore, or printing the cards of the list as it stands here.
+    void backupRequested();
+    void restoreRequested();
+    void printCardsRequested(const QStringList &characters);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -91,6 +104,9 @@ private:
     QMenu *m_listMenu = nullptr;
     QAction *m_retake = nullptr;
     QAction *m_addMany = nullptr;
+    QAction *m_backup = nullptr;
+    QAction *m_restore = nullptr;
+    QAction *m_printCards = nullptr;
 
     bool m_doubleClickPending = false; // the release that ends a double-click is no click
     bool m_finishing = false;          // inside the save and close of a finished recording

@@ -1,6 +1,7 @@
 #include "shell/module1.h"
 #include "audio/sdlaudioengine.h"
 #include "backup/restore.h"
+#include "backup/takealong.h"
 #include "cards/form1.h"
 #include "child/childscreen.h"
 #include "child/childsettings.h"
@@ -147,6 +148,16 @@ void Main(const QStringList &arguments)
             list = saved;
             board.Init_Me(list);
         });
+        QObject::connect(&window, &Form3::backupRequested, &window, [&window] { TakeAlong::backup(&window); });
+        QObject::connect(&window, &Form3::restoreRequested, &window, [&] {
+            if (const auto restored = TakeAlong::restore(&window)) {
+                list = *restored;
+                board.Init_Me(list);
+                window.showRestored(list);
+            }
+        });
+        QObject::connect(&window, &Form3::printCardsRequested, &window,
+                         [&window](const QStringList &characters) { TakeAlong::printCards(&window, characters); });
         window.exec();
     };
     QObject::connect(&board, &Form1::maintenanceRequested, &board, openMaintenance);
@@ -167,6 +178,10 @@ void Main(const QStringList &arguments)
     if (childMode) {
         ChildScreen screen(&board);
         QObject::connect(&screen, &ChildScreen::maintenanceRequested, &board, openMaintenance);
+        QObject::connect(&screen, &ChildScreen::listRestored, &board, [&board, &list](const QStringList &restored) {
+            list = restored;
+            board.Init_Me(list);
+        });
         QObject::connect(&screen, &ChildScreen::progressRequested, &board, [&board, &list] {
             const ListeningGame game(list, ProgressFile::path(), &QDate::currentDate, QRandomGenerator::global());
             ProgressWindow window(game.list(), game.progress(), &board, game.progressProblem());
