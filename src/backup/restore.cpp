@@ -336,9 +336,9 @@ QString rootOr(const QString &root)
 
 }
 
-Restore::Preview Restore::inspect(const QString &archive, const Limits &limits)
+Restore::Preview Restore::inspect(const QString &archive, const Limits &limits, const Progress &progress)
 {
-    return readFile(archive, limits, nullptr, {});
+    return readFile(archive, limits, nullptr, progress);
 }
 
 Restore::Preview Restore::inspectBytes(const QByteArray &bytes, const Limits &limits)

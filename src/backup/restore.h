@@ -32,8 +32,11 @@ struct Preview
     bool ok() const { return refusal.isEmpty(); }
 };
 
+// done and total are packed bytes of the archive, for a progress bar.
+using Progress = std::function<void(qint64 done, qint64 total)>;
+
 // Reads the whole archive, writing nothing.
-Preview inspect(const QString &archive, const Limits &limits = {});
+Preview inspect(const QString &archive, const Limits &limits = {}, const Progress &progress = {});
 // The same for an archive in memory (the fuzzer's way in).
 Preview inspectBytes(const QByteArray &bytes, const Limits &limits = {});
 
@@ -43,9 +46,6 @@ struct Result
     Manifest manifest;
     bool ok() const { return error.isEmpty(); }
 };
-
-// done and total are packed bytes of the archive, for a progress bar.
-using Progress = std::function<void(qint64 done, qint64 total)>;
 
 // Replaces the data in `root` (the program directory when empty) by the archive's.
 Result restore(const QString &archive, const QString &root = {}, const Progress &progress = {},

@@ -98,7 +98,7 @@ std::optional<QStringList> TakeAlong::restoreFrom(QWidget *parent, const QString
     Restore::Preview preview;
     {
         Progress progress(parent, u"正在检查备份……"_s);
-        preview = Restore::inspect(archive);
+        preview = Restore::inspect(archive, {}, std::ref(progress));
     }
     if (!preview.ok()) {
         Messages::tell(parent, title, u"没有恢复，数据没有改动：%1"_s.arg(preview.refusal), QMessageBox::Warning);

@@ -328,6 +328,17 @@ private slots:
         QVERIFY2(after == old || members(after) == backedUp, "the data folder is a mix of old and new");
     }
 
+    // A kill while unpacking, before anything was swapped: the old data stands, the half-unpacked
+    // folder goes.
+    void recoverAfterAKillWhileUnpacking()
+    {
+        ProgramFolder folder({u"一"_s}, {u"一"_s});
+        const Snapshot old = snapshot(folder.path());
+        QVERIFY(writeFile(folder.path() + u"/.tolvani-restore-new/sound/二.wav"_s, "half"));
+        QVERIFY(Restore::recover().isEmpty());
+        QCOMPARE(snapshot(folder.path()), old);
+    }
+
     // A kill after the swap but before the old data was removed keeps the new data.
     void recoverAfterTheSwapKeepsTheNewData()
     {
