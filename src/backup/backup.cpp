@@ -1,4 +1,5 @@
 #include "backup/backup.h"
+#include "backup/libarchive.h"
 #include "backup/manifest.h"
 #include "backup/members.h"
 #include "data/listfile.h"
@@ -12,9 +13,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -25,11 +23,11 @@ constexpr qint64 pieceSize = 64 * 1024;
 
 struct ArchiveCloser
 {
-    void operator()(archive *a) const { archive_write_free(a); }
+    void operator()(archive *a) const { Libarchive::get().archive_write_free(a); }
 };
 struct EntryFreer
 {
-    void operator()(archive_entry *e) const { archive_entry_free(e); }
+    void operator()(archive_entry *e) const { Libarchive::get().archive_entry_free(e); }
 };
 
 la_ssize_t writeToSaveFile(archive *, void *file, const void *buffer, size_t length)
@@ -40,7 +38,7 @@ la_ssize_t writeToSaveFile(archive *, void *file, const void *buffer, size_t len
 
 QString archiveError(archive *a)
 {
-    const char *text = archive_error_string(a);
+    const char *text = Libarchive::get().archive_error_string(a);
     return text ? QString::fromLocal8Bit(text) : u"未知错误"_s;
 }
 
@@ -64,13 +62,14 @@ QStringList membersIn(const QString &root)
 
 bool writeHeader(archive *a, const QString &name, qint64 size, const QDateTime &time, QString *error)
 {
-    std::unique_ptr<archive_entry, EntryFreer> entry(archive_entry_new());
-    archive_entry_set_pathname_utf8(entry.get(), (BackupMembers::prefix() + name).toUtf8().constData());
-    archive_entry_set_filetype(entry.get(), AE_IFREG);
-    archive_entry_set_perm(entry.get(), 0644);
-    archive_entry_set_size(entry.get(), size);
-    archive_entry_set_mtime(entry.get(), time.toSecsSinceEpoch(), 0);
-    if (archive_write_header(a, entry.get()) != ARCHIVE_OK) {
+    std::unique_ptr<archive_entry, EntryFreer> entry(Libarchive::get().archive_entry_new());
+    Libarchive::get().archive_entry_set_pathname_utf8(entry.get(),
+                                                      (BackupMembers::prefix() + name).toUtf8().constData());
+    Libarchive::get().archive_entry_set_filetype(entry.get(), AE_IFREG);
+    Libarchive::get().archive_entry_set_perm(entry.get(), 0644);
+    Libarchive::get().archive_entry_set_size(entry.get(), size);
+    Libarchive::get().archive_entry_set_mtime(entry.get(), time.toSecsSinceEpoch(), 0);
+    if (Libarchive::get().archive_write_header(a, entry.get()) != ARCHIVE_OK) {
         *error = archiveError(a);
         return false;
     }
@@ -82,6 +81,10 @@ bool writeHeader(archive *a, const QString &name, qint64 size, const QDateTime &
 Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEmpty, const Progress &progress)
 {
     Result result;
+    if (const QString problem = Libarchive::problem(); !problem.isEmpty()) {
+        result.error = problem;
+        return result;
+    }
     const QString root = QDir::cleanPath(rootOrEmpty.isEmpty() ? ProgramDirectory::path() : rootOrEmpty);
     const QStringList members = membersIn(root);
     if (!members.contains(ProgramDirectory::listFileName())) {
@@ -113,11 +116,12 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
         result.error = u"无法写入 %1：%2"_s.arg(QDir::toNativeSeparators(archivePath), file.errorString());
         return result;
     }
-    std::unique_ptr<archive, ArchiveCloser> a(archive_write_new());
-    archive_write_add_filter_gzip(a.get());
-    archive_write_set_format_pax_restricted(a.get()); // names in UTF-8, readable by every tar
-    archive_write_set_bytes_in_last_block(a.get(), 1);
-    if (archive_write_open2(a.get(), &file, nullptr, writeToSaveFile, nullptr, nullptr) != ARCHIVE_OK) {
+    std::unique_ptr<archive, ArchiveCloser> a(Libarchive::get().archive_write_new());
+    Libarchive::get().archive_write_add_filter_gzip(a.get());
+    Libarchive::get().archive_write_set_format_pax_restricted(a.get()); // names in UTF-8, readable by every tar
+    Libarchive::get().archive_write_set_bytes_in_last_block(a.get(), 1);
+    if (Libarchive::get().archive_write_open2(a.get(), &file, nullptr, writeToSaveFile, nullptr, nullptr)
+        != ARCHIVE_OK) {
         result.error = archiveError(a.get());
         return result;
     }
@@ -145,7 +149,7 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
                 return result;
             }
             hash.addData(QByteArrayView(piece.constData(), got));
-            if (archive_write_data(a.get(), piece.constData(), size_t(got)) != got) {
+            if (Libarchive::get().archive_write_data(a.get(), piece.constData(), size_t(got)) != got) {
                 result.error = archiveError(a.get());
                 return result;
             }
@@ -164,8 +168,8 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
     const QByteArray text = manifest.format();
     if (!writeHeader(a.get(), BackupMembers::manifestName(), text.size(), manifest.date, &result.error))
         return result;
-    if (archive_write_data(a.get(), text.constData(), size_t(text.size())) != text.size()
-        || archive_write_close(a.get()) != ARCHIVE_OK) {
+    if (Libarchive::get().archive_write_data(a.get(), text.constData(), size_t(text.size())) != text.size()
+        || Libarchive::get().archive_write_close(a.get()) != ARCHIVE_OK) {
         result.error = archiveError(a.get());
         return result;
     }

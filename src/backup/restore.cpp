@@ -1,4 +1,5 @@
 #include "backup/restore.h"
+#include "backup/libarchive.h"
 #include "backup/members.h"
 #include "data/datafolder.h"
 #include "data/programdirectory.h"
@@ -9,9 +10,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-
-#include <archive.h>
-#include <archive_entry.h>
 
 #include <memory>
 
@@ -29,29 +27,29 @@ Restore::Stop stopHow = Restore::Stop::AsFailure;
 
 struct ReaderFreer
 {
-    void operator()(archive *a) const { archive_read_free(a); }
+    void operator()(archive *a) const { Libarchive::get().archive_read_free(a); }
 };
 using Reader = std::unique_ptr<archive, ReaderFreer>;
 
 Reader newReader()
 {
-    Reader a(archive_read_new());
-    archive_read_support_filter_gzip(a.get());
-    archive_read_support_format_tar(a.get());
+    Reader a(Libarchive::get().archive_read_new());
+    Libarchive::get().archive_read_support_filter_gzip(a.get());
+    Libarchive::get().archive_read_support_format_tar(a.get());
     return a;
 }
 
 QString archiveError(archive *a)
 {
-    const char *text = archive_error_string(a);
+    const char *text = Libarchive::get().archive_error_string(a);
     return text ? QString::fromLocal8Bit(text) : u"未知错误"_s;
 }
 
 QString entryName(archive_entry *entry)
 {
-    if (const char *utf8 = archive_entry_pathname_utf8(entry))
+    if (const char *utf8 = Libarchive::get().archive_entry_pathname_utf8(entry))
         return QString::fromUtf8(utf8);
-    if (const char *raw = archive_entry_pathname(entry))
+    if (const char *raw = Libarchive::get().archive_entry_pathname(entry))
         return QString::fromLocal8Bit(raw);
     return {};
 }
@@ -83,7 +81,7 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
     int count = 0;
     archive_entry *entry = nullptr;
     for (;;) {
-        const int status = archive_read_next_header(a, &entry);
+        const int status = Libarchive::get().archive_read_next_header(a, &entry);
         if (status == ARCHIVE_EOF)
             break;
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN)
@@ -98,8 +96,9 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
         const QStringList parts = name.split(u'/');
         if (parts.contains(u".."_s))
             return refuse(u"备份里的“%1”含有“..”，会写到数据文件夹外面，Tolvani 不恢复它。"_s.arg(shown));
-        const mode_t type = archive_entry_filetype(entry);
-        if (type == AE_IFLNK || archive_entry_hardlink(entry) || archive_entry_symlink(entry))
+        const mode_t type = Libarchive::get().archive_entry_filetype(entry);
+        if (type == AE_IFLNK || Libarchive::get().archive_entry_hardlink(entry)
+            || Libarchive::get().archive_entry_symlink(entry))
             return refuse(u"备份里的“%1”是一个链接，Tolvani 不恢复它。"_s.arg(shown));
         if (type == AE_IFCHR || type == AE_IFBLK || type == AE_IFIFO || type == AE_IFSOCK)
             return refuse(u"备份里的“%1”是设备或管道，不是普通文件，Tolvani 不恢复它。"_s.arg(shown));
@@ -125,7 +124,7 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
         const auto tooLarge = [&] {
             return refuse(u"备份里的“%1”超过 %2 MB，Tolvani 不恢复它。"_s.arg(shown).arg(limit / (1024 * 1024)));
         };
-        if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > limit)
+        if (Libarchive::get().archive_entry_size_is_set(entry) && Libarchive::get().archive_entry_size(entry) > limit)
             return tooLarge();
 
         if (sink && !isManifest) {
@@ -138,7 +137,7 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
         size_t length = 0;
         la_int64_t offset = 0;
         for (;;) {
-            const int read = archive_read_data_block(a, &block, &length, &offset);
+            const int read = Libarchive::get().archive_read_data_block(a, &block, &length, &offset);
             if (read == ARCHIVE_EOF)
                 break;
             if (read != ARCHIVE_OK && read != ARCHIVE_WARN)
@@ -152,7 +151,7 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
                 return tooLarge();
             if (unpacked > limits.totalBytes)
                 return refuse(u"备份展开后超过 %1 GB，Tolvani 不恢复它。"_s.arg(limits.totalBytes >> 30));
-            const qint64 packed = archive_filter_bytes(a, -1);
+            const qint64 packed = Libarchive::get().archive_filter_bytes(a, -1);
             if (unpacked > qint64(limits.ratio) * packed + 1024 * 1024)
                 return refuse(u"备份展开后比文件本身大 %1 倍以上，不像 Tolvani 写的备份，Tolvani 不恢复它。"_s.arg(
                         limits.ratio));
@@ -165,7 +164,7 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
                     return refuse(error);
             }
             if (progress)
-                progress(archive_filter_bytes(a, -1), packedSize);
+                progress(Libarchive::get().archive_filter_bytes(a, -1), packedSize);
         }
         if (isManifest) {
             haveManifest = true;
@@ -178,7 +177,7 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
         }
         seen.insert(relative, {size, sum});
     }
-    preview.packedBytes = archive_filter_bytes(a, -1);
+    preview.packedBytes = Libarchive::get().archive_filter_bytes(a, -1);
 
     if (!haveManifest || !Manifest::parse(manifestText, &preview.manifest))
         return refuse(u"备份里没有 Tolvani 的清单（%1），Tolvani 不恢复它。"_s.arg(BackupMembers::manifestName()));
@@ -207,6 +206,10 @@ Restore::Preview readFile(const QString &path, const Restore::Limits &limits, Si
                           const Restore::Progress &progress)
 {
     Restore::Preview preview;
+    if (const QString problem = Libarchive::problem(); !problem.isEmpty()) {
+        preview.refusal = problem;
+        return preview;
+    }
     const QFileInfo info(path);
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
@@ -214,7 +217,7 @@ Restore::Preview readFile(const QString &path, const Restore::Limits &limits, Si
         return preview;
     }
     Reader a = newReader();
-    if (archive_read_open2(a.get(), &file, nullptr, readFromFile, nullptr, nullptr) != ARCHIVE_OK) {
+    if (Libarchive::get().archive_read_open2(a.get(), &file, nullptr, readFromFile, nullptr, nullptr) != ARCHIVE_OK) {
         preview.refusal = u"这个文件不是 Tolvani 能读的备份（tar.gz）：%1"_s.arg(archiveError(a.get()));
         return preview;
     }
@@ -343,8 +346,13 @@ Restore::Preview Restore::inspect(const QString &archive, const Limits &limits, 
 
 Restore::Preview Restore::inspectBytes(const QByteArray &bytes, const Limits &limits)
 {
+    if (const QString problem = Libarchive::problem(); !problem.isEmpty()) {
+        Preview preview;
+        preview.refusal = problem;
+        return preview;
+    }
     Reader a = newReader();
-    if (archive_read_open_memory(a.get(), bytes.constData(), size_t(bytes.size())) != ARCHIVE_OK) {
+    if (Libarchive::get().archive_read_open_memory(a.get(), bytes.constData(), size_t(bytes.size())) != ARCHIVE_OK) {
         Preview preview;
         preview.refusal = archiveError(a.get());
         return preview;
