@@ -1,10 +1,16 @@
 // The command-line forms, run as the real executable in a portable folder of its own with no
 // display: one line of result, and a non-zero status with the reason on failure.
+#include "backup/restore.h"
+
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -99,6 +105,75 @@ private slots:
         auto expected = before;
         expected.remove(u"Tolvani.lock"_s);
         QCOMPARE(after, expected);
+    }
+
+    // A restore killed while it unpacks, or while it swaps: after the next start's recover()
+    // the folder holds the old data or the restored data, whole, never a mix.
+    void killedRestoreLeavesOldOrNew_data()
+    {
+        QTest::addColumn<QString>("killWhen");
+        QTest::addColumn<bool>("alwaysCaught"); // the swap is a few renames: it may be over first
+        QTest::newRow("unpacking") << u".tolvani-restore-new"_s << true;
+        QTest::newRow("swapping") << u".tolvani-restore-old"_s << false;
+    }
+    void killedRestoreLeavesOldOrNew()
+    {
+        QFETCH(QString, killWhen);
+        QFETCH(bool, alwaysCaught);
+        QTemporaryDir place;
+        const QString folder = place.filePath(u"program"_s);
+        QVERIFY(QDir().mkpath(folder + u"/sound"_s));
+        QVERIFY(QFile::copy(QStringLiteral(TOLVANI_EXECUTABLE), folder + u"/tolvani"_s));
+        const auto lay = [&folder](int count, quint32 seed) {
+            QFile list(folder + u"/Tolvani.dbf"_s);
+            if (!list.open(QIODevice::WriteOnly))
+                return false;
+            QRandomGenerator noise(seed);
+            for (int i = 0; i < count; ++i) {
+                list.write(QByteArray::number(0x4E00 + i) + "\r\n");
+                QFile take(folder + u"/sound/"_s + QChar(char16_t(0x4E00 + i)) + u".wav"_s);
+                QByteArray bytes(64 * 1024, Qt::Uninitialized);
+                noise.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+                if (!take.open(QIODevice::WriteOnly) || take.write(bytes) != bytes.size())
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(lay(400, 1));
+        const QString archive = place.filePath(u"family.tar.gz"_s);
+        m_program = folder + u"/tolvani"_s;
+        const auto restoreProgram = qScopeGuard([this] { m_program = data() + u"/tolvani"_s; });
+        QCOMPARE(run({u"--backup"_s, archive}).status, 0);
+        auto restored = checksums(folder);
+        QVERIFY(QDir(folder + u"/sound"_s).removeRecursively());
+        QVERIFY(QDir().mkpath(folder + u"/sound"_s));
+        QVERIFY(lay(50, 2));
+        auto old = checksums(folder);
+
+        QProcess process;
+        process.start(m_program, {u"--restore"_s, archive});
+        QVERIFY(process.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(folder + u'/' + killWhen) && process.state() == QProcess::Running
+               && !waited.hasExpired(30000))
+            QThread::usleep(200);
+        const bool caught = process.state() == QProcess::Running;
+        process.kill();
+        process.waitForFinished();
+        QVERIFY2(caught || !alwaysCaught, "the restore ended before it could be killed");
+        if (caught)
+            QVERIFY2(QFileInfo::exists(folder + u'/' + killWhen), "killed before it began");
+
+        QVERIFY(Restore::recover(folder).isEmpty());
+        auto after = checksums(folder);
+        for (auto *sums : {&restored, &old, &after})
+            sums->remove(u"Tolvani.lock"_s);
+        QVERIFY2(after == old || after == restored,
+                 qPrintable(u"a mix: %1 files, %2 of them as before"_s.arg(after.size())
+                                    .arg(std::count_if(after.keyBegin(), after.keyEnd(), [&](const QString &key) {
+                                        return old.value(key) == after.value(key);
+                                    }))));
     }
 
     void failureSaysWhy_data()
