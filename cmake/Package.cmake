@@ -19,7 +19,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TOLVANI_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.26.5+dfsg), libsndfile1 (>= 1.2.0), \
-libebur128-1 (>= 1.2.6), libespeak-ng1 (>= 1.51+dfsg), fonts-noto-cjk, fonts-noto-color-emoji, qt6-qpa-plugins")
+libebur128-1 (>= 1.2.6), libespeak-ng1 (>= 1.51+dfsg), libarchive13 (>= 3.6.2), fonts-noto-cjk, fonts-noto-color-emoji, qt6-qpa-plugins")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -1,7 +1,9 @@
 #include "child/childscreen.h"
+#include "backup/takealong.h"
 #include "cards/form1.h"
 #include "child/childsettings.h"
 #include "child/holdcorner.h"
+#include "data/listfile.h"
 #include "widgets/look.h"
 #include "widgets/messages.h"
 
@@ -188,6 +190,12 @@ void ChildScreen::openGate(ParentGateDialog::Start start)
         }
         leave(ParentMenu::ChildModeOff);
         return;
+    case ParentMenu::Backup: TakeAlong::backup(this); return;
+    case ParentMenu::Restore:
+        if (const auto restored = TakeAlong::restore(this))
+            emit listRestored(*restored);
+        return;
+    case ParentMenu::PrintCards: TakeAlong::printCards(this, ListFile::read(ListFile::path()).characters); return;
     }
 }
 

@@ -46,6 +46,8 @@ signals:
     // The parent chose these in the parent's menu; the shell opens the windows.
     void maintenanceRequested();
     void progressRequested();
+    // A restore from the parent's menu replaced the saved list and its recordings.
+    void listRestored(const QStringList &savedList);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

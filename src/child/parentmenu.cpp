@@ -15,10 +15,16 @@ struct Item
     const char16_t *caption;
 };
 
-// In the menu's order; Back last.
+// In the menu's order: the first five as they have always been, then taking the data along.
 constexpr Item items[] = {
-        {ParentMenu::Maintenance, u"系统维护"},      {ParentMenu::Progress, u"学习情况"}, {ParentMenu::Quit, u"退出"},
-        {ParentMenu::ChildModeOff, u"关闭孩子模式"}, {ParentMenu::Back, u"返回"},
+        {ParentMenu::Maintenance, u"系统维护"},
+        {ParentMenu::Progress, u"学习情况"},
+        {ParentMenu::Quit, u"退出"},
+        {ParentMenu::ChildModeOff, u"关闭孩子模式"},
+        {ParentMenu::Back, u"返回"},
+        {ParentMenu::Backup, u"备份到一个文件……"},
+        {ParentMenu::Restore, u"从备份文件恢复……"},
+        {ParentMenu::PrintCards, u"打印生字卡片……"},
 };
 
 }

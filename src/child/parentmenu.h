@@ -5,13 +5,14 @@ class QLabel;
 class QPushButton;
 
 // What the parent reaches through the gate in child mode: the maintenance window, what the child
-// has learned, leaving the program, and turning child mode off; and which system keys still work
-// on this desktop.
+// has learned, leaving the program, and turning child mode off; after those, taking the family's
+// data along (a backup, a restore, flash cards to print); and which system keys still work on
+// this desktop.
 class ParentMenu : public QDialog
 {
     Q_OBJECT
 public:
-    enum Choice { Back, Maintenance, Progress, Quit, ChildModeOff };
+    enum Choice { Back, Maintenance, Progress, Quit, ChildModeOff, Backup, Restore, PrintCards };
 
     ParentMenu(const QString &liveKeys, QWidget *parent = nullptr);
 

@@ -39,6 +39,15 @@ public:
     QMenu *listMenu() const { return m_listMenu; }
     QAction *addManyAction() const { return m_addMany; }
     QAction *progressAction() const { return m_progress; }
+    // After those, the family's data taken along: a backup, a restore, flash cards to print.
+    // The window only asks; the shell does them (backupRequested and the others).
+    QAction *backupAction() const { return m_backup; }
+    QAction *restoreAction() const { return m_restore; }
+    QAction *printCardsAction() const { return m_printCards; }
+
+    // A restore replaced the saved list and its recordings: the window shows the restored list,
+    // and what was done here since it opened is gone with the old data.
+    void showRestored(const QStringList &savedList);
 
     // The help box's text, lines joined by a line feed.
     static QString helpText();
@@ -51,6 +60,10 @@ signals:
     void listSaved(const QStringList &characters);
     // The parent asks for the view of what the children have learned; the opener shows it.
     void progressRequested();
+    // The parent chose a backup, a restore, or printing the cards of the list as it stands here.
+    void backupRequested();
+    void restoreRequested();
+    void printCardsRequested(const QStringList &characters);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -95,6 +108,9 @@ private:
     QAction *m_retake = nullptr;
     QAction *m_addMany = nullptr;
     QAction *m_progress = nullptr;
+    QAction *m_backup = nullptr;
+    QAction *m_restore = nullptr;
+    QAction *m_printCards = nullptr;
 
     bool m_doubleClickPending = false; // the release that ends a double-click is no click
 };

@@ -11,6 +11,7 @@
 #include "widgets/missingvoices.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 
@@ -22,6 +23,18 @@ void Form3::extendListMenu()
 {
     m_addMany = m_listMenu->addAction(u"一次加入多个字……"_s, this, &Form3::addMany);
     m_progress = m_listMenu->addAction(u"学习情况……"_s, this, &Form3::progressRequested);
+    m_listMenu->addSeparator();
+    m_backup = m_listMenu->addAction(u"备份到一个文件……"_s, this, &Form3::backupRequested);
+    m_restore = m_listMenu->addAction(u"从备份文件恢复……"_s, this, &Form3::restoreRequested);
+    m_printCards = m_listMenu->addAction(u"打印生字卡片……"_s, this, [this] { emit printCardsRequested(entries()); });
+}
+
+void Form3::showRestored(const QStringList &savedList)
+{
+    m_savedList = savedList;
+    m_list->clear();
+    m_text->clear();
+    load(savedList);
 }
 
 QStringList Form3::entries() const

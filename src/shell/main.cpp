@@ -1,6 +1,7 @@
 #include "audio/sdlaudioengine.h"
 #include "child/childscreen.h"
 #include "child/childsettings.h"
+#include "shell/commandline.h"
 #include "shell/fatal.h"
 #include "shell/module1.h"
 #include "widgets/look.h"
@@ -9,6 +10,8 @@
 
 #include <QApplication>
 #include <QScreen>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -38,10 +41,34 @@ void scaleForChildMode(int argc, char *argv[])
     qputenv("QT_SCALE_FACTOR", QByteArray::number(ChildScreen::scaleFor(screen)));
 }
 
+// The commands that need no window run before any window system is asked for: a backup or
+// a restore works over ssh or from a script with no display at all.
+int runCommand(CommandLine::Command command, int argc, char *argv[])
+{
+    // A command prints its one line and nothing else: Qt's notes about the environment (no
+    // runtime folder, no display) are not for the parent.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fputs(qPrintable(message + u'\n'), stderr);
+    });
+    if (command == CommandLine::Command::PrintCards) {
+        // Fonts need a GUI application; it shows nothing, so the display is never needed.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        QGuiApplication::setApplicationName(u"Tolvani"_s);
+        return CommandLine::run(QGuiApplication::arguments());
+    }
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"Tolvani"_s);
+    return CommandLine::run(QCoreApplication::arguments());
+}
+
 }
 
 int main(int argc, char *argv[])
 {
+    if (const auto command = CommandLine::commandIn(argc, argv); command != CommandLine::Command::None)
+        return runCommand(command, argc, argv);
     scaleForChildMode(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Tolvani"_s);

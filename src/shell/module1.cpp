@@ -1,5 +1,7 @@
 #include "shell/module1.h"
 #include "audio/sdlaudioengine.h"
+#include "backup/restore.h"
+#include "backup/takealong.h"
 #include "cards/form1.h"
 #include "child/childscreen.h"
 #include "child/childsettings.h"
@@ -95,6 +97,12 @@ void Main(const QStringList &arguments)
         break;
     }
     const auto writable = qScopeGuard([] { DataFolder::setReadOnly({}); });
+    // A restore cut short by a kill: the old data goes back, or the new stays if it was whole,
+    // before anything is laid into the folder or read from it.
+    if (DataFolder::readOnlyReason().isEmpty()) {
+        if (const QString problem = Restore::recover(); !problem.isEmpty())
+            tell(problem);
+    }
     if (const QString notReady = ProgramDirectory::prepare(); !notReady.isEmpty())
         Fatal::fail(nullptr, notReady);
 
@@ -154,6 +162,18 @@ void Main(const QStringList &arguments)
             view.exec();
             lastChild = view.child();
         });
+        QObject::connect(&window, &Form3::backupRequested, &window, [&window] { TakeAlong::backup(&window); });
+        QObject::connect(&window, &Form3::restoreRequested, &window, [&] {
+            if (const auto restored = TakeAlong::restore(&window)) {
+                list = *restored;
+                children = Family::settle(QDateTime::currentDateTime()).children;
+                lastChild = children.first().number;
+                board.Init_Me(list);
+                window.showRestored(list);
+            }
+        });
+        QObject::connect(&window, &Form3::printCardsRequested, &window,
+                         [&window](const QStringList &characters) { TakeAlong::printCards(&window, characters); });
         window.exec();
     };
     QObject::connect(&board, &Form1::maintenanceRequested, &board, openMaintenance);
@@ -176,6 +196,12 @@ void Main(const QStringList &arguments)
     if (childMode) {
         ChildScreen screen(&board);
         QObject::connect(&screen, &ChildScreen::maintenanceRequested, &board, openMaintenance);
+        QObject::connect(&screen, &ChildScreen::listRestored, &board, [&](const QStringList &restored) {
+            list = restored;
+            children = Family::settle(QDateTime::currentDateTime()).children;
+            lastChild = children.first().number;
+            board.Init_Me(list);
+        });
         QObject::connect(&screen, &ChildScreen::progressRequested, &board, [&] {
             ProgressWindow view(list, children, lastChild, &board);
             QObject::connect(&view, &ProgressWindow::childrenChanged, &view,

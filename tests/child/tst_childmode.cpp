@@ -231,19 +231,25 @@ void TestChildMode::heldCornerAndRightSumOpenTheMenu_data()
 {
     QTest::addColumn<int>("choice");
     QTest::addColumn<bool>("ends");
-    QTest::newRow("退出") << int(ParentMenu::Quit) << true;
-    QTest::newRow("关闭孩子模式") << int(ParentMenu::ChildModeOff) << true;
-    QTest::newRow("系统维护") << int(ParentMenu::Maintenance) << false;
-    QTest::newRow("学习情况") << int(ParentMenu::Progress) << false;
-    QTest::newRow("返回") << int(ParentMenu::Back) << false;
+    QTest::addColumn<QString>("opens"); // the window the screen itself opens for the choice
+    QTest::newRow("退出") << int(ParentMenu::Quit) << true << QString();
+    QTest::newRow("关闭孩子模式") << int(ParentMenu::ChildModeOff) << true << QString();
+    QTest::newRow("系统维护") << int(ParentMenu::Maintenance) << false << QString();
+    QTest::newRow("学习情况") << int(ParentMenu::Progress) << false << QString();
+    QTest::newRow("返回") << int(ParentMenu::Back) << false << QString();
+    QTest::newRow("备份") << int(ParentMenu::Backup) << false << u"QFileDialog"_s;
+    QTest::newRow("恢复") << int(ParentMenu::Restore) << false << u"QFileDialog"_s;
+    QTest::newRow("打印卡片") << int(ParentMenu::PrintCards) << false << u"CardSheetOptions"_s;
 }
 
 void TestChildMode::heldCornerAndRightSumOpenTheMenu()
 {
     QFETCH(int, choice);
     QFETCH(bool, ends);
+    QFETCH(QString, opens);
     ProgramFolder folder({u"一"_s});
     QVERIFY(ChildSettings::setChildMode(true).isEmpty());
+    QStringList opened;
     Form1 board(folder.list());
     ChildScreen screen(&board, {}, shortHold);
     QSignalSpy maintenance(&screen, &ChildScreen::maintenanceRequested);
@@ -272,6 +278,7 @@ void TestChildMode::heldCornerAndRightSumOpenTheMenu()
             QVERIFY(!menu->liveKeysLabel()->text().isEmpty());
             menu->button(ParentMenu::Choice(choice))->click();
         } else {
+            opened << QString::fromLatin1(window->metaObject()->className());
             window->close();
         }
     });
@@ -280,8 +287,9 @@ void TestChildMode::heldCornerAndRightSumOpenTheMenu()
         QCOMPARE(int(screen.run()), choice);
         QVERIFY(!screen.isVisible());
     } else {
-        QTRY_VERIFY(watcher.count() >= 2);
+        QTRY_VERIFY(watcher.count() >= (opens.isEmpty() ? 2 : 3));
         QTest::qWait(50);
+        QCOMPARE(opened, opens.isEmpty() ? QStringList() : QStringList{opens});
         QVERIFY(screen.isVisible());
         QCOMPARE(maintenance.count(), choice == ParentMenu::Maintenance ? 1 : 0);
         QCOMPARE(progress.count(), choice == ParentMenu::Progress ? 1 : 0);

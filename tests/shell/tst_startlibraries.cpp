@@ -94,6 +94,7 @@ void TestStartLibraries::splashAndBoardLoadNone()
 
     for (const QString &library : soundLibraries)
         QVERIFY2(!isLoaded(library), qPrintable(library + u" was loaded before any sound"_s));
+    QVERIFY2(!isLoaded(u"libarchive"_s), "libarchive was loaded before any backup");
     for (const QByteArray &file : mappedFiles())
         QVERIFY2(!file.contains("/imageformats/"), file.constData());
 }

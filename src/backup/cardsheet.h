@@ -1,0 +1,36 @@
+#pragma once
+#include <QImage>
+#include <QList>
+#include <QPainterPath>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Flash cards to print: an A4 PDF of 6 or 12 cards a page, with dashed cut lines between them.
+// Each card holds the character large in the Song face as real text (a reader can search and
+// copy it), its pinyin with tone marks below, and optionally the 田字格 grid behind it.
+namespace CardSheet {
+
+struct Options
+{
+    int perPage = 6; // 6 (2 × 3) or 12 (3 × 4)
+    bool grid = false;
+};
+
+// What later features draw on a card, empty until they exist. strokeStages gives each stage
+// of the character's strokes as outlines in a 1024 box, y down, drawn as a strip under the
+// pinyin; picture gives the character's picture, drawn as an image in the card's corner
+// (colour emoji do not survive into a PDF as text).
+struct Extras
+{
+    std::function<QList<QPainterPath>(const QString &character)> strokeStages;
+    std::function<QImage(const QString &character)> picture;
+};
+
+// Writes the cards for `characters`, in order, to the PDF at `path`; an empty text on
+// success, otherwise why not, in the parent's words.
+QString write(const QString &path, const QStringList &characters, const Options &options = {},
+              const Extras &extras = {});
+
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include "data/lazylibrary.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+// libarchive with its compression libraries (zstd, lzma, bz2, lz4, xml2, nettle) is opened at
+// the first backup, restore or look into a backup, not when the program starts: most starts
+// never need it.
+struct Libarchive
+{
+    LazyLibrary library{QStringLiteral("archive"), 13};
+    LAZY_FUNCTION(library, archive_error_string);
+    LAZY_FUNCTION(library, archive_filter_bytes);
+    LAZY_FUNCTION(library, archive_write_new);
+    LAZY_FUNCTION(library, archive_write_add_filter_gzip);
+    LAZY_FUNCTION(library, archive_write_set_format_pax_restricted);
+    LAZY_FUNCTION(library, archive_write_set_bytes_in_last_block);
+    LAZY_FUNCTION(library, archive_write_open2);
+    LAZY_FUNCTION(library, archive_write_header);
+    LAZY_FUNCTION(library, archive_write_data);
+    LAZY_FUNCTION(library, archive_write_close);
+    LAZY_FUNCTION(library, archive_write_free);
+    LAZY_FUNCTION(library, archive_read_new);
+    LAZY_FUNCTION(library, archive_read_support_filter_gzip);
+    LAZY_FUNCTION(library, archive_read_support_format_tar);
+    LAZY_FUNCTION(library, archive_read_open2);
+    LAZY_FUNCTION(library, archive_read_open_memory);
+    LAZY_FUNCTION(library, archive_read_next_header);
+    LAZY_FUNCTION(library, archive_read_data_block);
+    LAZY_FUNCTION(library, archive_read_free);
+    LAZY_FUNCTION(library, archive_entry_new);
+    LAZY_FUNCTION(library, archive_entry_free);
+    LAZY_FUNCTION(library, archive_entry_set_pathname_utf8);
+    LAZY_FUNCTION(library, archive_entry_set_filetype);
+    LAZY_FUNCTION(library, archive_entry_set_perm);
+    LAZY_FUNCTION(library, archive_entry_set_size);
+    LAZY_FUNCTION(library, archive_entry_set_mtime);
+    LAZY_FUNCTION(library, archive_entry_pathname_utf8);
+    LAZY_FUNCTION(library, archive_entry_pathname);
+    LAZY_FUNCTION(library, archive_entry_filetype);
+    LAZY_FUNCTION(library, archive_entry_hardlink);
+    LAZY_FUNCTION(library, archive_entry_symlink);
+    LAZY_FUNCTION(library, archive_entry_size_is_set);
+    LAZY_FUNCTION(library, archive_entry_size);
+
+    // The library, opened at the first call.
+    static const Libarchive &get()
+    {
+        static const Libarchive instance;
+        return instance;
+    }
+    // Why backups cannot be made or read here, for the parent; empty when they can.
+    static QString problem()
+    {
+        const Libarchive &la = get();
+        return la.library.usable()
+                ? QString()
+                : QStringLiteral("无法使用压缩库 libarchive（%1）：不能备份或恢复。").arg(la.library.problem());
+    }
+};

@@ -1,0 +1,204 @@
+#include "backup/takealong.h"
+#include "backup/backup.h"
+#include "backup/cardsheet.h"
+#include "data/listfile.h"
+#include "data/programdirectory.h"
+#include "widgets/look.h"
+#include "widgets/messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString title = u"Tolvani"_s;
+
+QString documents()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+// A progress bar that follows bytes; the work runs on this thread and lets the window repaint.
+class Progress
+{
+public:
+    Progress(QWidget *parent, const QString &text)
+        : m_dialog(text, QString(), 0, 1000, parent)
+    {
+        m_dialog.setWindowTitle(title);
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setCancelButton(nullptr); // a restore half done is put back, never left
+        m_dialog.setMinimumDuration(300);
+    }
+    void operator()(qint64 done, qint64 total)
+    {
+        const int value = total > 0 ? int(done * 1000 / total) : 0;
+        if (value != m_dialog.value()) {
+            m_dialog.setValue(std::min(value, 999));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
+
+}
+
+bool TakeAlong::backup(QWidget *parent)
+{
+    const QString archive = QFileDialog::getSaveFileName(
+            parent, u"备份到一个文件"_s, documents() + u'/' + Backup::suggestedName(), u"备份文件 (*.tar.gz)"_s);
+    return !archive.isEmpty() && backupTo(parent, archive);
+}
+
+bool TakeAlong::backupTo(QWidget *parent, const QString &archive)
+{
+    Backup::Result result;
+    {
+        Progress progress(parent, u"正在备份……"_s);
+        result = Backup::write(archive, {}, std::ref(progress));
+    }
+    if (!result.ok()) {
+        Messages::tell(parent, title, u"备份没有完成：%1"_s.arg(result.error), QMessageBox::Warning);
+        return false;
+    }
+    Messages::tell(
+            parent, title,
+            u"已备份到 %1：\n%2 个字，%3 个字的录音，共 %4 个文件。\n"
+            "请把这个文件存到另一个地方（U 盘、网盘），电脑坏了也不会丢。"_s.arg(QDir::toNativeSeparators(archive))
+                    .arg(result.characters)
+                    .arg(result.recordings)
+                    .arg(result.members));
+    return true;
+}
+
+std::optional<QStringList> TakeAlong::restore(QWidget *parent)
+{
+    const QString archive
+            = QFileDialog::getOpenFileName(parent, u"从备份文件恢复"_s, documents(), u"备份文件 (*.tar.gz)"_s);
+    if (archive.isEmpty())
+        return std::nullopt;
+    return restoreFrom(parent, archive);
+}
+
+std::optional<QStringList> TakeAlong::restoreFrom(QWidget *parent, const QString &archive)
+{
+    Restore::Preview preview;
+    {
+        Progress progress(parent, u"正在检查备份……"_s);
+        preview = Restore::inspect(archive, {}, std::ref(progress));
+    }
+    if (!preview.ok()) {
+        Messages::tell(parent, title, u"没有恢复，数据没有改动：%1"_s.arg(preview.refusal), QMessageBox::Warning);
+        return std::nullopt;
+    }
+    RestorePreview ask(archive, preview, parent);
+    if (ask.exec() != QDialog::Accepted)
+        return std::nullopt;
+    Restore::Result result;
+    {
+        Progress progress(parent, u"正在恢复……"_s);
+        result = Restore::restore(archive, {}, std::ref(progress));
+    }
+    if (!result.ok()) {
+        Messages::tell(parent, title, u"没有恢复，原来的数据还在：%1"_s.arg(result.error), QMessageBox::Warning);
+        return std::nullopt;
+    }
+    const ListFile::ReadResult list = ListFile::read(ListFile::path());
+    Messages::tell(
+            parent, title,
+            u"已恢复：%1 个字，%2 个字的录音。"_s.arg(result.manifest.characters).arg(result.manifest.recordings));
+    return list.characters;
+}
+
+bool TakeAlong::printCards(QWidget *parent, const QStringList &characters)
+{
+    if (characters.isEmpty()) {
+        Messages::tell(parent, title, u"字表是空的，没有卡片可印。"_s);
+        return false;
+    }
+    CardSheetOptions options(int(characters.size()), parent);
+    if (options.exec() != QDialog::Accepted)
+        return false;
+    const QString pdf = QFileDialog::getSaveFileName(parent, u"打印生字卡片"_s, documents() + u"/tolvani-cards.pdf"_s,
+                                                     u"PDF (*.pdf)"_s);
+    if (pdf.isEmpty())
+        return false;
+    if (const QString error = CardSheet::write(pdf, characters, {options.perPage(), options.grid()});
+        !error.isEmpty()) {
+        Messages::tell(parent, title, error, QMessageBox::Warning);
+        return false;
+    }
+    Messages::tell(parent, title,
+                   u"已把 %1 张卡片存成 %2，用 A4 纸打印，沿虚线剪开。"_s.arg(characters.size())
+                           .arg(QDir::toNativeSeparators(pdf)));
+    return true;
+}
+
+RestorePreview::RestorePreview(const QString &archive, const Restore::Preview &preview, QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(u"从备份文件恢复"_s);
+    setFont(Look::songFont(10.5));
+    const Manifest &m = preview.manifest;
+    m_summary = new QLabel(u"备份文件：%1\n做于 %2（Tolvani %3）\n%4 个字，%5 个字的录音，%6 个孩子的学习情况\n\n"
+                           "恢复会用备份替换现在的字表、录音、学习情况和设置。"_s
+                                   .arg(QDir::toNativeSeparators(archive),
+                                        m.date.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s), m.version)
+                                   .arg(m.characters)
+                                   .arg(m.recordings)
+                                   .arg(m.children),
+                           this);
+    m_summary->setWordWrap(true);
+    auto *buttons = new QDialogButtonBox(this);
+    m_restore = buttons->addButton(u"恢复"_s, QDialogButtonBox::AcceptRole);
+    buttons->addButton(u"取消"_s, QDialogButtonBox::RejectRole)->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_summary);
+    layout->addWidget(buttons);
+}
+
+CardSheetOptions::CardSheetOptions(int count, QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(u"打印生字卡片"_s);
+    setFont(Look::songFont(10.5));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(u"%1 张卡片，A4 纸。"_s.arg(count), this));
+    m_perPage = new QComboBox(this);
+    m_perPage->addItem(u"每页 6 张（大）"_s, 6);
+    m_perPage->addItem(u"每页 12 张"_s, 12);
+    layout->addWidget(m_perPage);
+    m_grid = new QCheckBox(u"加田字格"_s, this);
+    layout->addWidget(m_grid);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(u"下一步"_s);
+    buttons->button(QDialogButtonBox::Cancel)->setText(u"取消"_s);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+int CardSheetOptions::perPage() const
+{
+    return m_perPage->currentData().toInt();
+}
+
+bool CardSheetOptions::grid() const
+{
+    return m_grid->isChecked();
+}

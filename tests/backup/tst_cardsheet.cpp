@@ -1,0 +1,117 @@
+// Flash cards: the PDF's text (as pdftotext reads it) holds every character and its pinyin, and
+// the pages hold 6 or 12 cards.
+#include "backup/cardsheet.h"
+#include "data/pinyintable.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString run(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(tool), arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}
+
+class TestCardSheet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(),
+                 "pdftotext is missing: bash scripts/install-deps --tests");
+    }
+
+    void textHoldsCharactersAndPinyin_data()
+    {
+        QTest::addColumn<int>("perPage");
+        QTest::addColumn<bool>("grid");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("6 a page") << 6 << false << 3;
+        QTest::newRow("12 a page with grid") << 12 << true << 2;
+    }
+    void textHoldsCharactersAndPinyin()
+    {
+        QFETCH(int, perPage);
+        QFETCH(bool, grid);
+        QFETCH(int, pages);
+        const QStringList characters = u"一 二 人 口 中 绿 女 学 我 爱 妈 鱼 水 火"_s.split(u' ');
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"cards.pdf"_s);
+        const QString error = CardSheet::write(pdf, characters, {perPage, grid});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        // 一 人 口 水 火 女 我 鱼 share their glyph with a radical (⼀, ⻥): the text must name the
+        // character, not the radical.
+        const QString text = run(u"pdftotext"_s, {pdf, u"-"_s});
+        for (const QString &character : characters) {
+            QVERIFY2(text.contains(character), qPrintable(u"no "_s + character + u" in: "_s + text));
+            const QString pinyin = PinyinTable::readingOf(character);
+            QVERIFY2(text.contains(pinyin), qPrintable(u"no "_s + pinyin + u" in: "_s + text));
+        }
+        const QString info = run(u"pdfinfo"_s, {pdf});
+        QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+%1\\n"_s.arg(pages))), qPrintable(info));
+        QVERIFY2(info.contains(u"(A4)"_s), qPrintable(u"not A4: "_s + info));
+    }
+
+    // The seam for the stroke strip and the picture: given, they are drawn; the text stays.
+    void extrasAreDrawn()
+    {
+        QTemporaryDir dir;
+        int strips = 0;
+        int pictures = 0;
+        CardSheet::Extras extras;
+        extras.strokeStages = [&strips](const QString &) {
+            ++strips;
+            QPainterPath stroke;
+            stroke.addRect(100, 450, 800, 100);
+            return QList<QPainterPath>{stroke};
+        };
+        extras.picture = [&pictures](const QString &) {
+            ++pictures;
+            QImage picture(16, 16, QImage::Format_ARGB32);
+            picture.fill(Qt::red);
+            return picture;
+        };
+        const QString pdf = dir.filePath(u"cards.pdf"_s);
+        QVERIFY(CardSheet::write(pdf, {u"一"_s, u"鱼"_s}, {}, extras).isEmpty());
+        QCOMPARE(strips, 2);
+        QCOMPARE(pictures, 2);
+        QVERIFY(run(u"pdftotext"_s, {pdf, u"-"_s}).contains(u"yú"_s));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("characters");
+        QTest::addColumn<int>("perPage");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("nothing to print") << QStringList{} << 6 << u""_s;
+        QTest::newRow("8 a page") << QStringList{u"一"_s} << 8 << u""_s;
+        QTest::newRow("a missing folder") << QStringList{u"一"_s} << 6 << u"/missing"_s;
+    }
+    void refusals()
+    {
+        QFETCH(QStringList, characters);
+        QFETCH(int, perPage);
+        QFETCH(QString, folder);
+        QTemporaryDir dir;
+        const QString pdf = dir.path() + folder + u"/cards.pdf"_s;
+        QVERIFY(!CardSheet::write(pdf, characters, {perPage, false}).isEmpty());
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
+};
+
+QTEST_MAIN(TestCardSheet)
+#include "tst_cardsheet.moc"

@@ -1,0 +1,90 @@
+// The parent's restore: the preview shows what the backup holds before anything changes; 取消
+// and a refused archive leave the data as it was; 恢复 replaces it and gives the restored list.
+#include "backup/backup.h"
+#include "backup/takealong.h"
+#include "support/modalwatcher.h"
+#include "support/programfolder.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestTakeAlong : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_elsewhere;
+
+    // A backup of a family with 人 口 手 and two recordings.
+    QString makeBackup()
+    {
+        const QString archive = m_elsewhere.filePath(u"family.tar.gz"_s);
+        ProgramFolder family({u"人"_s, u"口"_s, u"手"_s}, {u"人"_s, u"口"_s});
+        const Backup::Result made = Backup::write(archive);
+        return made.ok() ? archive : QString();
+    }
+
+private slots:
+    void previewThenRestore_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("恢复") << true;
+        QTest::newRow("取消") << false;
+    }
+    void previewThenRestore()
+    {
+        QFETCH(bool, accept);
+        const QString archive = makeBackup();
+        QVERIFY(!archive.isEmpty());
+        ProgramFolder folder({u"一"_s}, {u"一"_s});
+        QString shown;
+        QStringList told;
+        ModalWatcher<QDialog> watcher([&](QDialog *window) {
+            if (auto *preview = qobject_cast<RestorePreview *>(window)) {
+                shown = preview->summary()->text();
+                accept ? preview->restoreButton()->click() : preview->reject();
+            } else if (auto *box = qobject_cast<QMessageBox *>(window)) {
+                told << box->text();
+                box->accept();
+            } else {
+                window->close();
+            }
+        });
+        const std::optional<QStringList> restored = TakeAlong::restoreFrom(nullptr, archive);
+        QVERIFY2(shown.contains(u"3 个字"_s) && shown.contains(u"2 个字的录音"_s), qPrintable(shown));
+        if (accept) {
+            QCOMPARE(restored, (QStringList{u"人"_s, u"口"_s, u"手"_s}));
+            QCOMPARE(folder.list(), *restored);
+            QCOMPARE(folder.soundFiles(), (QStringList{u"人.wav"_s, u"口.wav"_s}));
+            QCOMPARE(told.size(), 1);
+        } else {
+            QVERIFY(!restored);
+            QCOMPARE(folder.list(), QStringList{u"一"_s});
+            QCOMPARE(folder.soundFiles(), QStringList{u"一.wav"_s});
+            QVERIFY(told.isEmpty());
+        }
+    }
+
+    void refusedArchiveShowsNoPreview()
+    {
+        ProgramFolder folder({u"一"_s}, {u"一"_s});
+        QFile notABackup(m_elsewhere.filePath(u"notes.tar.gz"_s));
+        QVERIFY(notABackup.open(QIODevice::WriteOnly));
+        notABackup.write("not an archive");
+        notABackup.close();
+        QStringList seen;
+        ModalWatcher<QDialog> watcher([&](QDialog *window) {
+            seen << QString::fromLatin1(window->metaObject()->className());
+            window->close();
+        });
+        QVERIFY(!TakeAlong::restoreFrom(nullptr, notABackup.fileName()));
+        QCOMPARE(seen, QStringList{u"QMessageBox"_s});
+        QCOMPARE(folder.list(), QStringList{u"一"_s});
+    }
+};
+
+QTEST_MAIN(TestTakeAlong)
+#include "tst_takealong.moc"

@@ -1,0 +1,70 @@
+// The maintenance list's context menu offers the backup, the restore and the cards after its own
+// items; the window only reports the choice. After a restore it shows the restored list, and
+// closing it without a save keeps the restored recordings.
+#include "maintenance/form3.h"
+#include "support/programfolder.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestForm3TakeAlong : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void menuOffersThemAfterItsOwnItems()
+    {
+        ProgramFolder folder({u"一"_s});
+        Form3 form(folder.list());
+        QList<QAction *> actions = form.listMenu()->actions();
+        actions.removeIf([](QAction *action) { return action->isSeparator(); });
+        QStringList texts;
+        for (QAction *action : actions)
+            texts << action->text();
+        QCOMPARE(texts,
+                 (QStringList{u"重新录音"_s, u"一次加入多个字……"_s, u"学习情况……"_s, u"备份到一个文件……"_s,
+                              u"从备份文件恢复……"_s, u"打印生字卡片……"_s}));
+    }
+
+    void choicesAreReported()
+    {
+        ProgramFolder folder({u"一"_s, u"二"_s});
+        Form3 form(folder.list());
+        QSignalSpy backup(&form, &Form3::backupRequested);
+        QSignalSpy restore(&form, &Form3::restoreRequested);
+        QSignalSpy cards(&form, &Form3::printCardsRequested);
+        form.backupAction()->trigger();
+        form.restoreAction()->trigger();
+        form.List1()->addItem(u"三"_s); // added here, not saved yet: printed too
+        form.printCardsAction()->trigger();
+        QCOMPARE(backup.count(), 1);
+        QCOMPARE(restore.count(), 1);
+        QCOMPARE(cards.count(), 1);
+        QCOMPARE(cards.first().first().toStringList(), (QStringList{u"一"_s, u"二"_s, u"三"_s}));
+    }
+
+    void restoredListStaysWhenClosedWithoutSave()
+    {
+        ProgramFolder folder({u"一"_s}, {u"一"_s});
+        Form3 form(folder.list());
+        form.List1()->addItem(u"二"_s);
+        // What a restore leaves: another list with its recordings.
+        folder.writeList({u"人"_s, u"口"_s});
+        QFile::remove(folder.soundPath(u"一"_s));
+        folder.addRecording(u"人"_s);
+        folder.addRecording(u"口"_s);
+        form.showRestored(folder.list());
+        QCOMPARE(form.List1()->count(), 2);
+        QCOMPARE(form.List1()->item(0)->text(), u"人"_s);
+        form.reject();
+        QCOMPARE(folder.soundFiles(), (QStringList{u"人.wav"_s, u"口.wav"_s}));
+    }
+};
+
+QTEST_MAIN(TestForm3TakeAlong)
+#include "tst_form3takealong.moc"

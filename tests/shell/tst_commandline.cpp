@@ -1,0 +1,209 @@
+// The command-line forms, run as the real executable in a portable folder of its own with no
+// display: one line of result, and a non-zero status with the reason on failure.
+#include "backup/restore.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Every file under the folder, hidden ones too, by its relative path → its bytes' checksum.
+QMap<QString, QByteArray> checksums(const QString &folder)
+{
+    QMap<QString, QByteArray> sums;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            sums.insert(QDir(folder).relativeFilePath(file.fileName()),
+                        QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    return sums;
+}
+
+}
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_program;
+
+    Run run(const QStringList &arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+            environment.remove(name);
+        environment.insert(u"HOME"_s, m_dir.filePath(u"home"_s)); // never the real user's data folder
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(m_dir.path());
+        process.start(m_program, arguments);
+        if (!process.waitForFinished(60000))
+            return {};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+    QString data() const { return m_dir.filePath(u"program"_s); }
+
+private slots:
+    // A portable program folder: the executable beside a copy of the shipped data.
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_program = data() + u"/tolvani"_s;
+        QVERIFY(QDir().mkpath(data()));
+        QVERIFY(QFile::copy(QStringLiteral(TOLVANI_EXECUTABLE), m_program));
+        QDirIterator it(QStringLiteral(TOLVANI_DATA_DIR), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = data() + u'/' + QDir(QStringLiteral(TOLVANI_DATA_DIR)).relativeFilePath(from);
+            QVERIFY(QDir().mkpath(QFileInfo(to).path()));
+            QVERIFY(QFile::copy(from, to));
+        }
+    }
+
+    // --backup, the data deleted, --restore: the same folder, byte for byte.
+    void backupThenRestoreGivesTheSameFolder()
+    {
+        const auto before = checksums(data());
+        const Run backup = run({u"--backup"_s, u"family.tar.gz"_s});
+        QCOMPARE(backup.status, 0);
+        QCOMPARE(backup.out.count(u'\n'), 1);
+        QVERIFY2(backup.out.contains(u"20 个字"_s), qPrintable(backup.out));
+
+        QVERIFY(QFile::remove(data() + u"/Tolvani.dbf"_s));
+        QVERIFY(QDir(data() + u"/sound"_s).removeRecursively());
+        // Without its list the folder is no longer portable: point the program back at it by
+        // laying an empty list, which the restore replaces.
+        QFile list(data() + u"/Tolvani.dbf"_s);
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.close();
+
+        const Run restore = run({u"--restore"_s, u"family.tar.gz"_s});
+        QVERIFY2(restore.status == 0, qPrintable(restore.err));
+        QCOMPARE(restore.out.count(u'\n'), 1);
+        auto after = checksums(data());
+        after.remove(u"Tolvani.lock"_s);
+        auto expected = before;
+        expected.remove(u"Tolvani.lock"_s);
+        QCOMPARE(after, expected);
+    }
+
+    // A restore killed while it unpacks, or while it swaps: after the next start's recover()
+    // the folder holds the old data or the restored data, whole, never a mix.
+    void killedRestoreLeavesOldOrNew_data()
+    {
+        QTest::addColumn<QString>("killWhen");
+        QTest::addColumn<bool>("alwaysCaught"); // the swap is a few renames: it may be over first
+        QTest::newRow("unpacking") << u".tolvani-restore-new"_s << true;
+        QTest::newRow("swapping") << u".tolvani-restore-old"_s << false;
+    }
+    void killedRestoreLeavesOldOrNew()
+    {
+        QFETCH(QString, killWhen);
+        QFETCH(bool, alwaysCaught);
+        QTemporaryDir place;
+        const QString folder = place.filePath(u"program"_s);
+        QVERIFY(QDir().mkpath(folder + u"/sound"_s));
+        QVERIFY(QFile::copy(QStringLiteral(TOLVANI_EXECUTABLE), folder + u"/tolvani"_s));
+        const auto lay = [&folder](int count, quint32 seed) {
+            QFile list(folder + u"/Tolvani.dbf"_s);
+            if (!list.open(QIODevice::WriteOnly))
+                return false;
+            QRandomGenerator noise(seed);
+            for (int i = 0; i < count; ++i) {
+                list.write(QByteArray::number(0x4E00 + i) + "\r\n");
+                QFile take(folder + u"/sound/"_s + QChar(char16_t(0x4E00 + i)) + u".wav"_s);
+                QByteArray bytes(64 * 1024, Qt::Uninitialized);
+                noise.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+                if (!take.open(QIODevice::WriteOnly) || take.write(bytes) != bytes.size())
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(lay(400, 1));
+        const QString archive = place.filePath(u"family.tar.gz"_s);
+        m_program = folder + u"/tolvani"_s;
+        const auto restoreProgram = qScopeGuard([this] { m_program = data() + u"/tolvani"_s; });
+        QCOMPARE(run({u"--backup"_s, archive}).status, 0);
+        auto restored = checksums(folder);
+        QVERIFY(QDir(folder + u"/sound"_s).removeRecursively());
+        QVERIFY(QDir().mkpath(folder + u"/sound"_s));
+        QVERIFY(lay(50, 2));
+        auto old = checksums(folder);
+
+        QProcess process;
+        process.start(m_program, {u"--restore"_s, archive});
+        QVERIFY(process.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(folder + u'/' + killWhen) && process.state() == QProcess::Running
+               && !waited.hasExpired(30000))
+            QThread::usleep(200);
+        const bool caught = process.state() == QProcess::Running;
+        process.kill();
+        process.waitForFinished();
+        QVERIFY2(caught || !alwaysCaught, "the restore ended before it could be killed");
+        if (caught)
+            QVERIFY2(QFileInfo::exists(folder + u'/' + killWhen), "killed before it began");
+
+        QVERIFY(Restore::recover(folder).isEmpty());
+        auto after = checksums(folder);
+        for (auto *sums : {&restored, &old, &after})
+            sums->remove(u"Tolvani.lock"_s);
+        QVERIFY2(after == old || after == restored,
+                 qPrintable(u"a mix: %1 files, %2 of them as before"_s.arg(after.size())
+                                    .arg(std::count_if(after.keyBegin(), after.keyEnd(), [&](const QString &key) {
+                                        return old.value(key) == after.value(key);
+                                    }))));
+    }
+
+    void failureSaysWhy_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("backup without a file") << QStringList{u"--backup"_s};
+        QTest::newRow("backup into a missing folder") << QStringList{u"--backup"_s, u"no/such/folder/b.tar.gz"_s};
+        QTest::newRow("restore of a missing file") << QStringList{u"--restore"_s, u"missing.tar.gz"_s};
+        QTest::newRow("restore of the list file") << QStringList{u"--restore"_s, u"program/Tolvani.dbf"_s};
+        QTest::newRow("cards without a file") << QStringList{u"--print-cards"_s};
+        QTest::newRow("cards seven a page") << QStringList{u"--print-cards"_s, u"c.pdf"_s, u"--per-page=7"_s};
+    }
+    void failureSaysWhy()
+    {
+        QFETCH(QStringList, arguments);
+        const auto before = checksums(data());
+        const Run result = run(arguments);
+        QVERIFY2(result.status > 0, qPrintable(result.out));
+        QVERIFY2(result.err.startsWith(u"tolvani: "_s) && result.err.count(u'\n') == 1, qPrintable(result.err));
+        QCOMPARE(checksums(data()), before);
+    }
+
+    void printCardsOfTheList()
+    {
+        const Run result = run({u"--print-cards"_s, u"cards.pdf"_s});
+        QVERIFY2(result.status == 0, qPrintable(result.err));
+        QVERIFY2(result.out.contains(u"20 张"_s) && result.out.contains(u"4 页"_s), qPrintable(result.out));
+        QVERIFY(QFileInfo(m_dir.filePath(u"cards.pdf"_s)).size() > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
