@@ -7,6 +7,7 @@
 #include "game/progresswindow.h"
 #include "game/speaker.h"
 #include "game/starrow.h"
+#include "tracing/tracinggamewindow.h"
 #include "widgets/look.h"
 #include "widgets/mmcontrol.h"
 
@@ -105,6 +106,10 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent)
     m_close = pictureButton(GamePictures::close(), {391, 190, 150, 150}, endPage);
     connect(m_again, &QPushButton::clicked, this, &ListeningGameWindow::again);
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
+    m_pencil = pictureButton(TracingGameWindow::pencil(), {581, 190, 150, 150}, endPage);
+    m_pencil->setObjectName(u"pencil"_s);
+    m_pencil->hide();
+    connect(m_pencil, &QPushButton::clicked, this, &ListeningGameWindow::trace);
     m_parent = new HoldButton(u"家长：按住两秒，查看学习情况"_s, endPage);
     m_parent->setFont(Look::songFont(9));
     m_parent->setGeometry(512, 460, 220, 30);
@@ -136,6 +141,8 @@ void ListeningGameWindow::ask()
         m_cards[i]->setState(GameCard::State::Plain);
     }
     m_pinyin->hide();
+    if (!m_asked.contains(question.answer))
+        m_asked.append(question.answer);
     m_speaker->say({voiceOf(question.answer)});
 }
 
@@ -176,6 +183,7 @@ void ListeningGameWindow::showEnd()
 {
     m_endStars->setMarks(m_game.marks());
     m_problem->setText(m_game.progressProblem());
+    m_pencil->setVisible(StrokeData::shared().available());
     m_pages->setCurrentIndex(1);
     m_speaker->say({happy()});
 }
@@ -184,6 +192,7 @@ void ListeningGameWindow::again()
 {
     m_speaker->hush();
     m_game.startRound();
+    m_asked.clear();
     m_stars->setMarks(m_game.marks());
     for (GameCard *card : m_cards) {
         card->setText({});
@@ -198,6 +207,21 @@ void ListeningGameWindow::showProgress()
 {
     m_speaker->hush();
     ProgressWindow window(m_game.list(), m_game.progress(), this, m_game.progressProblem());
+    window.exec();
+}
+
+void ListeningGameWindow::trace()
+{
+    m_speaker->hush();
+    TracingGame game(m_asked, StrokeData::shared());
+    if (!game.canPlay())
+        return;
+    TracingGameWindow window(
+            game,
+            [this](const QString &character, std::function<void()> then) {
+                m_speaker->say({voiceOf(character)}, std::move(then));
+            },
+            this);
     window.exec();
 }
 

@@ -43,6 +43,8 @@ public:
     QLabel *progressProblemLabel() const { return m_problem; }
     QPushButton *againButton() const { return m_again; }
     QPushButton *closeButton() const { return m_close; }
+    // 写一写 with the characters of the round; shown on the end screen when there is stroke data.
+    QPushButton *pencilButton() const { return m_pencil; }
     HoldButton *parentButton() const { return m_parent; }
     MMControl *MMControl1 = nullptr;
 
@@ -59,6 +61,7 @@ private:
     void showEnd();
     void again();
     void showProgress();
+    void trace();
 
     ListeningGame &m_game;
     Speaker *m_speaker = nullptr;
@@ -72,5 +75,7 @@ private:
     QLabel *m_problem = nullptr;
     QPushButton *m_again = nullptr;
     QPushButton *m_close = nullptr;
+    QPushButton *m_pencil = nullptr;
+    QStringList m_asked; // the characters asked this round, for 写一写
     HoldButton *m_parent = nullptr;
 };

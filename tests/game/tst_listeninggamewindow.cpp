@@ -8,15 +8,19 @@
 #include "game/starrow.h"
 #include "support/fakeaudioengine.h"
 #include "support/modalwatcher.h"
+#include "tracing/tracingboard.h"
+#include "tracing/tracinggamewindow.h"
 #include "widgets/mmcontrol.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -52,6 +56,8 @@ private slots:
     void playsOnTheRealEngine();
     void parentViewListsWeakestFirst();
     void parentViewGivesMissingVoices();
+    void pencilOpensTracingWithTheRound_data();
+    void pencilOpensTracingWithTheRound();
 
 private:
     // A game on `count` recorded characters and its window, shown; the media control's log
@@ -413,3 +419,48 @@ void TestListeningGameWindow::parentViewGivesMissingVoices()
 
 QTEST_MAIN(TestListeningGameWindow)
 #include "tst_listeninggamewindow.moc"
+
+// With stroke data the end screen has a pencil that opens 写一写 on the characters of the round
+// that have strokes; without it (a build that could not fetch the data) there is no pencil.
+void TestListeningGameWindow::pencilOpensTracingWithTheRound_data()
+{
+    QTest::addColumn<bool>("withStrokes");
+    QTest::newRow("stroke data") << true;
+    QTest::newRow("no stroke data") << false;
+}
+
+void TestListeningGameWindow::pencilOpensTracingWithTheRound()
+{
+    QFETCH(bool, withStrokes);
+    const QStringList characters = gameCharacters(4);
+    QTemporaryDir strokes;
+    QVERIFY(strokes.isValid());
+    const QString file = strokes.filePath(u"strokes.txt"_s);
+    if (withStrokes) {
+        // One bar each for the first three characters; the fourth has no strokes.
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 3; ++i)
+            out.write(characters[i].toUtf8() + "\t\tM 100 400 L 900 400 L 900 360 L 100 360 Z\t100,380 900,380\n");
+    }
+    StrokeData::shared().setFile(file);
+    const auto restore = qScopeGuard([] { StrokeData::shared().setFile(StrokeData::programFile()); });
+
+    open(characters);
+    playRound(false);
+    QTRY_VERIFY(m_window->isAtEnd());
+    QCOMPARE(m_window->pencilButton()->isVisible(), withStrokes);
+    if (!withStrokes)
+        return;
+    QVERIFY(!m_window->pencilButton()->icon().isNull() && m_window->pencilButton()->width() >= 100);
+
+    ModalWatcher<TracingGameWindow> watcher([&](TracingGameWindow *tracing) {
+        QCOMPARE(tracing->windowTitle(), u"Tolvani——写一写"_s);
+        QCOMPARE(tracing->board()->character().strokeCount(), 1);
+        QVERIFY(tracing->board()->isTracing());
+        tracing->close();
+    });
+    QTest::mouseClick(m_window->pencilButton(), Qt::LeftButton);
+    QTRY_COMPARE(watcher.count(), 1);
+    QVERIFY(m_window->isVisible());
+}
