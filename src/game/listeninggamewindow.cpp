@@ -10,6 +10,7 @@
 #include "tracing/tracinggamewindow.h"
 #include "widgets/look.h"
 #include "widgets/mmcontrol.h"
+#include "widgets/strokeview.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -98,6 +99,13 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent)
     m_pinyin->setAlignment(Qt::AlignCenter);
     m_pinyin->hide();
     m_pages->addWidget(questionPage);
+    m_writing = new StrokeView(questionPage);
+    m_writing->setGeometry(161, 40, 420, 420);
+    m_writing->setAutoFillBackground(true);
+    m_writing->setPalette(QPalette(Qt::white));
+    m_writing->hide();
+    connect(m_writing, &StrokeView::tapped, this, &ListeningGameWindow::skipWriting);
+    connect(m_writing, &StrokeView::finished, this, &ListeningGameWindow::writingFinished);
 
     auto *endPage = new QWidget(m_pages);
     m_endStars = new StarRow(endPage);
@@ -159,7 +167,7 @@ void ListeningGameWindow::cardClicked(int index)
         m_pinyin->setGeometry(card->x() - 20, card->geometry().bottom() + 12, card->width() + 40, 60);
         m_pinyin->setVisible(!m_pinyin->text().isEmpty());
         m_stars->setMarks(m_game.marks());
-        m_speaker->say({happy(), voiceOf(chosen)}, [this] { m_next->start(NextQuestionDelay); });
+        m_speaker->say({happy(), voiceOf(chosen)}, [this, chosen] { writeFound(chosen); });
         break;
     case ListeningGame::Choice::Wrong:
         card->setState(GameCard::State::Dimmed);
@@ -167,6 +175,37 @@ void ListeningGameWindow::cardClicked(int index)
         break;
     case ListeningGame::Choice::NotAsked: break;
     }
+}
+
+void ListeningGameWindow::writeFound(const QString &character)
+{
+    const auto strokes = character.size() == 1 ? StrokeData::shared().character(character.front())
+                                               : std::optional<StrokeCharacter>();
+    if (!strokes) {
+        m_next->start(NextQuestionDelay);
+        return;
+    }
+    m_writing->setCharacter(*strokes);
+    m_writing->show();
+    m_writing->raise();
+    m_writing->animate();
+}
+
+void ListeningGameWindow::writingFinished()
+{
+    // Written: spoken once more, then the next question.
+    m_speaker->say({voiceOf(m_game.question().answer)}, [this] {
+        m_writing->hide();
+        m_next->start(NextQuestionDelay);
+    });
+}
+
+void ListeningGameWindow::skipWriting()
+{
+    m_writing->setShownStrokes(0);
+    m_writing->hide();
+    m_speaker->hush();
+    m_next->start(FirstQuestionDelay);
 }
 
 void ListeningGameWindow::listenAgain()
@@ -193,6 +232,8 @@ void ListeningGameWindow::again()
     m_speaker->hush();
     m_game.startRound();
     m_asked.clear();
+    m_writing->setShownStrokes(0);
+    m_writing->hide();
     m_stars->setMarks(m_game.marks());
     for (GameCard *card : m_cards) {
         card->setText({});
@@ -236,6 +277,7 @@ void ListeningGameWindow::showEvent(QShowEvent *event)
 void ListeningGameWindow::done(int result)
 {
     m_next->stop();
+    m_writing->setShownStrokes(0);
     m_speaker->hush();
     FixedWindow::done(result);
 }

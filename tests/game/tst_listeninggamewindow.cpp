@@ -11,6 +11,7 @@
 #include "tracing/tracingboard.h"
 #include "tracing/tracinggamewindow.h"
 #include "widgets/mmcontrol.h"
+#include "widgets/strokeview.h"
 
 #include <QApplication>
 #include <QFile>
@@ -56,6 +57,8 @@ private slots:
     void playsOnTheRealEngine();
     void parentViewListsWeakestFirst();
     void parentViewGivesMissingVoices();
+    void foundCharacterWritesItself_data();
+    void foundCharacterWritesItself();
     void pencilOpensTracingWithTheRound_data();
     void pencilOpensTracingWithTheRound();
 
@@ -420,6 +423,57 @@ void TestListeningGameWindow::parentViewGivesMissingVoices()
 QTEST_MAIN(TestListeningGameWindow)
 #include "tst_listeninggamewindow.moc"
 
+// Stroke data of our own: one bar each for the first `count` characters.
+static void writeStrokes(const QString &file, const QStringList &characters, int count)
+{
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    for (int i = 0; i < count; ++i)
+        out.write(characters[i].toUtf8() + "\t\tM 100 400 L 900 400 L 900 360 L 100 360 Z\t100,380 900,380\n");
+}
+
+// After a right answer the found character writes itself, then is spoken once more, then the
+// next question comes; a tap on it skips to the next question at once, unspoken.
+void TestListeningGameWindow::foundCharacterWritesItself_data()
+{
+    QTest::addColumn<bool>("tap");
+    QTest::newRow("written to the end") << false;
+    QTest::newRow("tapped") << true;
+}
+
+void TestListeningGameWindow::foundCharacterWritesItself()
+{
+    QFETCH(bool, tap);
+    const QStringList characters = gameCharacters(4);
+    QTemporaryDir strokes;
+    QVERIFY(strokes.isValid());
+    writeStrokes(strokes.filePath(u"strokes.txt"_s), characters, 4);
+    StrokeData::shared().setFile(strokes.filePath(u"strokes.txt"_s));
+    const auto restore = qScopeGuard([] { StrokeData::shared().setFile(StrokeData::programFile()); });
+
+    open(characters);
+    qint64 now = 0;
+    StrokeView *writing = m_window->writingView();
+    writing->setClock([&now] { return now; });
+    QTRY_VERIFY(answerIndex() >= 0 && played().size() == 1);
+    const QString answer = m_game->question().answer;
+    clickCard(answerIndex());
+    QTRY_VERIFY2(writing->isVisible() && writing->isAnimating(), "the found character writes itself");
+    QCOMPARE(writing->character().strokeCount(), 1);
+    QCOMPARE(played(), (QStringList{answer, u"happy"_s, answer}));
+
+    if (tap) {
+        QTest::mouseClick(writing, Qt::LeftButton);
+        QVERIFY(!writing->isVisible());
+    } else {
+        now += StrokeView::strokeDuration(writing->character().medians[0]);
+        QTRY_COMPARE(played(), (QStringList{answer, u"happy"_s, answer, answer}));
+        QVERIFY2(writing->shownStrokes() == 1, "the whole character stays while it is spoken");
+    }
+    QTRY_VERIFY(played().size() == (tap ? 4 : 5) && !writing->isVisible());
+    QVERIFY(m_game->question().answer != answer || m_game->roundOver());
+}
+
 // With stroke data the end screen has a pencil that opens 写一写 on the characters of the round
 // that have strokes; without it (a build that could not fetch the data) there is no pencil.
 void TestListeningGameWindow::pencilOpensTracingWithTheRound_data()
@@ -436,13 +490,8 @@ void TestListeningGameWindow::pencilOpensTracingWithTheRound()
     QTemporaryDir strokes;
     QVERIFY(strokes.isValid());
     const QString file = strokes.filePath(u"strokes.txt"_s);
-    if (withStrokes) {
-        // One bar each for the first three characters; the fourth has no strokes.
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        for (int i = 0; i < 3; ++i)
-            out.write(characters[i].toUtf8() + "\t\tM 100 400 L 900 400 L 900 360 L 100 360 Z\t100,380 900,380\n");
-    }
+    if (withStrokes)
+        writeStrokes(file, characters, 3); // the fourth has no strokes
     StrokeData::shared().setFile(file);
     const auto restore = qScopeGuard([] { StrokeData::shared().setFile(StrokeData::programFile()); });
 
