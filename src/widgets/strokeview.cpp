@@ -50,7 +50,7 @@ StrokeView::StrokeView(QWidget *parent)
     m_monotonic.start();
     m_clock = [this] { return m_monotonic.elapsed(); };
     m_timer.setInterval(16);
-    connect(&m_timer, &QTimer::timeout, this, &StrokeView::tick);
+    connect(&m_timer, &QTimer::timeout, this, &StrokeView::advance);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -113,7 +113,7 @@ void StrokeView::finish()
     emit finished();
 }
 
-void StrokeView::tick()
+void StrokeView::advance()
 {
     const Position position = positionAt(m_character, m_shown, m_until, m_clock() - m_started);
     // Strokes wholly written since the last tick are drawn whole from now on.

@@ -57,6 +57,8 @@ public:
 
     // The clock the animation reads, in milliseconds; tests put their own.
     void setClock(std::function<qint64()> clock);
+    // Moves the animation to the clock's present; the view's timer does so every 16 ms.
+    void advance();
 
     QSize sizeHint() const override { return {400, 400}; }
     bool hasHeightForWidth() const override { return true; }
@@ -77,7 +79,6 @@ protected:
 
 private:
     void start(qsizetype to);
-    void tick();
     QRectF square() const;
 
     StrokeCharacter m_character;
