@@ -100,7 +100,7 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent)
     m_pinyin->hide();
     m_pages->addWidget(questionPage);
     m_writing = new StrokeView(questionPage);
-    m_writing->setGeometry(161, 40, 420, 420);
+    m_writing->setGeometry(161, 70, 420, 420); // under the row of stars
     m_writing->setAutoFillBackground(true);
     m_writing->setPalette(QPalette(Qt::white));
     m_writing->hide();

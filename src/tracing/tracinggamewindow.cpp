@@ -52,6 +52,8 @@ TracingGameWindow::TracingGameWindow(TracingGame &game, Say say, QWidget *parent
     , m_next(new QTimer(this))
 {
     m_board->setGeometry(20, 20, 460, 460);
+    m_board->setAutoFillBackground(true);
+    m_board->setPalette(QPalette(Qt::white));
     m_stars->setGeometry(500, 30, 230, 120);
     m_stars->setFont(Look::songFont(28));
     m_stars->setWordWrap(true);
