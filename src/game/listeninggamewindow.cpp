@@ -9,8 +9,10 @@
 #include "game/progresswindow.h"
 #include "game/speaker.h"
 #include "game/starrow.h"
+#include "tracing/tracinggamewindow.h"
 #include "widgets/look.h"
 #include "widgets/mmcontrol.h"
+#include "widgets/strokeview.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -113,6 +115,13 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent, c
     m_pinyin->setAlignment(Qt::AlignCenter);
     m_pinyin->hide();
     m_pages->addWidget(questionPage);
+    m_writing = new StrokeView(questionPage);
+    m_writing->setGeometry(161, 70, 420, 420); // under the row of stars
+    m_writing->setAutoFillBackground(true);
+    m_writing->setPalette(QPalette(Qt::white));
+    m_writing->hide();
+    connect(m_writing, &StrokeView::tapped, this, &ListeningGameWindow::skipWriting);
+    connect(m_writing, &StrokeView::finished, this, &ListeningGameWindow::writingFinished);
 
     auto *endPage = new QWidget(m_pages);
     m_endStars = new StarRow(endPage);
@@ -121,6 +130,10 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent, c
     m_close = pictureButton(GamePictures::close(), {391, 190, 150, 150}, endPage);
     connect(m_again, &QPushButton::clicked, this, &ListeningGameWindow::again);
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
+    m_pencil = pictureButton(TracingGameWindow::pencil(), {581, 190, 150, 150}, endPage);
+    m_pencil->setObjectName(u"pencil"_s);
+    m_pencil->hide();
+    connect(m_pencil, &QPushButton::clicked, this, &ListeningGameWindow::trace);
     m_parent = new HoldButton(u"家长：按住两秒，查看学习情况"_s, endPage);
     m_parent->setFont(Look::songFont(9));
     m_parent->setGeometry(512, 460, 220, 30);
@@ -152,6 +165,8 @@ void ListeningGameWindow::ask()
         m_cards[i]->setState(GameCard::State::Plain);
     }
     m_pinyin->hide();
+    if (!m_asked.contains(question.answer))
+        m_asked.append(question.answer);
     m_speaker->say({voiceOf(question.answer)}, [this] { m_game.heard(); });
 }
 
@@ -170,7 +185,7 @@ void ListeningGameWindow::cardClicked(int index)
         m_pinyin->setGeometry(card->x() - 20, card->geometry().bottom() + 12, card->width() + 40, 60);
         m_pinyin->setVisible(!m_pinyin->text().isEmpty());
         m_stars->setMarks(m_game.marks());
-        m_speaker->say({happy(), voiceOf(chosen)}, [this] { m_next->start(NextQuestionDelay); });
+        m_speaker->say({happy(), voiceOf(chosen)}, [this, chosen] { writeFound(chosen); });
         break;
     case ListeningGame::Choice::Wrong:
         card->setState(GameCard::State::Dimmed);
@@ -179,6 +194,37 @@ void ListeningGameWindow::cardClicked(int index)
     case ListeningGame::Choice::NotAsked:
     case ListeningGame::Choice::Tried: break;
     }
+}
+
+void ListeningGameWindow::writeFound(const QString &character)
+{
+    const auto strokes = character.size() == 1 ? StrokeData::shared().character(character.front())
+                                               : std::optional<StrokeCharacter>();
+    if (!strokes) {
+        m_next->start(NextQuestionDelay);
+        return;
+    }
+    m_writing->setCharacter(*strokes);
+    m_writing->show();
+    m_writing->raise();
+    m_writing->animate();
+}
+
+void ListeningGameWindow::writingFinished()
+{
+    // Written: spoken once more, then the next question.
+    m_speaker->say({voiceOf(m_game.question().answer)}, [this] {
+        m_writing->hide();
+        m_next->start(NextQuestionDelay);
+    });
+}
+
+void ListeningGameWindow::skipWriting()
+{
+    m_writing->setShownStrokes(0);
+    m_writing->hide();
+    m_speaker->hush();
+    m_next->start(FirstQuestionDelay);
 }
 
 void ListeningGameWindow::listenAgain()
@@ -195,6 +241,7 @@ void ListeningGameWindow::showEnd()
 {
     m_endStars->setMarks(m_game.marks());
     m_problem->setText(m_game.progressProblem());
+    m_pencil->setVisible(StrokeData::shared().available());
     m_pages->setCurrentIndex(1);
     m_speaker->say({happy()});
 }
@@ -203,6 +250,9 @@ void ListeningGameWindow::again()
 {
     m_speaker->hush();
     m_game.startRound();
+    m_asked.clear();
+    m_writing->setShownStrokes(0);
+    m_writing->hide();
     m_stars->setMarks(m_game.marks());
     for (GameCard *card : m_cards) {
         card->setText({});
@@ -224,6 +274,21 @@ void ListeningGameWindow::showProgress()
     window.exec();
 }
 
+void ListeningGameWindow::trace()
+{
+    m_speaker->hush();
+    TracingGame game(m_asked, StrokeData::shared());
+    if (!game.canPlay())
+        return;
+    TracingGameWindow window(
+            game,
+            [this](const QString &character, std::function<void()> then) {
+                m_speaker->say({voiceOf(character)}, std::move(then));
+            },
+            this);
+    window.exec();
+}
+
 void ListeningGameWindow::showEvent(QShowEvent *event)
 {
     // The sound device is running, in the format of the game's own sounds, by the first question.
@@ -235,6 +300,7 @@ void ListeningGameWindow::showEvent(QShowEvent *event)
 void ListeningGameWindow::done(int result)
 {
     m_next->stop();
+    m_writing->setShownStrokes(0);
     m_speaker->hush();
     FixedWindow::done(result);
 }

@@ -14,12 +14,14 @@ class QStackedWidget;
 class QTimer;
 class Speaker;
 class StarRow;
+class StrokeView;
 
 // 听音找字: the program speaks a character and the child finds its card among four. A right card
-// lights up with its pinyin below it, a happy sound plays and the character is spoken again; a
-// wrong card dims and speaks its own character, then the question is asked again. After a round
-// the stars earned show, with "again" and "close"; the parent's view lies behind a button held
-// for two seconds. Esc and the close box end the game.
+// lights up with its pinyin below it, a happy sound plays and the character is spoken again; where
+// there is stroke data it then writes itself, large, stroke by stroke, and is spoken once more (a
+// tap skips that and asks the next question); a wrong card dims and speaks its own character, then the question is
+// asked again. After a round the stars earned show, with "again" and "close"; the parent's view lies behind a button
+// held for two seconds. Esc and the close box end the game.
 class ListeningGameWindow : public FixedWindow
 {
     Q_OBJECT
@@ -48,6 +50,10 @@ public:
     QLabel *progressProblemLabel() const { return m_problem; }
     QPushButton *againButton() const { return m_again; }
     QPushButton *closeButton() const { return m_close; }
+    // 写一写 with the characters of the round; shown on the end screen when there is stroke data.
+    QPushButton *pencilButton() const { return m_pencil; }
+    // The found character writing itself, large, after a right answer (when it has strokes).
+    StrokeView *writingView() const { return m_writing; }
     HoldButton *parentButton() const { return m_parent; }
     MMControl *MMControl1 = nullptr;
 
@@ -68,6 +74,10 @@ private:
     void showEnd();
     void again();
     void showProgress();
+    void trace();
+    void writeFound(const QString &character);
+    void writingFinished();
+    void skipWriting();
 
     ListeningGame &m_game;
     Family::Children m_children;
@@ -83,5 +93,8 @@ private:
     QLabel *m_problem = nullptr;
     QPushButton *m_again = nullptr;
     QPushButton *m_close = nullptr;
+    QPushButton *m_pencil = nullptr;
+    QStringList m_asked; // the characters asked this round, for 写一写
+    StrokeView *m_writing = nullptr;
     HoldButton *m_parent = nullptr;
 };

@@ -135,6 +135,17 @@ private slots:
         QCOMPARE(list.characters, QStringList({u"中"_s, u"土"_s}));
     }
 
+    // The stroke data is read where it was installed: thirty megabytes are not copied for each user.
+    void strokeDataStaysWhereItWasShipped()
+    {
+        QVERIFY(writeFile(shipped(u"strokes/strokes.txt"_s), "# notice\n"));
+        QVERIFY(writeFile(shipped(u"strokes/ARPHICPL.TXT"_s), "licence"));
+        const QString error = ShippedData::lay(m_shipped, m_family, ProgramDirectory::listFileName());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(QFileInfo::exists(family(u"Tolvani.dbf"_s)));
+        QVERIFY2(!QFileInfo::exists(family(u"strokes"_s)), "the stroke data was laid into the family's folder");
+    }
+
     // Later starts and upgrades: the parent's list and recordings stay as the parent left them;
     // prepared sounds that went missing, or that an upgrade ships anew, are laid.
     void laterStartLaysOnlyMissingPreparedSounds()

@@ -11,10 +11,14 @@
 #include "support/fakeaudioengine.h"
 #include "support/modalwatcher.h"
 #include "support/programfolder.h"
+#include "tracing/tracingboard.h"
+#include "tracing/tracinggamewindow.h"
 #include "widgets/mmcontrol.h"
+#include "widgets/strokeview.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +27,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -64,6 +69,10 @@ private slots:
     void twoChildrenPickTheirPictureAndKeepSeparateMemories();
     void parentAddsRenamesAndRemovesChildren();
     void randomClicksAreNotAnswers();
+    void foundCharacterWritesItself_data();
+    void foundCharacterWritesItself();
+    void pencilOpensTracingWithTheRound_data();
+    void pencilOpensTracingWithTheRound();
 
 private:
     // A game on `count` recorded characters and its window, shown; the media control's log
@@ -680,3 +689,94 @@ void TestListeningGameWindow::randomClicksAreNotAnswers()
 
 QTEST_MAIN(TestListeningGameWindow)
 #include "tst_listeninggamewindow.moc"
+
+// Stroke data of our own: one bar each for the first `count` characters.
+static void writeStrokes(const QString &file, const QStringList &characters, int count)
+{
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    for (int i = 0; i < count; ++i)
+        out.write(characters[i].toUtf8() + "\t\tM 100 400 L 900 400 L 900 360 L 100 360 Z\t100,380 900,380\n");
+}
+
+// After a right answer the found character writes itself, then is spoken once more, then the
+// next question comes; a tap on it skips to the next question at once, unspoken.
+void TestListeningGameWindow::foundCharacterWritesItself_data()
+{
+    QTest::addColumn<bool>("tap");
+    QTest::newRow("written to the end") << false;
+    QTest::newRow("tapped") << true;
+}
+
+void TestListeningGameWindow::foundCharacterWritesItself()
+{
+    QFETCH(bool, tap);
+    const QStringList characters = ProgramFolder::characters(4);
+    QTemporaryDir strokes;
+    QVERIFY(strokes.isValid());
+    writeStrokes(strokes.filePath(u"strokes.txt"_s), characters, 4);
+    StrokeData::shared().setFile(strokes.filePath(u"strokes.txt"_s));
+    const auto restore = qScopeGuard([] { StrokeData::shared().setFile(StrokeData::programFile()); });
+
+    open(characters);
+    qint64 now = 0;
+    StrokeView *writing = m_window->writingView();
+    writing->setClock([&now] { return now; });
+    QTRY_VERIFY(answerIndex() >= 0 && played().size() == 1);
+    const QString answer = m_game->question().answer;
+    clickCard(answerIndex());
+    QTRY_VERIFY2(writing->isVisible() && writing->isAnimating(), "the found character writes itself");
+    QCOMPARE(writing->character().strokeCount(), 1);
+    QCOMPARE(played(), (QStringList{answer, u"happy"_s, answer}));
+
+    if (tap) {
+        QTest::mouseClick(writing, Qt::LeftButton);
+        QVERIFY(!writing->isVisible());
+    } else {
+        now += StrokeView::strokeDuration(writing->character().medians[0]);
+        QTRY_COMPARE(played(), (QStringList{answer, u"happy"_s, answer, answer}));
+        QVERIFY2(writing->shownStrokes() == 1, "the whole character stays while it is spoken");
+    }
+    QTRY_VERIFY(played().size() == (tap ? 4 : 5) && !writing->isVisible());
+    QVERIFY(m_game->question().answer != answer || m_game->roundOver());
+}
+
+// With stroke data the end screen has a pencil that opens 写一写 on the characters of the round
+// that have strokes; without it (a build that could not fetch the data) there is no pencil.
+void TestListeningGameWindow::pencilOpensTracingWithTheRound_data()
+{
+    QTest::addColumn<bool>("withStrokes");
+    QTest::newRow("stroke data") << true;
+    QTest::newRow("no stroke data") << false;
+}
+
+void TestListeningGameWindow::pencilOpensTracingWithTheRound()
+{
+    QFETCH(bool, withStrokes);
+    const QStringList characters = ProgramFolder::characters(4);
+    QTemporaryDir strokes;
+    QVERIFY(strokes.isValid());
+    const QString file = strokes.filePath(u"strokes.txt"_s);
+    if (withStrokes)
+        writeStrokes(file, characters, 3); // the fourth has no strokes
+    StrokeData::shared().setFile(file);
+    const auto restore = qScopeGuard([] { StrokeData::shared().setFile(StrokeData::programFile()); });
+
+    open(characters);
+    playRound(false);
+    QTRY_VERIFY(m_window->isAtEnd());
+    QCOMPARE(m_window->pencilButton()->isVisible(), withStrokes);
+    if (!withStrokes)
+        return;
+    QVERIFY(!m_window->pencilButton()->icon().isNull() && m_window->pencilButton()->width() >= 100);
+
+    ModalWatcher<TracingGameWindow> watcher([&](TracingGameWindow *tracing) {
+        QCOMPARE(tracing->windowTitle(), u"Tolvani——写一写"_s);
+        QCOMPARE(tracing->board()->character().strokeCount(), 1);
+        QVERIFY(tracing->board()->isTracing());
+        tracing->close();
+    });
+    QTest::mouseClick(m_window->pencilButton(), Qt::LeftButton);
+    QTRY_COMPARE(watcher.count(), 1);
+    QVERIFY(m_window->isVisible());
+}

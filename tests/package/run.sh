@@ -4,7 +4,9 @@
 # Makes the package with CPack; lintian must find no error in it (its warnings are printed),
 # desktop-file-validate and appstreamcli must pass its menu entry and metainfo. Unpacks it into a
 # temporary root and starts the unpacked program twice under its own X server, with a new HOME:
-#   - the first start lays ~/.local/share/Tolvani from the shipped data and shows the card board;
+#   - the package holds the stroke data and its licence, and its copyright file names that licence;
+#   - the first start lays ~/.local/share/Tolvani from the shipped data (all but the stroke data)
+#     and shows the card board;
 #   - the parent changes the list and deletes a character recording; a pinyin recording goes
 #     missing too;
 #   - the second start leaves the list and the recordings as the parent left them and lays the
@@ -72,8 +74,19 @@ start_and_close() { # start_and_close <what>: starts the program, waits for the 
     [ "$status" -eq 0 ] || fail "$1: the program ended with status $status"
 }
 
+# The stroke data and its licence ship beside the data (when the build could fetch them), the
+# licence unaltered, and stay there.
+if [ -s "$build/program/strokes/strokes.txt" ]; then
+    for file in strokes/strokes.txt strokes/ARPHICPL.TXT; do
+        cmp -s "$build/program/$file" "$shipped/$file" || fail "the package has no $file as the build made it"
+    done
+fi
+grep -q '^License: Arphic-1999' "$root/usr/share/doc/tolvani/copyright" ||
+    fail "the copyright file does not name the stroke data's licence"
+
 start_and_close "first start"
-(cd "$shipped" && find . -type f) | while read -r file; do
+[ ! -e "$family/strokes" ] || fail "first start: the stroke data was copied into $family"
+(cd "$shipped" && find . -type f ! -path './strokes/*') | while read -r file; do
     cmp -s "$shipped/$file" "$family/$file" || fail "first start: $file was not laid into $family"
 done
 echo "first start: $(find "$family" -type f | wc -l) files laid into the new home"

@@ -1,0 +1,158 @@
+// 写一写 in its real window: strokes dragged with the mouse or a finger over our own small stroke
+// file, accepted along the median and refused backwards; two misses and the stroke writes
+// itself; a finished character is spoken, earns a star and the next follows.
+#include "tracing/tracingboard.h"
+#include "tracing/tracinggamewindow.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// 二 of our own: a short bar above a long one, both left to right; and 丨, one downstroke.
+constexpr char fixture[] = "# notice\n"
+                           "\xe4\xba\x8c\t\tM 300 600 L 700 600 L 700 560 L 300 560 Z;"
+                           "M 150 200 L 850 200 L 850 160 L 150 160 Z\t300,580 700,580;150,180 850,180\n"
+                           "\xe4\xb8\xa8\t\tM 490 800 L 530 800 L 530 0 L 490 0 Z\t510,800 510,0\n";
+
+}
+
+class TestTracingGameWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir folder;
+    std::unique_ptr<StrokeData> data;
+
+    // Drags the mouse along the points (data units) on the board, as a hand does.
+    static void drag(TracingBoard *board, const QPolygonF &line, bool finger = false)
+    {
+        const QPolygonF pixels = board->dataToWidget().map(line);
+        QPolygonF path;
+        for (qsizetype i = 1; i < pixels.size(); ++i)
+            for (int k = 0; k < 10; ++k)
+                path.append(QLineF(pixels[i - 1], pixels[i]).pointAt(k / 10.0));
+        path.append(pixels.back());
+        if (finger) {
+            static QPointingDevice *screen = QTest::createTouchDevice();
+            QTest::touchEvent(board, screen).press(0, path.front().toPoint());
+            for (qsizetype i = 1; i < path.size() - 1; ++i)
+                QTest::touchEvent(board, screen).move(0, path[i].toPoint());
+            QTest::touchEvent(board, screen).release(0, path.back().toPoint());
+            return;
+        }
+        QTest::mousePress(board, Qt::LeftButton, {}, path.front().toPoint());
+        for (qsizetype i = 1; i < path.size() - 1; ++i)
+            QTest::mouseMove(board, path[i].toPoint());
+        QTest::mouseRelease(board, Qt::LeftButton, {}, path.back().toPoint());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(folder.isValid());
+        QFile file(folder.filePath(u"strokes.txt"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fixture);
+        file.close();
+        data = std::make_unique<StrokeData>(file.fileName());
+    }
+
+    void leavesOutCharactersWithoutStrokes()
+    {
+        TracingGame game({u"二"_s, u"口"_s, u"丨"_s}, *data);
+        QCOMPARE(game.entries().size(), 2);
+        QCOMPARE(game.entries()[1].character, u"丨"_s);
+        QVERIFY(!TracingGame({u"口"_s}, *data).canPlay());
+    }
+
+    // The same stroke with the mouse and with a finger: along its median it stays drawn,
+    // backwards it is refused and the board waits for it again.
+    void acceptsAStrokeAlongItsMedian_data()
+    {
+        QTest::addColumn<bool>("finger");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("finger") << true;
+    }
+
+    void acceptsAStrokeAlongItsMedian()
+    {
+        QFETCH(bool, finger);
+        TracingGame game({u"二"_s}, *data);
+        TracingGameWindow window(game, {}, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TracingBoard *board = window.board();
+        QCOMPARE(window.windowTitle(), u"Tolvani——写一写"_s);
+
+        drag(board, {{700, 580}, {300, 580}}, finger);
+        QCOMPARE(game.stroke(), 0);
+        QCOMPARE(game.misses(), 1);
+        QCOMPARE(board->shownStrokes(), 0);
+
+        drag(board, {{300, 580}, {700, 580}}, finger);
+        QCOMPARE(game.stroke(), 1);
+        QCOMPARE(game.misses(), 0);
+        QCOMPARE(board->shownStrokes(), 1);
+        QVERIFY(board->isTracing());
+    }
+
+    void secondMissShowsTheStroke()
+    {
+        qint64 now = 0;
+        TracingGame game({u"二"_s}, *data);
+        TracingGameWindow window(game, {}, nullptr);
+        window.board()->setClock([&now] { return now; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TracingBoard *board = window.board();
+
+        drag(board, {{700, 580}, {300, 580}}); // backwards
+        QVERIFY(!board->isAnimating());
+        drag(board, {{300, 100}, {700, 100}}); // too low
+        QVERIFY2(board->isAnimating(), "the second miss shows the stroke");
+        QVERIFY(!board->isTracing());
+        drag(board, {{300, 580}, {700, 580}});
+        QCOMPARE(game.stroke(), 0); // no line taken while it shows itself
+
+        now += StrokeView::strokeDuration(game.current().strokes.medians[0]);
+        QTRY_COMPARE(game.stroke(), 1);
+        QCOMPARE(board->shownStrokes(), 1);
+        QVERIFY(board->isTracing());
+        QCOMPARE(game.misses(), 0);
+    }
+
+    void finishedCharacterIsSpokenAndEarnsAStar()
+    {
+        TracingGame game({u"丨"_s, u"二"_s}, *data);
+        QStringList spoken;
+        std::function<void()> afterSpeaking;
+        TracingGameWindow window(
+                game,
+                [&](const QString &character, std::function<void()> then) {
+                    spoken.append(character);
+                    afterSpeaking = std::move(then);
+                },
+                nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        drag(window.board(), {{510, 800}, {510, 400}, {510, 0}});
+        QCOMPARE(spoken, QStringList{u"丨"_s});
+        QCOMPARE(window.starsLabel()->text(), u"★"_s);
+        QVERIFY2(!window.board()->isTracing(), "no line is taken between characters");
+
+        afterSpeaking();
+        QTRY_COMPARE(game.currentIndex(), 1);
+        QCOMPARE(window.board()->character().strokeCount(), 2);
+        QVERIFY(window.board()->isTracing());
+    }
+};
+
+QTEST_MAIN(TestTracingGameWindow)
+#include "tst_tracinggamewindow.moc"
