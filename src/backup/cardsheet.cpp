@@ -1,5 +1,7 @@
 #include "backup/cardsheet.h"
-#include "data/pinyintable.h"
+#include "data/characterpictures.h"
+#include "data/readingchoices.h"
+#include "data/strokedata.h"
 #include "widgets/look.h"
 
 #include <QBuffer>
@@ -67,7 +69,7 @@ void drawCard(QPainter &painter, const QRectF &card, const QString &character, c
     painter.setPen(Qt::black);
     painter.drawText(box, Qt::AlignCenter, character);
 
-    const QString pinyin = PinyinTable::readingOf(character);
+    const QString pinyin = ReadingChoices::shown(character);
     if (!pinyin.isEmpty()) {
         QFont small = Look::songFont(12);
         small.setPixelSize(int(pinyinHeight * 0.7));
@@ -145,6 +147,41 @@ void drawCutLines(QPainter &painter, const QRectF &area, int columns, int rows)
     painter.restore();
 }
 
+}
+
+CardSheet::Extras CardSheet::programExtras()
+{
+    Extras extras;
+    extras.strokeStages = [](const QString &character) {
+        QList<QPainterPath> stages;
+        if (character.size() != 1 || !StrokeData::shared().available())
+            return stages;
+        const std::optional<StrokeCharacter> strokes = StrokeData::shared().character(character.at(0));
+        if (!strokes)
+            return stages;
+        // The data's box has y up, 900 at the top; a card's has y down.
+        const QTransform yDown(1, 0, 0, -1, 0, 900);
+        QPainterPath written;
+        for (const QPainterPath &outline : strokes->outlines) {
+            written.addPath(yDown.map(outline));
+            stages << written;
+        }
+        return stages;
+    };
+    extras.picture = [](const QString &character) {
+        const QString picture = CharacterPictures::of(character);
+        if (picture.isEmpty())
+            return QImage();
+        QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        QFont font = Look::pictureFont(12);
+        font.setPixelSize(200);
+        painter.setFont(font);
+        painter.drawText(image.rect(), Qt::AlignCenter, picture);
+        return image;
+    };
+    return extras;
 }
 
 QString CardSheet::write(const QString &path, const QStringList &characters, const Options &options,

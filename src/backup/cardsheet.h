@@ -28,6 +28,10 @@ struct Extras
     std::function<QImage(const QString &character)> picture;
 };
 
+// The stroke strip from the program's stroke data (where it was built in) and the pictures of
+// concrete characters: what the parent's cards carry.
+Extras programExtras();
+
 // Writes the cards for `characters`, in order, to the PDF at `path`; an empty text on
 // success, otherwise why not, in the parent's words.
 QString write(const QString &path, const QStringList &characters, const Options &options = {},

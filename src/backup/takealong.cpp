@@ -136,7 +136,8 @@ bool TakeAlong::printCards(QWidget *parent, const QStringList &characters)
                                                      u"PDF (*.pdf)"_s);
     if (pdf.isEmpty())
         return false;
-    if (const QString error = CardSheet::write(pdf, characters, {options.perPage(), options.grid()});
+    if (const QString error
+        = CardSheet::write(pdf, characters, {options.perPage(), options.grid()}, CardSheet::programExtras());
         !error.isEmpty()) {
         Messages::tell(parent, title, error, QMessageBox::Warning);
         return false;

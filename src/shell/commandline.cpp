@@ -100,7 +100,8 @@ int printCards(const QStringList &arguments)
             return failed(read.error);
         characters = read.characters;
     }
-    if (const QString error = CardSheet::write(absolute(file), characters, options); !error.isEmpty())
+    if (const QString error = CardSheet::write(absolute(file), characters, options, CardSheet::programExtras());
+        !error.isEmpty())
         return failed(error);
     const int pages = int((characters.size() + options.perPage - 1) / options.perPage);
     return done(u"已把 %1 张卡片印到 %2（%3 页）。"_s.arg(characters.size())

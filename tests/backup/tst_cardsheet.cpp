@@ -2,9 +2,11 @@
 // the pages hold 6 or 12 cards.
 #include "backup/cardsheet.h"
 #include "data/pinyintable.h"
+#include "data/strokedata.h"
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +92,25 @@ private slots:
         QCOMPARE(strips, 2);
         QCOMPARE(pictures, 2);
         QVERIFY(run(u"pdftotext"_s, {pdf, u"-"_s}).contains(u"yú"_s));
+    }
+
+    // The parent's cards: a stage for each stroke where the stroke data was built in (中: 4, the
+    // last the whole character, inside the card's box with y down), and a picture only for a
+    // concrete character (水, not 的).
+    void programExtrasFromTheProgramsData()
+    {
+        StrokeData::shared().setFile(QString::fromUtf8(TOLVANI_STROKE_FILE)); // the build's packed file
+        const auto restore = qScopeGuard([] { StrokeData::shared().setFile(StrokeData::programFile()); });
+        const CardSheet::Extras extras = CardSheet::programExtras();
+        QVERIFY(!extras.picture(u"水"_s).isNull());
+        QVERIFY(extras.picture(u"的"_s).isNull());
+        if (!StrokeData::shared().available())
+            QSKIP("this build has no stroke data");
+        const QList<QPainterPath> stages = extras.strokeStages(u"中"_s);
+        QCOMPARE(stages.size(), 4);
+        QVERIFY(stages.first().boundingRect().height() < stages.last().boundingRect().height() + 1);
+        QVERIFY(QRectF(-62, -62, 1148, 1148).contains(stages.last().boundingRect()));
+        QVERIFY(extras.strokeStages(u"a"_s).isEmpty());
     }
 
     void refusals_data()
