@@ -1,6 +1,5 @@
 #include "game/progresswindow.h"
 #include "data/characterpictures.h"
-#include "data/pinyintable.h"
 #include "data/readingchoices.h"
 #include "data/soundlibrary.h"
 #include "game/childwindows.h"
@@ -8,11 +7,11 @@
 #include "widgets/look.h"
 #include "widgets/messages.h"
 #include "widgets/missingvoices.h"
+#include "widgets/readingmenu.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -271,22 +270,12 @@ void ProgressWindow::chooseReading(int row, const QPoint &at)
     const QTableWidgetItem *item = m_table->item(row, 0);
     if (!item || item->text().size() != 1)
         return;
-    const QChar character = item->text().at(0);
-    const QStringList readings = PinyinTable::readings(character);
-    if (readings.size() < 2)
+    const QString reading = ReadingMenu::pick(this, item->text().at(0), ReadingChoices::shown(item->text()), at);
+    if (reading.isEmpty())
         return;
-    QMenu menu(this);
-    for (const QString &reading : readings) {
-        QAction *action = menu.addAction(reading);
-        action->setCheckable(true);
-        action->setChecked(reading == ReadingChoices::shown(item->text()));
-        connect(action, &QAction::triggered, this, [this, character, reading] {
-            if (const QString error = ReadingChoices::choose({{character, reading}}); !error.isEmpty())
-                Messages::tell(this, windowTitle(), u"无法保存所选的读音：%1"_s.arg(error));
-            fill();
-        });
-    }
-    menu.exec(at);
+    if (const QString error = ReadingChoices::choose({{item->text().at(0), reading}}); !error.isEmpty())
+        Messages::tell(this, windowTitle(), u"无法保存所选的读音：%1"_s.arg(error));
+    fill();
 }
 
 void ProgressWindow::giveVoices()

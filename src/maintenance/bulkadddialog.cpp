@@ -3,12 +3,12 @@
 #include "data/pinyintable.h"
 #include "data/readingchoices.h"
 #include "widgets/look.h"
+#include "widgets/readingmenu.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -126,20 +126,10 @@ void BulkAddDialog::chooseReading(int row, const QPoint &at)
     if (row < 0 || row >= m_plan.characters.size())
         return;
     const QString character = m_plan.characters.at(row);
-    const QStringList readings = PinyinTable::readings(character.at(0));
-    if (readings.size() < 2)
-        return;
-    QMenu menu(this);
-    for (const QString &option : readings) {
-        QAction *action = menu.addAction(option);
-        action->setCheckable(true);
-        action->setChecked(option == reading(character));
-        connect(action, &QAction::triggered, this, [this, row, character, option] {
-            m_readings.insert(character.at(0), option);
-            m_preview->item(row)->setText(previewText(character));
-        });
+    if (const QString chosen = ReadingMenu::pick(this, character.at(0), reading(character), at); !chosen.isEmpty()) {
+        m_readings.insert(character.at(0), chosen);
+        m_preview->item(row)->setText(previewText(character));
     }
-    menu.exec(at);
 }
 
 // The next ten common characters from the start that are neither in the list nor in the text

@@ -144,6 +144,21 @@ void Main(const QStringList &arguments)
         Form5 window(&board);
         window.exec();
     });
+    // The parent's view of what the children have learned, over `parent`.
+    const auto openProgress = [&](QWidget *parent) {
+        ProgressWindow view(list, children, lastChild, parent);
+        QObject::connect(&view, &ProgressWindow::childrenChanged, &view,
+                         [&children](const Family::Children &changed) { children = changed; });
+        view.exec();
+        lastChild = view.child();
+    };
+    // A restore replaced the family's data: the list and the children as they now are.
+    const auto takeRestored = [&](const QStringList &restored) {
+        list = restored;
+        children = Family::settle(QDateTime::currentDateTime()).children;
+        lastChild = children.first().number;
+        board.Init_Me(list);
+    };
     const auto openMaintenance = [&] {
         if (!DataFolder::readOnlyReason().isEmpty()) {
             tell(DataFolder::readOnlyReason());
@@ -155,20 +170,11 @@ void Main(const QStringList &arguments)
             board.Init_Me(list);
         });
         // The parent's view without a round played, over the maintenance window.
-        QObject::connect(&window, &Form3::progressRequested, &window, [&] {
-            ProgressWindow view(list, children, lastChild, &window);
-            QObject::connect(&view, &ProgressWindow::childrenChanged, &view,
-                             [&children](const Family::Children &changed) { children = changed; });
-            view.exec();
-            lastChild = view.child();
-        });
+        QObject::connect(&window, &Form3::progressRequested, &window, [&] { openProgress(&window); });
         QObject::connect(&window, &Form3::backupRequested, &window, [&window] { TakeAlong::backup(&window); });
         QObject::connect(&window, &Form3::restoreRequested, &window, [&] {
             if (const auto restored = TakeAlong::restore(&window)) {
-                list = *restored;
-                children = Family::settle(QDateTime::currentDateTime()).children;
-                lastChild = children.first().number;
-                board.Init_Me(list);
+                takeRestored(*restored);
                 window.showRestored(list);
             }
         });
@@ -196,19 +202,8 @@ void Main(const QStringList &arguments)
     if (childMode) {
         ChildScreen screen(&board);
         QObject::connect(&screen, &ChildScreen::maintenanceRequested, &board, openMaintenance);
-        QObject::connect(&screen, &ChildScreen::listRestored, &board, [&](const QStringList &restored) {
-            list = restored;
-            children = Family::settle(QDateTime::currentDateTime()).children;
-            lastChild = children.first().number;
-            board.Init_Me(list);
-        });
-        QObject::connect(&screen, &ChildScreen::progressRequested, &board, [&] {
-            ProgressWindow view(list, children, lastChild, &board);
-            QObject::connect(&view, &ProgressWindow::childrenChanged, &view,
-                             [&children](const Family::Children &changed) { children = changed; });
-            view.exec();
-            lastChild = view.child();
-        });
+        QObject::connect(&screen, &ChildScreen::listRestored, &board, takeRestored);
+        QObject::connect(&screen, &ChildScreen::progressRequested, &board, [&] { openProgress(&board); });
         screen.showOnEveryScreen();
         if (screen.run() == ParentMenu::Quit)
             return;

@@ -408,11 +408,10 @@ void TestListeningGameWindow::parentChoosesAReadingInTheParentView()
     QTimer::singleShot(0, &view, [] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
-        for (QAction *action : menu->actions()) {
+        for (QAction *action : menu->actions()) { // picked as the parent picks it
             if (action->text() == u"zhī"_s)
-                action->trigger();
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
         }
-        menu->close();
     });
     view.chooseReading(pinyinOf(u"只"_s).first, QPoint(100, 100));
     QCOMPARE(pinyinOf(u"只"_s).second, u"zhī"_s);

@@ -134,11 +134,10 @@ private slots:
             QTimer::singleShot(0, dialog, [] {
                 auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
                 QVERIFY(menu);
-                for (QAction *action : menu->actions()) {
+                for (QAction *action : menu->actions()) { // picked as the parent picks it
                     if (action->text() == u"zhī"_s)
-                        action->trigger();
+                        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
                 }
-                menu->close();
             });
             dialog->chooseReading(1, dialog->mapToGlobal(QPoint(10, 10)));
             QCOMPARE(previewTexts(dialog).at(1), u"只 zhī"_s);
