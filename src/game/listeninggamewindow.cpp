@@ -11,11 +11,11 @@
 #include "game/starrow.h"
 #include "tracing/tracinggamewindow.h"
 #include "widgets/look.h"
+#include "widgets/messages.h"
 #include "widgets/mmcontrol.h"
 #include "widgets/strokeview.h"
 
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QShowEvent>
@@ -61,8 +61,7 @@ QPushButton *pictureButton(const QIcon &icon, const QRect &place, QWidget *paren
 int ListeningGameWindow::play(const QStringList &characters, Family::Children &children, QWidget *parent)
 {
     if (ListeningGame::recordedOf(characters).size() < ListeningGame::MinimumCharacters) {
-        QMessageBox box(QMessageBox::Information, caption, tooFewMessage(), QMessageBox::Ok, parent);
-        box.exec();
+        Messages::tell(parent, caption, tooFewMessage());
         return 0;
     }
     int child = children.isEmpty() ? 1 : children.first().number;

@@ -2,20 +2,24 @@
 #include "data/characterpictures.h"
 #include "data/readingchoices.h"
 #include "data/soundlibrary.h"
+#include "data/strokedata.h"
 #include "game/childwindows.h"
 #include "game/gamepictures.h"
 #include "widgets/look.h"
 #include "widgets/messages.h"
 #include "widgets/missingvoices.h"
 #include "widgets/readingmenu.h"
+#include "widgets/strokeview.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <tuple>
@@ -144,6 +148,7 @@ ProgressWindow::ProgressWindow(const QStringList &list, const Family::Children &
                          this);
     m_table->setGeometry(8, 46, 576, 440);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QTableWidget::cellClicked, this, [this](int row) { showStrokeOrder(row); });
     connect(m_table, &QTableWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         if (const QTableWidgetItem *item = m_table->itemAt(at))
             chooseReading(item->row(), m_table->viewport()->mapToGlobal(at));
@@ -265,6 +270,28 @@ void ProgressWindow::fill()
     m_chart->setWeeks(weeks);
 }
 
+void ProgressWindow::showStrokeOrder(int row)
+{
+    const QTableWidgetItem *item = m_table->item(row, 0);
+    if (!item || item->text().size() != 1 || !StrokeData::shared().available())
+        return;
+    const std::optional<StrokeCharacter> strokes = StrokeData::shared().character(item->text().at(0));
+    if (!strokes)
+        return;
+    delete m_strokeOrder;
+    m_strokeOrder = new QDialog(this);
+    m_strokeOrder->setAttribute(Qt::WA_DeleteOnClose);
+    m_strokeOrder->setWindowTitle(u"Tolvani——笔顺：%1"_s.arg(item->text()));
+    auto *view = new StrokeView(m_strokeOrder);
+    view->setCharacter(*strokes);
+    view->setShownStrokes(0);
+    auto *layout = new QVBoxLayout(m_strokeOrder);
+    layout->addWidget(view);
+    m_strokeOrder->resize(360, 360);
+    m_strokeOrder->show();
+    view->animate();
+}
+
 void ProgressWindow::chooseReading(int row, const QPoint &at)
 {
     const QTableWidgetItem *item = m_table->item(row, 0);
@@ -286,18 +313,14 @@ void ProgressWindow::giveVoices()
             silent.append(row.character);
     const MissingVoices::Result result = MissingVoices::fill(silent, this);
     fill();
-    if (const QString summary = MissingVoices::summary(result); !summary.isEmpty()) {
-        QMessageBox box(QMessageBox::Information, windowTitle(), summary, QMessageBox::Ok, this);
-        box.exec();
-    }
+    if (const QString summary = MissingVoices::summary(result); !summary.isEmpty())
+        Messages::tell(this, windowTitle(), summary);
 }
 
 bool ProgressWindow::saveChildren(const Family::Children &children)
 {
     if (const QString why = Family::write(children); !why.isEmpty()) {
-        QMessageBox box(QMessageBox::Information, windowTitle(), u"孩子名单没有保存：%1"_s.arg(why), QMessageBox::Ok,
-                        this);
-        box.exec();
+        Messages::tell(this, windowTitle(), u"孩子名单没有保存：%1"_s.arg(why));
         return false;
     }
     m_children = children;
@@ -355,10 +378,8 @@ void ProgressWindow::removeChild()
         showChild();
         emit childrenChanged(m_children);
     }
-    if (!why.isEmpty()) {
-        QMessageBox box(QMessageBox::Information, windowTitle(), why, QMessageBox::Ok, this);
-        box.exec();
-    }
+    if (!why.isEmpty())
+        Messages::tell(this, windowTitle(), why);
 }
 
 void ProgressWindow::cancelKey()

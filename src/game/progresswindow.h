@@ -4,6 +4,7 @@
 #include "data/progressfile.h"
 #include "game/learninghistory.h"
 #include "widgets/fixedwindow.h"
+#include <QPointer>
 
 #include <QStringList>
 #include <QWidget>
@@ -75,6 +76,9 @@ public:
     // The menu of readings of the character in table row `row`, at `at` (the table's right-click):
     // the one chosen is remembered and shown from then on.
     void chooseReading(int row, const QPoint &at);
+    // A click on a row: the character writes itself stroke by stroke in a window of its own, where
+    // the stroke data was built in. The window, while it is open (null otherwise).
+    QDialog *strokeOrder() const { return m_strokeOrder; }
 
 signals:
     // The parent added, renamed or removed a child; the children file has been written.
@@ -84,6 +88,7 @@ protected:
     void cancelKey() override;
 
 private:
+    void showStrokeOrder(int row);
     void fillChildren(int select);
     void showChild();
     void fill();
@@ -110,4 +115,5 @@ private:
     QPushButton *m_voice = nullptr;
     QLabel *m_problem = nullptr;
     QPushButton *m_close = nullptr;
+    QPointer<QDialog> m_strokeOrder;
 };

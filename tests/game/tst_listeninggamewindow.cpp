@@ -63,6 +63,8 @@ private slots:
     void playsOnTheRealEngine();
     void parentViewListsWeakestFirst();
     void parentChoosesAReadingInTheParentView();
+    void parentViewShowsStrokeOrder_data();
+    void parentViewShowsStrokeOrder();
     void parentViewGivesMissingVoices();
     void parentViewShowsTheLastWeeks();
     void oneChildIsNotAsked();
@@ -686,9 +688,6 @@ void TestListeningGameWindow::randomClicksAreNotAnswers()
     QVERIFY(highest <= 2);
 }
 
-QTEST_MAIN(TestListeningGameWindow)
-#include "tst_listeninggamewindow.moc"
-
 // Stroke data of our own: one bar each for the first `count` characters.
 static void writeStrokes(const QString &file, const QStringList &characters, int count)
 {
@@ -779,3 +778,42 @@ void TestListeningGameWindow::pencilOpensTracingWithTheRound()
     QTRY_COMPARE(watcher.count(), 1);
     QVERIFY(m_window->isVisible());
 }
+
+void TestListeningGameWindow::parentViewShowsStrokeOrder_data()
+{
+    QTest::addColumn<bool>("strokeData");
+    QTest::newRow("with stroke data") << true;
+    QTest::newRow("a build without it") << false;
+}
+
+// A click on a row writes its character stroke by stroke in a window of its own; without stroke
+// data nothing opens.
+void TestListeningGameWindow::parentViewShowsStrokeOrder()
+{
+    QFETCH(bool, strokeData);
+    const QStringList list = ProgramFolder::characters(4);
+    QVERIFY(m_fixture->writeGameList(list, list));
+    QTemporaryDir strokes;
+    const QString file = strokes.filePath(u"strokes.txt"_s);
+    if (strokeData)
+        writeStrokes(file, list, 4);
+    StrokeData::shared().setFile(file);
+    const auto restore = qScopeGuard([] { StrokeData::shared().setFile(StrokeData::programFile()); });
+
+    ProgressWindow view(list, {{1, Family::Animal::Cat, u"宝宝"_s}}, 1, nullptr);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QRect cell = view.table()->visualItemRect(view.table()->item(0, 0));
+    QTest::mouseClick(view.table()->viewport(), Qt::LeftButton, {}, cell.center());
+    if (!strokeData) {
+        QVERIFY(!view.strokeOrder());
+        return;
+    }
+    QVERIFY(view.strokeOrder());
+    QVERIFY(view.strokeOrder()->windowTitle().endsWith(view.table()->item(0, 0)->text()));
+    auto *writing = view.strokeOrder()->findChild<StrokeView *>();
+    QVERIFY(writing && writing->isAnimating());
+}
+
+QTEST_MAIN(TestListeningGameWindow)
+#include "tst_listeninggamewindow.moc"
