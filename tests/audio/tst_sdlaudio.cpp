@@ -2,6 +2,7 @@
 // wave file plays, when a synchronous play returns, and what a recording saves.
 #include "audio/sdlaudioengine.h"
 #include "data/programdirectory.h"
+#include "support/programfolder.h"
 #include "support/testsounds.h"
 #include "widgets/mmcontrol.h"
 
@@ -20,8 +21,8 @@ class TestSdlAudio : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QString path(const QString &name) const { return m_dir.path() + u'/' + name; }
+    ProgramFolder m_folder; // the program directory: recordings are written only inside it
+    QString path(const QString &name) const { return m_folder.path() + u'/' + name; }
 
     static void playOnce(MMControl &control, const QString &file)
     {
@@ -54,8 +55,7 @@ class TestSdlAudio : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        ProgramDirectory::setForTesting(m_dir.path()); // recordings are saved only inside it
+        QVERIFY(m_folder.isValid());
         QCOMPARE(qgetenv("SDL_AUDIODRIVER"), QByteArray("disk"));
     }
 

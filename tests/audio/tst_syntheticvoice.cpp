@@ -7,6 +7,7 @@
 #include "data/readingchoices.h"
 #include "data/soundlibrary.h"
 #include "data/wavefile.h"
+#include "support/programfolder.h"
 #include "support/testtakes.h"
 
 #include <QDir>
@@ -38,10 +39,9 @@ class TestSyntheticVoice : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    ProgramFolder m_folder; // the program directory: recordings are written only inside it
 
 private slots:
-    void initTestCase() { ProgramDirectory::setForTesting(m_dir.path()); } // recordings are written only inside it
     void speaksACharacter_data()
     {
         QTest::addColumn<QString>("character");
@@ -69,7 +69,7 @@ private slots:
     {
         SyntheticVoice voice;
         QVERIFY(!voice.speak(u"用"_s).isEmpty());
-        const QString path = m_dir.filePath(u"们.wav"_s);
+        const QString path = QDir(m_folder.path()).filePath(u"们.wav"_s);
         QCOMPARE(voice.record(u"们"_s, path), QString());
         QVERIFY(SoundLibrary::isSynthetic(path));
         QVERIFY2(peak(WaveFile::read(path)) > 0.1, "the recording is silent");
@@ -77,7 +77,7 @@ private slots:
 
     void recordsAMarkedWaveFile()
     {
-        const QString path = m_dir.filePath(u"中.wav"_s);
+        const QString path = QDir(m_folder.path()).filePath(u"中.wav"_s);
         SyntheticVoice voice;
         QCOMPARE(voice.record(u"中"_s, path), QString());
         const Sound written = WaveFile::read(path);
@@ -115,7 +115,7 @@ private slots:
         QVERIFY(ReadingChoices::choose({{u'只', u"zhī"_s}}).isEmpty());
         const auto unchoose = qScopeGuard([] { ReadingChoices::choose({{u'只', u"zhǐ"_s}}); });
         SyntheticVoice voice;
-        const QString path = m_dir.filePath(u"只.wav"_s);
+        const QString path = QDir(m_folder.path()).filePath(u"只.wav"_s);
         QCOMPARE(voice.record(u"只"_s, path), QString());
         const Sound expected = TakeProcessor::process(voice.speak(u"zhi1"_s)).sound;
         const Sound other = TakeProcessor::process(voice.speak(u"zhi3"_s)).sound;
@@ -130,7 +130,7 @@ private slots:
     // A parent's take written over it is no longer synthetic.
     void aTakeOverItIsNotSynthetic()
     {
-        const QString path = m_dir.filePath(u"好.wav"_s);
+        const QString path = QDir(m_folder.path()).filePath(u"好.wav"_s);
         SyntheticVoice voice;
         QCOMPARE(voice.record(u"好"_s, path), QString());
         QVERIFY(WaveFile::write(path, Sound{{SampleKind::S16, 44100, 1}, QByteArray(8820, '\x10')}));
@@ -160,7 +160,7 @@ private slots:
         QVERIFY(!voice.isReady());
         QVERIFY2(voice.error().contains(data.path()) && voice.error().contains(told), qPrintable(voice.error()));
         QVERIFY(voice.speak(u"中"_s).isEmpty());
-        const QString path = m_dir.filePath(u"一.wav"_s);
+        const QString path = QDir(m_folder.path()).filePath(u"一.wav"_s);
         QCOMPARE(voice.record(u"一"_s, path), voice.error());
         QVERIFY2(!QFile::exists(path), "a voice without data wrote a file");
 

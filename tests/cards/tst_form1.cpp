@@ -2,6 +2,7 @@
 #include "cards/form2.h"
 #include "data/programdirectory.h"
 #include "support/modalwatcher.h"
+#include "support/programfolder.h"
 #include "widgets/look.h"
 #include "widgets/songlabel.h"
 
@@ -65,20 +66,18 @@ private:
     std::unique_ptr<Form1> openBoard(const QStringList &list) const;
     static void clickButton(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ProgramFolder> m_folder;
 };
 
 void TestForm1::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY2(m_dir->isValid(), "no temporary folder");
-    ProgramDirectory::setForTesting(m_dir->path());
+    m_folder = std::make_unique<ProgramFolder>();
+    QVERIFY2(m_folder->isValid(), "no temporary folder");
 }
 
 void TestForm1::cleanup()
 {
-    ProgramDirectory::setForTesting({});
-    m_dir.reset();
+    m_folder.reset();
 }
 
 std::unique_ptr<Form1> TestForm1::openBoard(const QStringList &list) const
@@ -522,7 +521,7 @@ void TestForm1::cardClickOpensPronunciation()
 // The character's pronunciation window: its place, and the character large in the Song face.
 void TestForm1::pronunciationLooks()
 {
-    Form2 window(u"大"_s, m_dir->filePath(u"sound/大.wav"_s));
+    Form2 window(u"大"_s, m_folder->soundPath(u"大"_s));
     QCOMPARE(window.windowTitle(), u"Tolvani——朗读"_s);
     QCOMPARE(window.geometry(), Look::twipsRect(2670, 1425, 6300, 5970));
     QCOMPARE(window.Label1->geometry(), Look::twipsRect(210, 105, 5895, 5685));

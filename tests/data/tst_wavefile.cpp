@@ -1,6 +1,7 @@
 // Reading every wave variant the program may meet, and writing recordings whole or not at all.
 #include "data/programdirectory.h"
 #include "data/wavefile.h"
+#include "support/programfolder.h"
 #include "support/testsounds.h"
 
 #include <QDir>
@@ -20,8 +21,8 @@ class TestWaveFile : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir; // the program directory: recordings are written only inside it
-    QString path(const QString &name) const { return m_dir.path() + u'/' + name; }
+    ProgramFolder m_folder; // the program directory: recordings are written only inside it
+    QString path(const QString &name) const { return m_folder.path() + u'/' + name; }
 
     static std::vector<float> sine(int frames, int channels)
     {
@@ -32,8 +33,6 @@ class TestWaveFile : public QObject
     }
 
 private slots:
-    void initTestCase() { ProgramDirectory::setForTesting(m_dir.path()); }
-    void cleanupTestCase() { ProgramDirectory::setForTesting({}); }
     void readsEveryVariant_data()
     {
         QTest::addColumn<int>("format");
@@ -229,7 +228,7 @@ private slots:
         QCOMPARE(info.rate, 44100);
         QCOMPARE(info.channels, 1);
         QCOMPARE(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(u"我"_s).size(), 1);
+        QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden).filter(u"我"_s).size(), 1);
     }
 
     // The comment goes into the file's text chunk, readable by any libsndfile program, and the

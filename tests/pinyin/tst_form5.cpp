@@ -4,6 +4,7 @@
 #include "pinyin/form6.h"
 #include "pinyin/form7.h"
 #include "support/modalwatcher.h"
+#include "support/programfolder.h"
 #include "widgets/look.h"
 
 #include <QButtonGroup>
@@ -19,7 +20,7 @@ class TestForm5 : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir programDir;
+    ProgramFolder programDir;
 
     // Runs the chooser modally, does `step` once its loop runs, and makes sure the loop ends.
     // Returns whether the chooser was still open after the step.
@@ -40,12 +41,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(programDir.isValid(), "no temporary program directory");
-        ProgramDirectory::setForTesting(programDir.path());
-    }
-    void cleanupTestCase() { ProgramDirectory::setForTesting({}); }
+    void initTestCase() { QVERIFY2(programDir.isValid(), "no temporary program directory"); }
 
     void layout()
     {

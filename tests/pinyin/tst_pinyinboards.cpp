@@ -5,6 +5,7 @@
 #include "pinyin/form7.h"
 #include "pinyin/form9.h"
 #include "support/modalwatcher.h"
+#include "support/programfolder.h"
 #include "widgets/look.h"
 #include "widgets/mmcontrol.h"
 
@@ -69,7 +70,7 @@ class TestPinyinBoards : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir programDir;
+    ProgramFolder programDir;
 
     QString sound(const QString &relative) const { return programDir.path() + u'/' + relative; }
 
@@ -81,12 +82,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(programDir.isValid(), "no temporary program directory");
-        ProgramDirectory::setForTesting(programDir.path());
-    }
-    void cleanupTestCase() { ProgramDirectory::setForTesting({}); }
+    void initTestCase() { QVERIFY2(programDir.isValid(), "no temporary program directory"); }
 
     void window_data()
     {

@@ -1,6 +1,7 @@
 // The media control's commands, completion codes, buttons and test seams, on a stand-in device.
 #include "data/programdirectory.h"
 #include "support/fakeaudioengine.h"
+#include "support/programfolder.h"
 #include "support/testsounds.h"
 #include "widgets/mmcontrol.h"
 
@@ -20,12 +21,12 @@ class TestMMControl : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    ProgramFolder m_folder; // the program directory: recordings are written only inside it
     std::unique_ptr<FakeDeviceScope> m_fake;
     QStringList m_log;
 
-    QString sound() const { return m_dir.path() + u"/a.wav"_s; }
-    QString missing() const { return m_dir.path() + u"/missing.wav"_s; }
+    QString sound() const { return m_folder.path() + u"/a.wav"_s; }
+    QString missing() const { return m_folder.path() + u"/missing.wav"_s; }
 
     static QByteArray samples(std::initializer_list<qint16> values)
     {
@@ -46,8 +47,7 @@ class TestMMControl : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        ProgramDirectory::setForTesting(m_dir.path()); // recordings are saved only inside it
+        QVERIFY(m_folder.isValid());
         QVERIFY(TestSounds::writeShorts(sound(), 22050, 2, TestSounds::tone(2205, 2)));
     }
 
@@ -228,7 +228,7 @@ private slots:
 
     void recordStopSaveClose()
     {
-        const QString path = m_dir.path() + u"/我.wav"_s;
+        const QString path = m_folder.path() + u"/我.wav"_s;
         MMControl control;
         prepareRecording(control, path);
         QSignalSpy levels(&control, &MMControl::levelChanged);
@@ -268,7 +268,7 @@ private slots:
 
     void noMicrophone()
     {
-        const QString path = m_dir.path() + u"/你.wav"_s;
+        const QString path = m_folder.path() + u"/你.wav"_s;
         m_fake->device->captureWorks = false;
         MMControl control;
         prepareRecording(control, path);
@@ -286,7 +286,7 @@ private slots:
 
     void emptyRecordingSavesNothing()
     {
-        const QString path = m_dir.path() + u"/空.wav"_s;
+        const QString path = m_folder.path() + u"/空.wav"_s;
         MMControl control;
         prepareRecording(control, path);
         QSignalSpy done(&control, &MMControl::done);
@@ -302,7 +302,7 @@ private slots:
 
     void closeWhileRecordingReportsNothing()
     {
-        const QString path = m_dir.path() + u"/关.wav"_s;
+        const QString path = m_folder.path() + u"/关.wav"_s;
         MMControl control;
         prepareRecording(control, path);
         QSignalSpy done(&control, &MMControl::done);
@@ -319,7 +319,7 @@ private slots:
     void playIsRefusedWhileRecording()
     {
         MMControl control;
-        prepareRecording(control, m_dir.path() + u"/r.wav"_s);
+        prepareRecording(control, m_folder.path() + u"/r.wav"_s);
         control.recordButton()->click();
         control.setNotify(true);
         QSignalSpy done(&control, &MMControl::done);
@@ -332,7 +332,7 @@ private slots:
     void recordingCanBePlayedBack()
     {
         MMControl control;
-        prepareRecording(control, m_dir.path() + u"/p.wav"_s);
+        prepareRecording(control, m_folder.path() + u"/p.wav"_s);
         QVERIFY2(!control.playButton()->isEnabled(), "play offered with nothing to play");
         control.recordButton()->click();
         m_fake->device->captured = samples({5, 6, 7, 8});
@@ -347,7 +347,7 @@ private slots:
     // nothing can be put in place while recording or with nothing open.
     void replacedSoundPlaysAndSaves()
     {
-        const QString path = m_dir.path() + u"/换.wav"_s;
+        const QString path = m_folder.path() + u"/换.wav"_s;
         MMControl control;
         const Sound processed{{SampleKind::S16, 22050, 1}, samples({9, 10, 11})};
         QVERIFY(!control.replaceSound(processed));

@@ -3,6 +3,7 @@
 // hear, Esc and the close box.
 #include "data/programdirectory.h"
 #include "support/fakeaudioengine.h"
+#include "support/programfolder.h"
 #include "support/testsounds.h"
 #include "widgets/look.h"
 #include "widgets/mmcontrol.h"
@@ -95,8 +96,8 @@ class TestPronunciationWindow : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString path(const QString &relative) const { return m_dir->path() + u'/' + relative; }
+    std::unique_ptr<ProgramFolder> m_folder;
+    QString path(const QString &relative) const { return m_folder->path() + u'/' + relative; }
 
     void putWave(const QString &relative, int ms)
     {
@@ -106,17 +107,12 @@ class TestPronunciationWindow : public QObject
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY2(m_dir->isValid(), "no temporary folder");
-        ProgramDirectory::setForTesting(m_dir->path());
+        m_folder = std::make_unique<ProgramFolder>();
+        QVERIFY2(m_folder->isValid(), "no temporary folder");
         QVERIFY(QDir().mkpath(path(u"sound/shengmu"_s)));
     }
 
-    void cleanup()
-    {
-        ProgramDirectory::setForTesting({});
-        m_dir.reset();
-    }
+    void cleanup() { m_folder.reset(); }
 
     void looks_data()
     {
