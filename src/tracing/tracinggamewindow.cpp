@@ -1,4 +1,6 @@
 #include "tracing/tracinggamewindow.h"
+#include "data/characterpictures.h"
+#include "data/readingchoices.h"
 #include "tracing/tracingboard.h"
 #include "widgets/look.h"
 
@@ -121,7 +123,11 @@ void TracingGameWindow::handle(TracingGame::Outcome outcome)
         m_board->setTracing(false);
         m_board->setShownStrokes(m_game.current().strokes.strokeCount());
         m_stars->setText(QString(m_game.stars(), u'★'));
-        m_hint->setText(u"写好了！"_s);
+        // Its reading, and a picture where the character names a thing (上 ⬆️).
+        m_hint->setText(u"写好了！\n"_s
+                        + QString(ReadingChoices::shown(m_game.current().character) + u' '
+                                  + CharacterPictures::of(m_game.current().character))
+                                  .trimmed());
         if (m_say)
             m_say(m_game.current().character, [this] { m_next->start(); });
         else

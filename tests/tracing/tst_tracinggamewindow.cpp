@@ -14,11 +14,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// 二 of our own: a short bar above a long one, both left to right; and 丨, one downstroke.
+// 二 of our own: a short bar above a long one, both left to right; 丨, one downstroke; and a 上 of
+// one downstroke too, for a character with a picture.
 constexpr char fixture[] = "# notice\n"
                            "\xe4\xba\x8c\t\tM 300 600 L 700 600 L 700 560 L 300 560 Z;"
                            "M 150 200 L 850 200 L 850 160 L 150 160 Z\t300,580 700,580;150,180 850,180\n"
-                           "\xe4\xb8\xa8\t\tM 490 800 L 530 800 L 530 0 L 490 0 Z\t510,800 510,0\n";
+                           "\xe4\xb8\xa8\t\tM 490 800 L 530 800 L 530 0 L 490 0 Z\t510,800 510,0\n"
+                           "\xe4\xb8\x8a\t\tM 490 800 L 530 800 L 530 0 L 490 0 Z\t510,800 510,0\n";
 
 }
 
@@ -151,6 +153,17 @@ private slots:
         QTRY_COMPARE(game.currentIndex(), 1);
         QCOMPARE(window.board()->character().strokeCount(), 2);
         QVERIFY(window.board()->isTracing());
+    }
+
+    // A finished character shows its reading, and its picture where it names a thing.
+    void finishedCharacterShowsItsReadingAndPicture()
+    {
+        TracingGame game({u"上"_s}, *data);
+        TracingGameWindow window(game, {}, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        drag(window.board(), {{510, 800}, {510, 400}, {510, 0}});
+        QVERIFY2(window.hintLabel()->text().contains(u"shàng ⬆️"_s), qPrintable(window.hintLabel()->text()));
     }
 };
 
