@@ -168,8 +168,10 @@ ListeningGame::Choice ListeningGame::choose(const QString &card)
     }
     if (right) {
         m_answered = true;
-        m_marks[m_marks.indexOf(Mark::Open)]
-                = m_tried.size() == 1 && m_counted ? Mark::RightFirstTry : Mark::RightAfterMiss;
+        // A question asked after the round's last mark (the caller went on past roundOver()) is
+        // counted in the memory, but has no star of its own to mark.
+        if (const qsizetype open = m_marks.indexOf(Mark::Open); open >= 0)
+            m_marks[open] = m_tried.size() == 1 && m_counted ? Mark::RightFirstTry : Mark::RightAfterMiss;
     }
     return right ? Choice::Right : Choice::Wrong;
 }
