@@ -47,21 +47,37 @@ void oneCharacter(benchmark::State &state)
 }
 BENCHMARK(oneCharacter)->Unit(benchmark::kMicrosecond);
 
-// A frame of 鼻 (14 strokes) at 420 pixels, the pen halfway along each stroke in turn.
+// 鼻 (14 strokes) on a view of 420 pixels whose clock the benchmark sets, and a frame to render
+// it into; no character in a build without stroke data.
+struct Writing
+{
+    StrokeData data{file};
+    std::optional<StrokeCharacter> character = data.character(u'鼻');
+    qint64 now = 0;
+    StrokeView view;
+    QImage frame{420, 420, QImage::Format_ARGB32_Premultiplied};
+
+    Writing()
+    {
+        view.setClock([this] { return now; });
+        view.resize(frame.size());
+        if (character)
+            view.setCharacter(*character);
+    }
+};
+
+// A frame of 鼻 at 420 pixels, the pen halfway along each stroke in turn.
 void animationFrame(benchmark::State &state)
 {
-    StrokeData data(file);
-    const auto character = data.character(u'鼻');
-    if (!character) {
+    Writing writing;
+    if (!writing.character) {
         state.SkipWithError("no stroke data in this build");
         return;
     }
-    qint64 now = 0;
-    StrokeView view;
-    view.setClock([&now] { return now; });
-    view.resize(420, 420);
-    view.setCharacter(*character);
-    QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
+    const auto &character = writing.character;
+    qint64 &now = writing.now;
+    StrokeView &view = writing.view;
+    QImage &frame = writing.frame;
     std::vector<qint64> middles;
     qint64 start = 0;
     for (const QPolygonF &median : character->medians) {
@@ -95,18 +111,15 @@ double percentile(std::vector<qint64> nanoseconds, double p)
 // draws them, rendered at 420 pixels.
 void wholeCharacterFrames(benchmark::State &state)
 {
-    StrokeData data(file);
-    const auto character = data.character(u'鼻');
-    if (!character) {
+    Writing writing;
+    if (!writing.character) {
         state.SkipWithError("no stroke data in this build");
         return;
     }
-    qint64 now = 0;
-    StrokeView view;
-    view.setClock([&now] { return now; });
-    view.resize(420, 420);
-    view.setCharacter(*character);
-    QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
+    const auto &character = writing.character;
+    qint64 &now = writing.now;
+    StrokeView &view = writing.view;
+    QImage &frame = writing.frame;
     std::vector<qint64> times;
     for (auto _ : state) {
         now = 0;

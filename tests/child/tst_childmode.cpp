@@ -8,6 +8,7 @@
 #include "child/parentgate.h"
 #include "child/parentmenu.h"
 #include "support/modalwatcher.h"
+#include "support/outsidefile.h"
 #include "support/programfolder.h"
 
 #include <QFile>
@@ -339,16 +340,10 @@ void TestChildMode::settingSurvivesARestart()
 void TestChildMode::settingIsNotWrittenThroughALink()
 {
     ProgramFolder folder;
-    QTemporaryDir elsewhere;
-    const QString target = elsewhere.filePath(u"notes.txt"_s);
-    QFile notes(target);
-    QVERIFY(notes.open(QIODevice::WriteOnly));
-    notes.write("mine\n");
-    notes.close();
-    QVERIFY(QFile::link(target, ChildSettings::path()));
+    const OutsideFile notes;
+    QVERIFY(notes.linkFrom(ChildSettings::path()));
     QVERIFY(!ChildSettings::setChildMode(true).isEmpty());
-    QVERIFY(notes.open(QIODevice::ReadOnly));
-    QCOMPARE(notes.readAll(), QByteArray("mine\n"));
+    QCOMPARE(notes.bytes(), QByteArray("mine\n"));
 }
 
 // Child mode turned off in the session: the board is a window again, and 退出 closes it.

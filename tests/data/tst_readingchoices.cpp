@@ -1,5 +1,6 @@
 // The readings a parent chose, in their file beside the list file.
 #include "data/readingchoices.h"
+#include "support/outsidefile.h"
 #include "support/programfolder.h"
 
 #include <QFile>
@@ -77,15 +78,10 @@ void TestReadingChoices::foreignLinesAreLeftOut()
 void TestReadingChoices::noWriteThroughALink()
 {
     ProgramFolder folder;
-    QTemporaryDir elsewhere;
-    const QString target = elsewhere.filePath(u"notes.txt"_s);
-    QFile notes(target);
-    QVERIFY(notes.open(QIODevice::WriteOnly));
-    notes.write("mine\n");
-    notes.close();
-    QVERIFY(QFile::link(target, ReadingChoices::path()));
+    const OutsideFile notes;
+    QVERIFY(notes.linkFrom(ReadingChoices::path()));
     QVERIFY(!ReadingChoices::choose({{u'只', u"zhī"_s}}).isEmpty());
-    QCOMPARE(bytesOf(target), QByteArray("mine\n"));
+    QCOMPARE(notes.bytes(), QByteArray("mine\n"));
 }
 
 QTEST_GUILESS_MAIN(TestReadingChoices)
