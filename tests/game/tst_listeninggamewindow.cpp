@@ -76,6 +76,7 @@ private slots:
     void foundCharacterWritesItself();
     void pencilOpensTracingWithTheRound_data();
     void pencilOpensTracingWithTheRound();
+    void tracingGoesIntoThePlayersHistory();
 
 private:
     // A game on `count` recorded characters and its window, shown; the media control's log
@@ -864,3 +865,60 @@ void TestListeningGameWindow::parentViewShowsStrokeOrder()
 
 QTEST_MAIN(TestListeningGameWindow)
 #include "tst_listeninggamewindow.moc"
+
+// What the child writes after the round goes into the history of the child who played it (the
+// second here), and moves no character between the boxes: the memory and the answers stay as the
+// round left them.
+void TestListeningGameWindow::tracingGoesIntoThePlayersHistory()
+{
+    const QStringList characters = ProgramFolder::characters(4);
+    QTemporaryDir strokes;
+    QVERIFY(strokes.isValid());
+    writeStrokes(strokes.filePath(u"strokes.txt"_s), characters, 4);
+    StrokeData::shared().setFile(strokes.filePath(u"strokes.txt"_s));
+    const auto restore = qScopeGuard([] { StrokeData::shared().setFile(StrokeData::programFile()); });
+    QVERIFY(m_fixture->writeGameList(characters, characters));
+    m_game = std::make_unique<ListeningGame>(characters, Family::memoryPath(2), Family::historyPath(2),
+                                             &QDateTime::currentDateTime, &m_random);
+    const Family::Children children{{1, Family::Animal::Cat, u"宝宝"_s}, {2, Family::Animal::Panda, u"小明"_s}};
+    m_window = std::make_unique<ListeningGameWindow>(*m_game, nullptr, children, 2);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    playRound(true);
+    QTRY_VERIFY(m_window->isAtEnd());
+
+    const auto memoryBytes = [] {
+        QFile file(Family::memoryPath(2));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray memory = memoryBytes();
+    QVERIFY(!memory.isEmpty());
+    const ProgressFile::Table boxes = m_game->progress();
+    const QList<HistoryFile::Answer> answers = HistoryFile::read(Family::historyPath(2)).answers;
+    QCOMPARE(answers.size(), m_game->countedAnswers());
+
+    ModalWatcher<TracingGameWindow> watcher([&](TracingGameWindow *tracing) {
+        TracingBoard *board = tracing->board();
+        const QPolygonF line = board->dataToWidget().map(QPolygonF{{100, 380}, {500, 380}, {900, 380}});
+        QTest::mousePress(board, Qt::LeftButton, {}, line[0].toPoint());
+        for (int k = 1; k <= 20; ++k)
+            QTest::mouseMove(board, QLineF(line[0], line[2]).pointAt(k / 20.0).toPoint());
+        QTest::mouseRelease(board, Qt::LeftButton, {}, line[2].toPoint());
+        QVERIFY2(!board->isTracing(), "the character was not finished");
+        tracing->close();
+    });
+    QTest::mouseClick(m_window->pencilButton(), Qt::LeftButton);
+    QTRY_COMPARE(watcher.count(), 1);
+
+    const HistoryFile::ReadResult history = HistoryFile::read(Family::historyPath(2));
+    QCOMPARE(history.skipped, 0);
+    QCOMPARE(history.tracings.size(), 1);
+    QVERIFY2(characters.contains(history.tracings[0].character), qPrintable(history.tracings[0].character));
+    QCOMPARE(history.tracings[0].strokes, 1);
+    QCOMPARE(history.tracings[0].shown, 0);
+    QVERIFY(qAbs(history.tracings[0].at.secsTo(QDateTime::currentDateTime())) < 60);
+    QCOMPARE(history.answers, answers);
+    QCOMPARE(memoryBytes(), memory);
+    QCOMPARE(m_game->progress(), boxes);
+    QVERIFY2(!QFile::exists(Family::historyPath(1)), "written into another child's history");
+}
