@@ -2,7 +2,8 @@
 // the history (Tolvani.child-<n>.history) and the children file, each handed the same bytes.
 // The memory reader must either refuse them with a reason or return a table that the writer
 // stores and the reader gives back unchanged; the history reader keeps what it can read and
-// skips the rest, and its answers written again read back the same; the children file likewise.
+// skips the rest, and its answers and written characters written again read back the same; the
+// children file likewise.
 #include "data/family.h"
 #include "data/historyfile.h"
 #include "data/progressfile.h"
@@ -34,9 +35,16 @@ void checkHistory(const QByteArray &bytes)
             fault("a history answer is out of its range", {});
         again += HistoryFile::formatLine(a);
     }
+    for (const HistoryFile::Tracing &t : result.tracings) {
+        if (t.character.size() != 1 || t.character.at(0).isSurrogate() || t.strokes < 1
+            || t.strokes > HistoryFile::Tracing::MostStrokes || t.shown < 0 || t.shown > t.strokes || t.misses < 0
+            || t.misses > HistoryFile::Tracing::MostMisses)
+            fault("a written character of the history is out of its range", {});
+        again += HistoryFile::formatLine(t);
+    }
     const HistoryFile::ParseResult reread = HistoryFile::parse(again);
-    if (reread.skipped != 0 || reread.answers != result.answers)
-        fault("written history answers do not read back the same", {});
+    if (reread.skipped != 0 || reread.answers != result.answers || reread.tracings != result.tracings)
+        fault("written history lines do not read back the same", {});
 }
 
 void checkChildren(const QByteArray &bytes)

@@ -8,7 +8,7 @@
 // recordings; each has a number, a picture (one of a few animals) and a name, and a memory and a
 // history of its own:
 //   Tolvani.child-<number>.progress   what the game remembers of each character (ProgressFile)
-//   Tolvani.child-<number>.history    every counted answer (HistoryFile)
+//   Tolvani.child-<number>.history    every counted answer, every character written (HistoryFile)
 // One line a child, "<number> <animal> <name>", the name to the line's end; lines starting with
 // # are notes. A child removed by the parent leaves the list; its two files are renamed to
 // <name>.removed-<yyyyMMdd-HHmmss> and stay in the folder.

@@ -22,7 +22,7 @@ namespace {
 // Years of answers: a line is about 30 bytes, a busy day a few hundred answers.
 constexpr qint64 MaxHistoryBytes = 64 * 1024 * 1024;
 
-constexpr char header[] = "# Tolvani history: time code r|m milliseconds box\n";
+constexpr char header[] = "# Tolvani history: time code r|m milliseconds box, or time code t strokes shown misses\n";
 const QString timeFormat = u"yyyy-MM-dd'T'HH:mm:ss"_s;
 
 bool readNumber(const QByteArray &text, int low, int high, int *value)
@@ -32,14 +32,13 @@ bool readNumber(const QByteArray &text, int low, int high, int *value)
     return ok && !text.startsWith('+') && *value >= low && *value <= high;
 }
 
-bool parseLine(const QList<QByteArray> &fields, HistoryFile::Answer *answer)
+// The first two fields of either kind of line: the moment and the character.
+bool readMomentAndCharacter(const QList<QByteArray> &fields, QDateTime *at, QString *character)
 {
-    if (fields.size() != 5)
-        return false;
     // Local time, to the second, as written: no offset, and no time a clock change skips.
     const QString time = QString::fromLatin1(fields[0]);
-    answer->at = QDateTime::fromString(time, timeFormat);
-    if (!answer->at.isValid() || answer->at.toString(timeFormat) != time)
+    *at = QDateTime::fromString(time, timeFormat);
+    if (!at->isValid() || at->toString(timeFormat) != time)
         return false;
     int code = 0;
     if (!readNumber(fields[1], -32768, 32767, &code))
@@ -47,12 +46,36 @@ bool parseLine(const QList<QByteArray> &fields, HistoryFile::Answer *answer)
     const QChar unit(char16_t(code < 0 ? code + 65536 : code));
     if (unit.isSurrogate())
         return false;
-    answer->character = QString(unit);
-    if (fields[2] != "r" && fields[2] != "m")
+    *character = QString(unit);
+    return true;
+}
+
+bool parseAnswer(const QList<QByteArray> &fields, HistoryFile::Answer *answer)
+{
+    if (fields.size() != 5 || (fields[2] != "r" && fields[2] != "m"))
+        return false;
+    if (!readMomentAndCharacter(fields, &answer->at, &answer->character))
         return false;
     answer->right = fields[2] == "r";
     return readNumber(fields[3], 0, 24 * 3600 * 1000, &answer->milliseconds)
             && readNumber(fields[4], 1, 5, &answer->box);
+}
+
+bool parseTracing(const QList<QByteArray> &fields, HistoryFile::Tracing *tracing)
+{
+    using HistoryFile::Tracing;
+    if (fields.size() != 6 || fields[2] != "t")
+        return false;
+    return readMomentAndCharacter(fields, &tracing->at, &tracing->character)
+            && readNumber(fields[3], 1, Tracing::MostStrokes, &tracing->strokes)
+            && readNumber(fields[4], 0, tracing->strokes, &tracing->shown)
+            && readNumber(fields[5], 0, Tracing::MostMisses, &tracing->misses);
+}
+
+QByteArray codeOf(const QString &character)
+{
+    const int unit = character.isEmpty() ? 0 : character.at(0).unicode();
+    return QByteArray::number(unit > 32767 ? unit - 65536 : unit);
 }
 
 #ifndef Q_OS_WIN
@@ -76,10 +99,16 @@ bool writeAll(int fd, const QByteArray &bytes)
 
 QByteArray HistoryFile::formatLine(const Answer &answer)
 {
-    const int unit = answer.character.isEmpty() ? 0 : answer.character.at(0).unicode();
-    return answer.at.toString(timeFormat).toLatin1() + ' ' + QByteArray::number(unit > 32767 ? unit - 65536 : unit)
-            + ' ' + (answer.right ? "r " : "m ") + QByteArray::number(answer.milliseconds) + ' '
+    return answer.at.toString(timeFormat).toLatin1() + ' ' + codeOf(answer.character) + ' '
+            + (answer.right ? "r " : "m ") + QByteArray::number(answer.milliseconds) + ' '
             + QByteArray::number(answer.box) + '\n';
+}
+
+QByteArray HistoryFile::formatLine(const Tracing &tracing)
+{
+    return tracing.at.toString(timeFormat).toLatin1() + ' ' + codeOf(tracing.character) + " t "
+            + QByteArray::number(tracing.strokes) + ' ' + QByteArray::number(tracing.shown) + ' '
+            + QByteArray::number(tracing.misses) + '\n';
 }
 
 HistoryFile::ParseResult HistoryFile::parse(const QByteArray &bytes)
@@ -90,21 +119,32 @@ HistoryFile::ParseResult HistoryFile::parse(const QByteArray &bytes)
         const QByteArray line = lines[n].trimmed();
         if (line.isEmpty() || line.startsWith('#'))
             continue;
-        // The last line without its line feed was cut off by a kill: it is not an answer.
-        Answer answer;
-        if (n == lines.size() - 1 || !parseLine(line.simplified().split(' '), &answer))
+        // The last line without its line feed was cut off by a kill: it is neither kind.
+        if (n == lines.size() - 1) {
             ++result.skipped;
-        else
+            continue;
+        }
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        Answer answer;
+        Tracing tracing;
+        if (parseAnswer(fields, &answer))
             result.answers.append(answer);
+        else if (parseTracing(fields, &tracing))
+            result.tracings.append(tracing);
+        else
+            ++result.skipped;
     }
     return result;
 }
 
-QString HistoryFile::append(const QString &path, const Answer &answer)
+namespace {
+
+// One write of the whole line, after the file's first note when it is new, on a line of its own
+// after a torn one.
+QString appendLine(const QString &path, QByteArray bytes)
 {
     if (const QString why = DataFolder::refusal(path); !why.isEmpty())
         return why;
-    QByteArray bytes = formatLine(answer);
 #ifdef Q_OS_WIN
     QFile file(path);
     const bool fresh = !file.exists();
@@ -139,18 +179,31 @@ QString HistoryFile::append(const QString &path, const Answer &answer)
 #endif
 }
 
+}
+
+QString HistoryFile::append(const QString &path, const Answer &answer)
+{
+    return appendLine(path, formatLine(answer));
+}
+
+QString HistoryFile::append(const QString &path, const Tracing &tracing)
+{
+    return appendLine(path, formatLine(tracing));
+}
+
 HistoryFile::ReadResult HistoryFile::read(const QString &path)
 {
     if (QFileInfo(path).isSymLink())
-        return {{}, 0, u"%1 is a link"_s.arg(path)};
+        return {{}, {}, 0, u"%1 is a link"_s.arg(path)};
     const SaveFile::ReadResult file = SaveFile::read(path, MaxHistoryBytes);
     switch (file.refusal) {
     case SaveFile::Refusal::None: break;
     case SaveFile::Refusal::Missing: return {};
-    case SaveFile::Refusal::NotRegular: return {{}, 0, u"%1 is not a regular file"_s.arg(path)};
-    case SaveFile::Refusal::TooLarge: return {{}, 0, u"%1 is larger than %2 bytes"_s.arg(path).arg(MaxHistoryBytes)};
-    case SaveFile::Refusal::Unreadable: return {{}, 0, file.why};
+    case SaveFile::Refusal::NotRegular: return {{}, {}, 0, u"%1 is not a regular file"_s.arg(path)};
+    case SaveFile::Refusal::TooLarge:
+        return {{}, {}, 0, u"%1 is larger than %2 bytes"_s.arg(path).arg(MaxHistoryBytes)};
+    case SaveFile::Refusal::Unreadable: return {{}, {}, 0, file.why};
     }
     ParseResult parsed = parse(file.bytes);
-    return {parsed.answers, parsed.skipped, {}};
+    return {parsed.answers, parsed.tracings, parsed.skipped, {}};
 }

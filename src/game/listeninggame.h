@@ -76,6 +76,9 @@ public:
     // What went wrong with the progress file (read, kept aside, or the last save), in the
     // parent's words; empty while all is well.
     const QString &progressProblem() const { return m_problem; }
+    // The history the game appends its counted answers to, for 写一写 after the round to append
+    // the characters written; empty when the game writes none this time.
+    QString historyPath() const { return m_mayWrite ? m_historyPath : QString(); }
 
     void startRound();
     int roundLength() const;

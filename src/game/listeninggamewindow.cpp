@@ -276,7 +276,8 @@ void ListeningGameWindow::showProgress()
 void ListeningGameWindow::trace()
 {
     m_speaker->hush();
-    TracingGame game(m_asked, StrokeData::shared());
+    // What is written goes into the history of the child who played the round.
+    TracingGame game(m_asked, StrokeData::shared(), m_game.historyPath());
     if (!game.canPlay())
         return;
     TracingGameWindow window(

@@ -144,7 +144,8 @@ ProgressWindow::ProgressWindow(const QStringList &list, const Family::Children &
     connect(m_renameChild, &QPushButton::clicked, this, &ProgressWindow::renameChild);
     connect(m_removeChild, &QPushButton::clicked, this, &ProgressWindow::removeChild);
 
-    m_table = plainTable({u"字"_s, u"拼音"_s, u"掌握"_s, u"答对"_s, u"答错"_s, u"最近练习"_s, u"录音"_s, u"最近答对"_s},
+    m_table = plainTable({u"字"_s, u"拼音"_s, u"掌握"_s, u"答对"_s, u"答错"_s, u"最近练习"_s, u"录音"_s, u"最近答对"_s,
+                          u"最近写过"_s},
                          this);
     m_table->setGeometry(8, 46, 576, 440);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -156,8 +157,12 @@ ProgressWindow::ProgressWindow(const QStringList &list, const Family::Children &
 
     auto *weeksTitle = new QLabel(u"最近几周"_s, this);
     weeksTitle->setGeometry(594, 46, 298, 22);
-    m_weekTable = plainTable({u"周一"_s, u"玩了几天"_s, u"练习的字"_s, u"新学会"_s}, this);
+    m_weekTable = plainTable({u"周一"_s, u"玩了几天"_s, u"练习的字"_s, u"新学会"_s, u"写的字"_s}, this);
     m_weekTable->setGeometry(594, 70, 298, 196);
+    m_weekTable->horizontalHeaderItem(Traced)->setToolTip(u"在写一写里写完的字"_s);
+    // Every column as wide as it needs: a stretched last one keeps a width of its own that the five
+    // columns leave no room for.
+    m_weekTable->horizontalHeader()->setStretchLastSection(false);
     m_weekTable->verticalHeader()->setDefaultSectionSize(26);
     m_weekTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_chart = new WeekChart(this);
@@ -211,6 +216,7 @@ void ProgressWindow::showChild()
         problems << u"学习情况文件读不出来：%1"_s.arg(memory.error);
     const HistoryFile::ReadResult history = HistoryFile::read(Family::historyPath(number));
     m_history = history.answers;
+    m_tracings = history.tracings;
     if (!history.error.isEmpty())
         problems << u"练习记录读不出来：%1"_s.arg(history.error);
     m_problem->setText(problems.join(u'\n'));
@@ -222,6 +228,7 @@ void ProgressWindow::fill()
 {
     const QList<Row> all = rows(m_list, m_progress);
     const QMap<QString, QDate> lastRight = LearningHistory::lastRight(m_history);
+    const QMap<QString, QDate> lastTraced = LearningHistory::lastTraced(m_tracings);
     QMap<QString, QDate> lastPractised;
     for (const HistoryFile::Answer &a : m_history)
         lastPractised[a.character] = std::max(lastPractised.value(a.character), a.at.date());
@@ -242,7 +249,8 @@ void ProgressWindow::fill()
                                    row.synthetic          ? u"合成"_s
                                            : row.recorded ? u"有"_s
                                                           : u"无"_s,
-                                   day(lastRight.value(row.character))};
+                                   day(lastRight.value(row.character)),
+                                   day(lastTraced.value(row.character))};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignVCenter | Qt::AlignLeft);
@@ -256,13 +264,13 @@ void ProgressWindow::fill()
     m_table->resizeRowsToContents();
     m_voice->setEnabled(std::any_of(all.cbegin(), all.cend(), [](const Row &row) { return !row.recorded; }));
 
-    const QList<LearningHistory::Week> weeks = LearningHistory::weeks(m_history, m_today, WeekCount);
+    const QList<LearningHistory::Week> weeks = LearningHistory::weeks(m_history, m_tracings, m_today, WeekCount);
     m_weekTable->setRowCount(int(weeks.size()));
     for (int r = 0; r < weeks.size(); ++r) {
         // The latest week on top.
         const LearningHistory::Week &w = weeks[weeks.size() - 1 - r];
         const QStringList cells = {w.monday.toString(Qt::ISODate), QString::number(w.daysPlayed),
-                                   QString::number(w.asked), QString::number(w.newlyKnown)};
+                                   QString::number(w.asked), QString::number(w.newlyKnown), QString::number(w.traced)};
         for (int c = 0; c < cells.size(); ++c)
             m_weekTable->setItem(r, c, new QTableWidgetItem(cells[c]));
     }

@@ -33,16 +33,18 @@ private:
 // The parent's view of what a child has learned (学习情况). At the top the child, with buttons to
 // add, rename and remove children. The table has every character of the list with its pinyin,
 // its box (as stars), how often it was found and missed, the last day it was practised, whether
-// it has a recording (合成 for the synthetic voice) and the last day it was found; the weakest
-// first, and last those never asked (未练习). Beside it the last weeks: days played, characters
-// asked, characters newly known, and a bar chart. One button gives every character without a
+// it has a recording (合成 for the synthetic voice), the last day it was found and the last day
+// it was written in 写一写; the weakest first, and last those never asked (未练习). Beside it the
+// last weeks: days played, characters asked, characters newly known, characters written, and a
+// bar chart. One button gives every character without a
 // recording the synthetic voice. Esc and its close button close it.
 class ProgressWindow : public FixedWindow
 {
     Q_OBJECT
 public:
     static constexpr int WeekCount = 6;
-    enum Column { Character, Pinyin, Box, Right, Missed, LastPractised, Recording, LastRight };
+    enum Column { Character, Pinyin, Box, Right, Missed, LastPractised, Recording, LastRight, LastTraced };
+    enum WeekColumn { Monday, DaysPlayed, Asked, NewlyKnown, Traced };
 
     struct Row
     {
@@ -105,6 +107,7 @@ private:
     QDate m_today;
     ProgressFile::Table m_progress;
     QList<HistoryFile::Answer> m_history;
+    QList<HistoryFile::Tracing> m_tracings;
     QComboBox *m_childBox = nullptr;
     QPushButton *m_addChild = nullptr;
     QPushButton *m_renameChild = nullptr;

@@ -1,7 +1,13 @@
 #include "tracing/tracinggame.h"
 #include "tracing/strokematch.h"
 
-TracingGame::TracingGame(const QStringList &characters, StrokeData &data)
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+TracingGame::TracingGame(const QStringList &characters, StrokeData &data, const QString &historyPath, Clock now)
+    : m_historyPath(historyPath)
+    , m_now(std::move(now))
 {
     for (const QString &character : characters) {
         if (character.size() != 1)
@@ -17,12 +23,16 @@ TracingGame::Outcome TracingGame::trace(const QPolygonF &drawn)
         return Outcome::Missed;
     if (StrokeMatch::judge(drawn, current().strokes.medians.at(m_stroke)) == StrokeMatch::Verdict::Accepted)
         return strokeDone();
+    ++m_characterMisses;
     return ++m_misses >= MissesBeforeShowing ? Outcome::ShowStroke : Outcome::Missed;
 }
 
 TracingGame::Outcome TracingGame::strokeShown()
 {
-    return isOver() ? Outcome::Missed : strokeDone();
+    if (isOver())
+        return Outcome::Missed;
+    ++m_shown;
+    return strokeDone();
 }
 
 TracingGame::Outcome TracingGame::strokeDone()
@@ -31,7 +41,22 @@ TracingGame::Outcome TracingGame::strokeDone()
     if (++m_stroke < current().strokes.strokeCount())
         return Outcome::Accepted;
     ++m_stars;
+    record();
     return Outcome::CharacterDone;
+}
+
+void TracingGame::record()
+{
+    if (m_historyPath.isEmpty())
+        return;
+    using HistoryFile::Tracing;
+    const int strokes = int(std::clamp<qsizetype>(current().strokes.strokeCount(), 1, Tracing::MostStrokes));
+    const Tracing tracing{m_now(), current().character, strokes, std::min(m_shown, strokes),
+                          std::min(m_characterMisses, Tracing::MostMisses)};
+    if (const QString why = HistoryFile::append(m_historyPath, tracing); !why.isEmpty()) {
+        qWarning("cannot append to %s: %s", qPrintable(m_historyPath), qPrintable(why));
+        m_problem = u"写一写的记录没有保存：%1"_s.arg(why);
+    }
 }
 
 void TracingGame::next()
@@ -41,4 +66,6 @@ void TracingGame::next()
     ++m_current;
     m_stroke = 0;
     m_misses = 0;
+    m_shown = 0;
+    m_characterMisses = 0;
 }

@@ -14,6 +14,7 @@
 using namespace Qt::StringLiterals;
 
 using Answer = HistoryFile::Answer;
+using Tracing = HistoryFile::Tracing;
 
 namespace {
 
@@ -27,6 +28,12 @@ QList<Answer> sample()
             {start.addDays(1), u"a"_s, true, 0, 5}};
 }
 
+// Characters written in 写一写: 中 without help, 语 with a stroke that showed itself.
+QList<Tracing> written()
+{
+    return {{start.addSecs(60), u"中"_s, 4, 0, 1}, {start.addSecs(95), u"语"_s, 9, 1, 3}};
+}
+
 }
 
 class TestHistoryFile : public QObject
@@ -38,6 +45,9 @@ private slots:
     void cleanup();
 
     void appendsOneLineAnAnswer();
+    void writtenCharactersLieBesideTheAnswers();
+    void readsWrittenCharacterLines_data();
+    void readsWrittenCharacterLines();
     void tornLastLineIsSkipped_data();
     void tornLastLineIsSkipped();
     void unreadableLinesAreSkipped();
@@ -73,7 +83,7 @@ void TestHistoryFile::appendsOneLineAnAnswer()
     for (const Answer &a : sample())
         QCOMPARE(HistoryFile::append(historyPath(), a), QString());
     QCOMPARE(bytes(),
-             QByteArray("# Tolvani history: time code r|m milliseconds box\n"
+             QByteArray("# Tolvani history: time code r|m milliseconds box, or time code t strokes shown misses\n"
                         "2024-05-06T18:00:00 20013 r 1830 2\n"
                         "2024-05-06T18:00:07 -29715 m 950 1\n"
                         "2024-05-07T18:00:00 97 r 0 5\n"));
@@ -83,35 +93,130 @@ void TestHistoryFile::appendsOneLineAnAnswer()
     QCOMPARE(read.answers, sample());
 }
 
+// Answers and written characters appended in turn: each in one line of its kind, read back each
+// in its own list, and the answers are those of the file without the written lines.
+void TestHistoryFile::writtenCharactersLieBesideTheAnswers()
+{
+    QCOMPARE(HistoryFile::append(historyPath(), sample().at(0)), QString());
+    QCOMPARE(HistoryFile::append(historyPath(), written().at(0)), QString());
+    QCOMPARE(HistoryFile::append(historyPath(), sample().at(1)), QString());
+    QCOMPARE(HistoryFile::append(historyPath(), written().at(1)), QString());
+    QCOMPARE(HistoryFile::append(historyPath(), sample().at(2)), QString());
+    const QByteArray lines = "2024-05-06T18:00:00 20013 r 1830 2\n"
+                             "2024-05-06T18:01:00 20013 t 4 0 1\n"
+                             "2024-05-06T18:00:07 -29715 m 950 1\n"
+                             "2024-05-06T18:01:35 -29715 t 9 1 3\n"
+                             "2024-05-07T18:00:00 97 r 0 5\n";
+    QVERIFY2(bytes().endsWith(lines), bytes().constData());
+
+    const HistoryFile::ReadResult read = HistoryFile::read(historyPath());
+    QCOMPARE(read.error, QString());
+    QCOMPARE(read.skipped, 0);
+    QCOMPARE(read.answers, sample());
+    QCOMPARE(read.tracings, written());
+
+    QByteArray answersOnly;
+    for (const QByteArray &line : lines.split('\n'))
+        if (!line.contains(" t "))
+            answersOnly += line + '\n';
+    QCOMPARE(HistoryFile::parse(lines).answers, HistoryFile::parse(answersOnly).answers);
+    QVERIFY(HistoryFile::parse(answersOnly).tracings.isEmpty());
+}
+
+// One line of a written character: read when every field is in its range, skipped otherwise.
+void TestHistoryFile::readsWrittenCharacterLines_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<Tracing>("tracing");
+    const QDateTime at(QDate(2024, 5, 6), QTime(18, 0, 0));
+    QTest::newRow("without help") << QByteArray("2024-05-06T18:00:00 20013 t 4 0 1") << true
+                                  << Tracing{at, u"中"_s, 4, 0, 1};
+    QTest::newRow("every stroke shown") << QByteArray("2024-05-06T18:00:00 -29715 t 9 9 18") << true
+                                        << Tracing{at, u"语"_s, 9, 9, 18};
+    QTest::newRow("the largest") << QByteArray("2024-05-06T18:00:00 97 t 99 99 999") << true
+                                 << Tracing{at, u"a"_s, 99, 99, 999};
+    QTest::newRow("spaces and tabs") << QByteArray("  2024-05-06T18:00:00\t20013  t 1 0 0 ") << true
+                                     << Tracing{at, u"中"_s, 1, 0, 0};
+    const QList<std::pair<const char *, QByteArray>> bad = {
+            {"no strokes", "2024-05-06T18:00:00 20013 t 0 0 0"},
+            {"too many strokes", "2024-05-06T18:00:00 20013 t 100 0 0"},
+            {"more shown than strokes", "2024-05-06T18:00:00 20013 t 4 5 10"},
+            {"shown below zero", "2024-05-06T18:00:00 20013 t 4 -1 0"},
+            {"misses below zero", "2024-05-06T18:00:00 20013 t 4 0 -1"},
+            {"too many misses", "2024-05-06T18:00:00 20013 t 4 0 1000"},
+            {"a plus sign", "2024-05-06T18:00:00 20013 t +4 0 1"},
+            {"not a number", "2024-05-06T18:00:00 20013 t 4 0 x"},
+            {"a field short", "2024-05-06T18:00:00 20013 t 4 0"},
+            {"a field more", "2024-05-06T18:00:00 20013 t 4 0 1 7"},
+            {"a capital T", "2024-05-06T18:00:00 20013 T 4 0 1"},
+            {"an answer's fields", "2024-05-06T18:00:00 20013 t 1830 2"},
+            {"r with a written character's fields", "2024-05-06T18:00:00 20013 r 4 0 1"},
+            {"half a surrogate pair", "2024-05-06T18:00:00 -10000 t 4 0 1"},
+            {"a code out of range", "2024-05-06T18:00:00 65536 t 4 0 1"},
+            {"no month 13", "2024-13-06T18:00:00 20013 t 4 0 1"},
+            {"not as written", "2024-05-06T18:00:0 20013 t 4 0 1"},
+    };
+    for (const auto &[name, line] : bad)
+        QTest::newRow(name) << line << false << Tracing{};
+}
+
+void TestHistoryFile::readsWrittenCharacterLines()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, read);
+    QFETCH(Tracing, tracing);
+    const HistoryFile::ParseResult parsed = HistoryFile::parse(line + '\n');
+    QVERIFY(parsed.answers.isEmpty());
+    QCOMPARE(parsed.skipped, read ? 0 : 1);
+    QCOMPARE(parsed.tracings, read ? QList<Tracing>{tracing} : QList<Tracing>{});
+    if (!read)
+        return;
+    // Written again, the same line (spaces made plain) reads back the same.
+    QCOMPARE(HistoryFile::formatLine(tracing), line.simplified() + '\n');
+    QCOMPARE(HistoryFile::parse(HistoryFile::formatLine(tracing)).tracings, QList<Tracing>{tracing});
+}
+
 // A kill in the middle of an append leaves part of a line: it is skipped, and the next answer
 // starts a line of its own.
 void TestHistoryFile::tornLastLineIsSkipped_data()
 {
-    QTest::addColumn<int>("cut"); // bytes of the torn line that reached the disk
-    const int length = int(HistoryFile::formatLine(sample().at(1)).size());
-    for (int cut : {1, 10, 19, 20, 26, length - 3, length - 1})
-        QTest::addRow("%d of %d bytes", cut, length) << cut;
+    QTest::addColumn<bool>("writtenLine"); // the torn line is a written character's, not an answer's
+    QTest::addColumn<int>("cut");          // bytes of the torn line that reached the disk
+    for (bool writtenLine : {false, true}) {
+        const int length = int(writtenLine ? HistoryFile::formatLine(written().at(1)).size()
+                                           : HistoryFile::formatLine(sample().at(1)).size());
+        for (int cut : {1, 10, 19, 20, 26, length - 3, length - 1})
+            QTest::addRow("%s, %d of %d bytes", writtenLine ? "written" : "answer", cut, length) << writtenLine << cut;
+    }
 }
 
 void TestHistoryFile::tornLastLineIsSkipped()
 {
+    QFETCH(bool, writtenLine);
     QFETCH(int, cut);
+    const QByteArray torn
+            = writtenLine ? HistoryFile::formatLine(written().at(1)) : HistoryFile::formatLine(sample().at(1));
     QCOMPARE(HistoryFile::append(historyPath(), sample().at(0)), QString());
     {
         QFile file(historyPath());
         QVERIFY(file.open(QIODevice::Append));
-        file.write(HistoryFile::formatLine(sample().at(1)).left(cut));
+        file.write(torn.left(cut));
     }
     HistoryFile::ReadResult read = HistoryFile::read(historyPath());
     QCOMPARE(read.answers, sample().mid(0, 1));
+    QVERIFY(read.tracings.isEmpty());
     QCOMPARE(read.skipped, 1);
 
     QCOMPARE(HistoryFile::append(historyPath(), sample().at(2)), QString());
+    QCOMPARE(HistoryFile::append(historyPath(), written().at(0)), QString());
     read = HistoryFile::read(historyPath());
-    const int whole = cut == HistoryFile::formatLine(sample().at(1)).size() - 1 ? 1 : 0; // only the line feed lost
-    QCOMPARE(read.answers.size(), 2 + whole);
+    const int whole = cut == torn.size() - 1 ? 1 : 0; // only the line feed lost
+    QCOMPARE(read.answers.size(), 2 + (writtenLine ? 0 : whole));
     QCOMPARE(read.answers.first(), sample().at(0));
     QCOMPARE(read.answers.last(), sample().at(2));
+    QCOMPARE(read.tracings.size(), 1 + (writtenLine ? whole : 0));
+    QCOMPARE(read.tracings.last(), written().at(0));
     QCOMPARE(read.skipped, 1 - whole);
 }
 

@@ -67,6 +67,7 @@ private slots:
     void parentViewShowsStrokeOrder();
     void parentViewGivesMissingVoices();
     void parentViewShowsTheLastWeeks();
+    void parentViewShowsWhatWasWritten();
     void oneChildIsNotAsked();
     void twoChildrenPickTheirPictureAndKeepSeparateMemories();
     void parentAddsRenamesAndRemovesChildren();
@@ -75,6 +76,7 @@ private slots:
     void foundCharacterWritesItself();
     void pencilOpensTracingWithTheRound_data();
     void pencilOpensTracingWithTheRound();
+    void tracingGoesIntoThePlayersHistory();
 
 private:
     // A game on `count` recorded characters and its window, shown; the media control's log
@@ -433,14 +435,15 @@ void TestListeningGameWindow::parentViewListsWeakestFirst()
     QCOMPARE(ProgressFile::write(Family::memoryPath(1), progress), QString());
     ProgressWindow view(list, {{1, Family::Animal::Cat, u"宝宝"_s}}, 1, nullptr);
     QCOMPARE(view.windowTitle(), u"Tolvani——学习情况"_s);
-    // Characters never asked (四, a) are not weak: 未练习, after every character asked.
+    // Characters never asked (四, a) are not weak: 未练习, after every character asked. None was
+    // written in 写一写.
     const QStringList expected[] = {
-            {u"二"_s, u"èr"_s, u"★☆☆☆☆"_s, u"1"_s, u"4"_s, u"2024-05-02"_s, u"无"_s, u"—"_s},
-            {u"三"_s, u"sān"_s, u"★☆☆☆☆"_s, u"2"_s, u"4"_s, u"2024-05-03"_s, u"有"_s, u"—"_s},
-            {u"一"_s, u"yī"_s, u"★★★☆☆"_s, u"5"_s, u"1"_s, u"2024-05-01"_s, u"有"_s, u"—"_s},
-            {u"五"_s, u"wǔ"_s, u"★★★★★"_s, u"9"_s, u"0"_s, u"2024-05-04"_s, u"无"_s, u"—"_s},
-            {u"四"_s, u"sì"_s, u"未练习"_s, u"0"_s, u"0"_s, u"—"_s, u"合成"_s, u"—"_s},
-            {u"a"_s, u""_s, u"未练习"_s, u"0"_s, u"0"_s, u"—"_s, u"无"_s, u"—"_s},
+            {u"二"_s, u"èr"_s, u"★☆☆☆☆"_s, u"1"_s, u"4"_s, u"2024-05-02"_s, u"无"_s, u"—"_s, u"—"_s},
+            {u"三"_s, u"sān"_s, u"★☆☆☆☆"_s, u"2"_s, u"4"_s, u"2024-05-03"_s, u"有"_s, u"—"_s, u"—"_s},
+            {u"一"_s, u"yī"_s, u"★★★☆☆"_s, u"5"_s, u"1"_s, u"2024-05-01"_s, u"有"_s, u"—"_s, u"—"_s},
+            {u"五"_s, u"wǔ"_s, u"★★★★★"_s, u"9"_s, u"0"_s, u"2024-05-04"_s, u"无"_s, u"—"_s, u"—"_s},
+            {u"四"_s, u"sì"_s, u"未练习"_s, u"0"_s, u"0"_s, u"—"_s, u"合成"_s, u"—"_s, u"—"_s},
+            {u"a"_s, u""_s, u"未练习"_s, u"0"_s, u"0"_s, u"—"_s, u"无"_s, u"—"_s, u"—"_s},
     };
     QCOMPARE(view.table()->rowCount(), 6);
     for (int r = 0; r < 6; ++r) {
@@ -526,6 +529,51 @@ void TestListeningGameWindow::parentViewShowsTheLastWeeks()
     QCOMPARE(lastRight.value(u"二"_s), u"2024-05-02"_s);
     QCOMPARE(lastRight.value(u"三"_s), u"2024-05-06"_s);
     QVERIFY(!view.weekChart()->grab().isNull());
+}
+
+// The characters written in 写一写 beside the weeks and each character, after what was there.
+void TestListeningGameWindow::parentViewShowsWhatWasWritten()
+{
+    const QStringList list = {u"一"_s, u"二"_s, u"三"_s};
+    QVERIFY(m_fixture->writeGameList(list, list));
+    const auto at = [](int daysBack, int hour) { return QDateTime(today.addDays(-daysBack), QTime(hour, 0)); };
+    QCOMPARE(HistoryFile::append(Family::historyPath(1), HistoryFile::Answer{at(7, 18), u"一"_s, true, 1500, 2}),
+             QString());
+    // today is a Monday: 一 written last week and today, 二 last Sunday, 三 never.
+    for (const HistoryFile::Tracing &t : QList<HistoryFile::Tracing>{{at(6, 18), u"一"_s, 1, 0, 0},
+                                                                     {at(1, 18), u"二"_s, 2, 1, 3},
+                                                                     {at(1, 19), u"二"_s, 2, 0, 0},
+                                                                     {at(0, 9), u"一"_s, 1, 0, 1}})
+        QCOMPARE(HistoryFile::append(Family::historyPath(1), t), QString());
+    ProgressWindow view(list, {{1, Family::Animal::Cat, u"宝宝"_s}}, 1, nullptr, {}, today);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    QTableWidget *weeks = view.weekTable();
+    QStringList weekHeaders;
+    for (int c = 0; c < weeks->columnCount(); ++c)
+        weekHeaders << weeks->horizontalHeaderItem(c)->text();
+    QCOMPARE(weekHeaders, (QStringList{u"周一"_s, u"玩了几天"_s, u"练习的字"_s, u"新学会"_s, u"写的字"_s}));
+    QCOMPARE(weeks->item(0, ProgressWindow::Traced)->text(), u"1"_s);
+    QCOMPARE(weeks->item(1, ProgressWindow::Traced)->text(), u"2"_s);
+    QCOMPARE(weeks->item(2, ProgressWindow::Traced)->text(), u"0"_s);
+    QCOMPARE(weeks->item(1, ProgressWindow::DaysPlayed)->text(), u"1"_s); // writing is no day of 找一找
+    QCOMPARE(view.weekChart()->weeks().last().traced, 1);
+    const QHeaderView *header = weeks->horizontalHeader();
+    QVERIFY2(header->sectionViewportPosition(ProgressWindow::Traced) + header->sectionSize(ProgressWindow::Traced)
+                     <= weeks->viewport()->width(),
+             "the column of characters written is cut off");
+
+    QTableWidget *table = view.table();
+    QCOMPARE(table->columnCount(), ProgressWindow::LastTraced + 1);
+    QCOMPARE(table->horizontalHeaderItem(ProgressWindow::LastRight)->text(), u"最近答对"_s);
+    QCOMPARE(table->horizontalHeaderItem(ProgressWindow::LastTraced)->text(), u"最近写过"_s);
+    QMap<QString, QString> lastTraced;
+    for (int r = 0; r < table->rowCount(); ++r)
+        lastTraced[table->item(r, 0)->text()] = table->item(r, ProgressWindow::LastTraced)->text();
+    QCOMPARE(lastTraced,
+             (QMap<QString, QString>{{u"一"_s, u"2024-05-06"_s}, {u"二"_s, u"2024-05-05"_s}, {u"三"_s, u"—"_s}}));
+    QCOMPARE(view.problemLabel()->text(), QString());
 }
 
 void TestListeningGameWindow::oneChildIsNotAsked()
@@ -817,3 +865,60 @@ void TestListeningGameWindow::parentViewShowsStrokeOrder()
 
 QTEST_MAIN(TestListeningGameWindow)
 #include "tst_listeninggamewindow.moc"
+
+// What the child writes after the round goes into the history of the child who played it (the
+// second here), and moves no character between the boxes: the memory and the answers stay as the
+// round left them.
+void TestListeningGameWindow::tracingGoesIntoThePlayersHistory()
+{
+    const QStringList characters = ProgramFolder::characters(4);
+    QTemporaryDir strokes;
+    QVERIFY(strokes.isValid());
+    writeStrokes(strokes.filePath(u"strokes.txt"_s), characters, 4);
+    StrokeData::shared().setFile(strokes.filePath(u"strokes.txt"_s));
+    const auto restore = qScopeGuard([] { StrokeData::shared().setFile(StrokeData::programFile()); });
+    QVERIFY(m_fixture->writeGameList(characters, characters));
+    m_game = std::make_unique<ListeningGame>(characters, Family::memoryPath(2), Family::historyPath(2),
+                                             &QDateTime::currentDateTime, &m_random);
+    const Family::Children children{{1, Family::Animal::Cat, u"宝宝"_s}, {2, Family::Animal::Panda, u"小明"_s}};
+    m_window = std::make_unique<ListeningGameWindow>(*m_game, nullptr, children, 2);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    playRound(true);
+    QTRY_VERIFY(m_window->isAtEnd());
+
+    const auto memoryBytes = [] {
+        QFile file(Family::memoryPath(2));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray memory = memoryBytes();
+    QVERIFY(!memory.isEmpty());
+    const ProgressFile::Table boxes = m_game->progress();
+    const QList<HistoryFile::Answer> answers = HistoryFile::read(Family::historyPath(2)).answers;
+    QCOMPARE(answers.size(), m_game->countedAnswers());
+
+    ModalWatcher<TracingGameWindow> watcher([&](TracingGameWindow *tracing) {
+        TracingBoard *board = tracing->board();
+        const QPolygonF line = board->dataToWidget().map(QPolygonF{{100, 380}, {500, 380}, {900, 380}});
+        QTest::mousePress(board, Qt::LeftButton, {}, line[0].toPoint());
+        for (int k = 1; k <= 20; ++k)
+            QTest::mouseMove(board, QLineF(line[0], line[2]).pointAt(k / 20.0).toPoint());
+        QTest::mouseRelease(board, Qt::LeftButton, {}, line[2].toPoint());
+        QVERIFY2(!board->isTracing(), "the character was not finished");
+        tracing->close();
+    });
+    QTest::mouseClick(m_window->pencilButton(), Qt::LeftButton);
+    QTRY_COMPARE(watcher.count(), 1);
+
+    const HistoryFile::ReadResult history = HistoryFile::read(Family::historyPath(2));
+    QCOMPARE(history.skipped, 0);
+    QCOMPARE(history.tracings.size(), 1);
+    QVERIFY2(characters.contains(history.tracings[0].character), qPrintable(history.tracings[0].character));
+    QCOMPARE(history.tracings[0].strokes, 1);
+    QCOMPARE(history.tracings[0].shown, 0);
+    QVERIFY(qAbs(history.tracings[0].at.secsTo(QDateTime::currentDateTime())) < 60);
+    QCOMPARE(history.answers, answers);
+    QCOMPARE(memoryBytes(), memory);
+    QCOMPARE(m_game->progress(), boxes);
+    QVERIFY2(!QFile::exists(Family::historyPath(1)), "written into another child's history");
+}

@@ -1,11 +1,18 @@
 // 写一写 in its real window: strokes dragged with the mouse or a finger over our own small stroke
 // file, accepted along the median and refused backwards; two misses and the stroke writes
-// itself; a finished character is spoken, earns a star and the next follows.
+// itself; a finished character is spoken, earns a star and the next follows, and goes into the
+// history of the child who played.
+#include "data/datafolder.h"
+#include "data/family.h"
+#include "data/historyfile.h"
+#include "support/programfolder.h"
 #include "tracing/tracingboard.h"
 #include "tracing/tracinggamewindow.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +28,8 @@ constexpr char fixture[] = "# notice\n"
                            "M 150 200 L 850 200 L 850 160 L 150 160 Z\t300,580 700,580;150,180 850,180\n"
                            "\xe4\xb8\xa8\t\tM 490 800 L 530 800 L 530 0 L 490 0 Z\t510,800 510,0\n"
                            "\xe4\xb8\x8a\t\tM 490 800 L 530 800 L 530 0 L 490 0 Z\t510,800 510,0\n";
+
+const QDateTime finishedAt(QDate(2024, 5, 6), QTime(18, 30, 0));
 
 }
 
@@ -153,6 +162,102 @@ private slots:
         QTRY_COMPARE(game.currentIndex(), 1);
         QCOMPARE(window.board()->character().strokeCount(), 2);
         QVERIFY(window.board()->isTracing());
+    }
+
+    // Each character written to its last stroke is one line in the history handed to the game (the
+    // second child's here), saying how many strokes showed themselves and how many lines missed.
+    void writesEachFinishedCharacterToTheHistory_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("misses");
+        QTest::newRow("without a miss") << u"丨"_s << 0 << 0;
+        QTest::newRow("after a miss") << u"丨"_s << 0 << 1;
+        QTest::newRow("a stroke shown") << u"二"_s << 1 << 2;
+    }
+
+    void writesEachFinishedCharacterToTheHistory()
+    {
+        QFETCH(QString, character);
+        QFETCH(int, shown);
+        QFETCH(int, misses);
+        ProgramFolder program;
+        QVERIFY(program.isValid());
+        TracingGame game({character, u"丨"_s}, *data, Family::historyPath(2), [] { return finishedAt; });
+        TracingGameWindow window(game, {}, nullptr);
+        qint64 now = 0;
+        window.board()->setClock([&now] { return now; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TracingBoard *board = window.board();
+
+        const QList<QPolygonF> medians = game.current().strokes.medians;
+        for (qsizetype stroke = 0; stroke < medians.size(); ++stroke) {
+            const QPolygonF backwards(medians[stroke].crbegin(), medians[stroke].crend());
+            if (stroke < shown) {
+                drag(board, backwards);
+                drag(board, backwards);
+                QVERIFY2(board->isAnimating(), "the second miss shows the stroke");
+                now += StrokeView::strokeDuration(medians[stroke]);
+                QTRY_COMPARE(game.stroke(), stroke + 1);
+            } else {
+                for (int miss = 0; miss < misses - 2 * shown; ++miss)
+                    drag(board, backwards);
+                QVERIFY(!HistoryFile::read(Family::historyPath(2)).tracings.size());
+                drag(board, medians[stroke]);
+            }
+        }
+        QCOMPARE(window.starsLabel()->text(), u"★"_s);
+
+        const HistoryFile::ReadResult history = HistoryFile::read(Family::historyPath(2));
+        QCOMPARE(history.skipped, 0);
+        QVERIFY2(history.answers.isEmpty(), "a written character is no answer of 找一找");
+        const HistoryFile::Tracing line{finishedAt, character, int(medians.size()), shown, misses};
+        QCOMPARE(history.tracings, QList<HistoryFile::Tracing>{line});
+        QVERIFY2(!QFile::exists(Family::historyPath(1)), "written into another child's history");
+        QVERIFY(!QFile::exists(Family::memoryPath(2)));
+        QCOMPARE(game.historyProblem(), QString());
+
+        // The next character starts afresh: written without help, its own line.
+        QTRY_COMPARE(game.currentIndex(), 1);
+        drag(board, {{510, 800}, {510, 400}, {510, 0}});
+        QCOMPARE(HistoryFile::read(Family::historyPath(2)).tracings,
+                 (QList<HistoryFile::Tracing>{line, {finishedAt, u"丨"_s, 1, 0, 0}}));
+    }
+
+    // Without a history (none handed over, or a session that may only look and listen) nothing is
+    // written, and the child writes on to the end all the same.
+    void writesNothingWithoutAHistory_data()
+    {
+        QTest::addColumn<bool>("lookOnly");
+        QTest::newRow("no history") << false;
+        QTest::newRow("look and listen only") << true;
+    }
+
+    void writesNothingWithoutAHistory()
+    {
+        QFETCH(bool, lookOnly);
+        ProgramFolder program;
+        QVERIFY(program.isValid());
+        const auto writable = qScopeGuard([] { DataFolder::setReadOnly({}); });
+        if (lookOnly)
+            DataFolder::setReadOnly(u"只能看和听"_s);
+        TracingGame game({u"丨"_s, u"上"_s}, *data, lookOnly ? Family::historyPath(1) : QString());
+        TracingGameWindow window(game, {}, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        drag(window.board(), {{510, 800}, {510, 400}, {510, 0}});
+        QTRY_COMPARE(game.currentIndex(), 1);
+        QVERIFY(window.board()->isTracing());
+        drag(window.board(), {{510, 800}, {510, 400}, {510, 0}});
+        QCOMPARE(window.starsLabel()->text(), u"★★"_s);
+        QTRY_VERIFY(game.isOver());
+        QCOMPARE(window.hintLabel()->text(), u"写完了！"_s);
+        QVERIFY(window.isVisible());
+
+        QCOMPARE(QDir(program.path()).entryList({u"*.history"_s}, QDir::Files), QStringList());
+        QCOMPARE(game.historyProblem().isEmpty(), !lookOnly);
     }
 
     // A finished character shows its reading, and its picture where it names a thing.
