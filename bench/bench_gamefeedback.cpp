@@ -1,0 +1,333 @@
+// Click → sound in 找一找, as the child hears it: the real game window plays into a PulseAudio
+// sink through the real engine; at the moment of each click a 20 ms marker goes into a second,
+// already open playback stream with a 5 ms buffer (pacat), on the left channel only. The sink's
+// monitor is recorded (parec) and every sample looked at: the game's sound is the right channel,
+// the marker is left minus right. Prints, over the answers, click → first sample of the answer's
+// sound on the monitor (median, worst) and the dropouts inside the answer's sounds (a silent run
+// over 3 ms inside the happy or gentle sound, or inside the voice after it). A quarter of the
+// questions get a wrong card first, and every eighth click comes after a long think (longer than
+// a closed sound device is held). Needs a default sink that plays 16-bit stereo at 22050 Hz (a
+// null sink: module-null-sink rate=22050 channels=2), e.g.
+//   SDL_AUDIODRIVER=pulseaudio build/bench/bench_gamefeedback 100
+// With --check it exits with 1 when an answer was not heard or a sound had a dropout. With
+// TOLVANI_BENCH_KEEP=<file> the monitor's samples (16-bit stereo, 22050 Hz) are kept there.
+#include "audio/sdlaudioengine.h"
+#include "data/listfile.h"
+#include "data/programdirectory.h"
+#include "data/shippeddata.h"
+#include "data/soundlibrary.h"
+#include "data/wavefile.h"
+#include "game/gamecard.h"
+#include "game/listeninggame.h"
+#include "game/listeninggamewindow.h"
+#include "widgets/mmcontrol.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using Clock = AudioEngine::Clock;
+
+namespace {
+
+constexpr int Rate = 22050;
+constexpr int MarkerMs = 20;
+constexpr int QuietMs = 150; // no sound for this long: the child may click
+constexpr int LongThinkMs = 6500;
+constexpr int SilentLevel = 16; // |sample| at or below: silence (as the wholeness bench)
+constexpr qsizetype DropoutFrames = Rate * 3 / 1000;
+
+double ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The length of a sound from its first to its last sample above the silent level, in frames at
+// the sink's rate.
+qsizetype soundingFrames(const QString &file)
+{
+    const Sound sound = WaveFile::read(file);
+    if (sound.data.isEmpty() || sound.format.kind != SampleKind::S16)
+        return 0;
+    const auto *samples = reinterpret_cast<const qint16 *>(sound.data.constData());
+    const qsizetype count = sound.data.size() / 2 / sound.format.channels;
+    qsizetype first = 0, last = count - 1;
+    while (first < count && std::abs(int(samples[first * sound.format.channels])) <= SilentLevel)
+        ++first;
+    while (last > first && std::abs(int(samples[last * sound.format.channels])) <= SilentLevel)
+        --last;
+    return (last - first) * Rate / sound.format.rate;
+}
+
+void click(QWidget *widget)
+{
+    const QPoint at = widget->rect().center();
+    const QPoint global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+}
+
+struct Click
+{
+    Clock::time_point at;
+    bool right = false;
+    QString character;        // on the card clicked
+    Clock::time_point handed; // first sample of the answer's sound handed to the device
+};
+
+struct Stereo
+{
+    std::vector<int> game, marker; // right; left minus right
+};
+
+Stereo split(const QByteArray &recorded)
+{
+    const auto *samples = reinterpret_cast<const qint16 *>(recorded.constData());
+    const qsizetype frames = recorded.size() / 4;
+    Stereo s;
+    s.game.resize(size_t(frames));
+    s.marker.resize(size_t(frames));
+    for (qsizetype i = 0; i < frames; ++i) {
+        s.game[size_t(i)] = samples[2 * i + 1];
+        s.marker[size_t(i)] = samples[2 * i] - samples[2 * i + 1];
+    }
+    return s;
+}
+
+// Silent runs over 3 ms in [from, from + frames): each printed, their number returned.
+int dropoutsIn(const std::vector<int> &game, qsizetype from, qsizetype frames, const char *what, double *longest)
+{
+    int found = 0;
+    const qsizetype end = std::min<qsizetype>(qsizetype(game.size()), from + frames);
+    for (qsizetype i = from; i < end;) {
+        if (std::abs(game[size_t(i)]) > SilentLevel) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < end && std::abs(game[size_t(i)]) <= SilentLevel)
+            ++i;
+        if (i - start > DropoutFrames && i < end) {
+            ++found;
+            *longest = std::max(*longest, (i - start) * 1000.0 / Rate);
+            std::printf("  dropout in the %s at %.1f ms (%.3f s into the recording): %.1f ms\n", what,
+                        (start - from) * 1000.0 / Rate, double(start) / Rate, (i - start) * 1000.0 / Rate);
+        }
+    }
+    return found;
+}
+
+void report(const char *what, std::vector<double> values)
+{
+    if (values.empty())
+        return;
+    std::sort(values.begin(), values.end());
+    std::printf("%-52s median %6.1f ms   worst %6.1f ms   best %6.1f ms   (%zu)\n", what, values[values.size() / 2],
+                values.back(), values.front(), values.size());
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const bool check = args.contains(u"--check"_s);
+    int answers = 100;
+    for (const QString &arg : args.mid(1))
+        if (arg.toInt() > 0)
+            answers = arg.toInt();
+
+    QTemporaryDir dir;
+    const QString laid
+            = ShippedData::lay(QString::fromUtf8(TOLVANI_DATA_DIR), dir.path(), ProgramDirectory::listFileName());
+    if (!dir.isValid() || !laid.isEmpty()) {
+        std::fprintf(stderr, "bench_gamefeedback: cannot lay the program directory: %s\n", qPrintable(laid));
+        return 2;
+    }
+    ProgramDirectory::setForTesting(dir.path());
+    const ListFile::ReadResult list = ListFile::read(ListFile::path());
+    if (!SdlAudioEngine::start())
+        return 2;
+
+    QProcess recorder, markers;
+    QByteArray recorded;
+    QObject::connect(&recorder, &QProcess::readyReadStandardOutput,
+                     [&] { recorded += recorder.readAllStandardOutput(); });
+    const QStringList format{u"--format=s16le"_s, u"--rate=%1"_s.arg(Rate), u"--channels=2"_s, u"--raw"_s};
+    recorder.start(u"parec"_s, QStringList{u"--device=@DEFAULT_MONITOR@"_s, u"--latency-msec=20"_s} + format);
+    markers.start(u"pacat"_s, QStringList{u"--playback"_s, u"--latency-msec=5"_s} + format);
+    if (!recorder.waitForStarted() || !markers.waitForStarted()) {
+        std::fprintf(stderr, "bench_gamefeedback: parec or pacat did not start\n");
+        return 2;
+    }
+    QByteArray marker;
+    for (int i = 0; i < Rate * MarkerMs / 1000; ++i) {
+        const qint16 frame[2] = {qint16(i % 2 ? 12000 : -12000), 0}; // left only
+        marker.append(reinterpret_cast<const char *>(frame), sizeof frame);
+    }
+
+    AudioEngine *engine = nullptr;
+    MMControl::setEngineFactory([&engine] {
+        auto made = std::make_unique<SdlAudioEngine>();
+        engine = made.get();
+        return made;
+    });
+    ListeningGame game(list.characters, dir.filePath(u"bench.progress"_s), dir.filePath(u"bench.history"_s),
+                       &QDateTime::currentDateTime, QRandomGenerator::global());
+    if (!game.canPlay()) {
+        std::fprintf(stderr, "bench_gamefeedback: fewer than four recorded characters\n");
+        return 2;
+    }
+    ListeningGameWindow window(game, nullptr);
+    window.show();
+
+    // The child: waits until the game is quiet, looks a little, then clicks; now and then a wrong
+    // card first.
+    std::vector<Click> clicks;
+    Clock::time_point quietSince = Clock::now();
+    bool looking = false;
+    QTimer child;
+    QObject::connect(&child, &QTimer::timeout, [&] {
+        // The answer's first sample handed to the device (it stays the latest play's until the
+        // voice after it starts).
+        if (engine && !clicks.empty() && clicks.back().handed == Clock::time_point()
+            && engine->firstSampleHandedAt() > clicks.back().at)
+            clicks.back().handed = engine->firstSampleHandedAt();
+        if (!engine || engine->isPlaying()) {
+            quietSince = Clock::now();
+            return;
+        }
+        if (looking || ms(Clock::now() - quietSince) < QuietMs)
+            return;
+        if (window.isAtEnd()) {
+            click(window.againButton());
+            return;
+        }
+        const ListeningGame::Question &question = game.question();
+        std::vector<int> open; // cards not tried yet
+        int right = -1;
+        for (int i = 0; i < ListeningGame::CardCount; ++i) {
+            if (window.card(i)->state() == GameCard::State::Lit || window.card(i)->text().isEmpty())
+                return; // found: the next question is on its way
+            if (window.card(i)->state() == GameCard::State::Plain)
+                open.push_back(i);
+            if (question.cards.value(i) == question.answer)
+                right = i;
+        }
+        if (!game.questionHeard() || right < 0)
+            return;
+        looking = true;
+        const int think = clicks.size() % 8 == 7 ? LongThinkMs : 200 + QRandomGenerator::global()->bounded(400);
+        QTimer::singleShot(think, &window, [&, open, right] {
+            looking = false;
+            if (engine->isPlaying())
+                return;
+            const bool wrongFirst
+                    = open.size() == ListeningGame::CardCount && QRandomGenerator::global()->bounded(4) == 0;
+            int chosen = right;
+            while (wrongFirst && chosen == right)
+                chosen = open[QRandomGenerator::global()->bounded(int(open.size()))];
+            Click c{Clock::now(), chosen == right, game.question().cards.value(chosen), {}};
+            markers.write(marker);
+            markers.waitForBytesWritten(100);
+            click(window.card(chosen));
+            clicks.push_back(c);
+            quietSince = Clock::now();
+            if (int(clicks.size()) == answers) {
+                child.stop();
+                QTimer::singleShot(2500, &app, [&] { recorder.terminate(); });
+            }
+        });
+    });
+    QObject::connect(&recorder, &QProcess::finished, &app, &QApplication::quit);
+    QTimer::singleShot(300, &child, [&] { child.start(5); }); // parec is recording by then
+    app.exec();
+    recorded += recorder.readAllStandardOutput();
+    window.hide();
+    markers.closeWriteChannel();
+    markers.waitForFinished(1000);
+
+    // Each marker's onset, then the game's first sound after it, and the sounds' wholeness.
+    if (const QString keep = qEnvironmentVariable("TOLVANI_BENCH_KEEP"); !keep.isEmpty()) {
+        QFile file(keep); // the monitor's samples, for a closer look
+        if (file.open(QIODevice::WriteOnly))
+            file.write(recorded);
+    }
+    const Stereo heard = split(recorded);
+    const qsizetype happyFrames = soundingFrames(SoundLibrary::gamePath(u"happy"_s));
+    const qsizetype gentleFrames = soundingFrames(SoundLibrary::gamePath(u"gentle"_s));
+    std::vector<double> latencies, handed;
+    int markersFound = 0, unheard = 0, overlapped = 0, dropouts = 0;
+    double longest = 0;
+    const qsizetype frames = qsizetype(heard.game.size());
+    for (qsizetype i = 0; i < frames && markersFound < int(clicks.size());) {
+        if (std::abs(heard.marker[size_t(i)]) < 4000) {
+            ++i;
+            continue;
+        }
+        const Click &c = clicks[size_t(markersFound++)];
+        const qsizetype markerAt = i;
+        i += Rate * MarkerMs / 1000 + Rate / 100;
+        // The game was quiet when the child clicked.
+        const qsizetype before = std::max<qsizetype>(0, markerAt - Rate * 50 / 1000);
+        if (std::any_of(heard.game.begin() + before, heard.game.begin() + markerAt,
+                        [](int s) { return std::abs(s) > SilentLevel; })) {
+            ++overlapped;
+            continue;
+        }
+        qsizetype onset = markerAt;
+        while (onset < frames && onset < markerAt + Rate && std::abs(heard.game[size_t(onset)]) <= SilentLevel)
+            ++onset;
+        if (onset >= frames || onset >= markerAt + Rate) {
+            ++unheard;
+            continue;
+        }
+        latencies.push_back((onset - markerAt) * 1000.0 / Rate);
+        if (c.handed > c.at)
+            handed.push_back(ms(c.handed - c.at));
+        const qsizetype feedback = c.right ? happyFrames : gentleFrames;
+        dropouts += dropoutsIn(heard.game, onset, feedback, c.right ? "happy sound" : "gentle sound", &longest);
+        // The chosen card's voice follows: past the feedback sound's last samples and the pause,
+        // its own sounding stretch.
+        qsizetype voice = onset + feedback;
+        const auto silentAt
+                = [&](qsizetype at) { return at >= frames || std::abs(heard.game[size_t(at)]) <= SilentLevel; };
+        while (voice < frames && !silentAt(voice))
+            ++voice;
+        while (voice < frames && voice < onset + feedback + Rate / 2 && silentAt(voice))
+            ++voice;
+        const int counted = dropouts;
+        dropouts += dropoutsIn(heard.game, voice, soundingFrames(SoundLibrary::characterPath(c.character)), "voice",
+                               &longest);
+        if (dropouts > counted)
+            std::printf("    (click %d, %s, %s, voice from %.3f s, %.0f ms long)\n", markersFound,
+                        c.right ? "right" : "wrong", qPrintable(c.character), double(voice) / Rate,
+                        soundingFrames(SoundLibrary::characterPath(c.character)) * 1000.0 / Rate);
+    }
+    std::printf("answers %zu (%d right first); markers heard %d; game sound not heard within 1 s: %d;"
+                " clicked while the game still sounded: %d\n",
+                clicks.size(), int(std::count_if(clicks.begin(), clicks.end(), [](const Click &c) { return c.right; })),
+                markersFound, unheard, overlapped);
+    std::printf("dropouts (silent runs over 3 ms inside the answer's sounds) %d; longest %.1f ms\n", dropouts, longest);
+    report("click -> first sample of the answer on the monitor", latencies);
+    report("click -> first sample handed to the device", handed);
+    const bool whole = markersFound == int(clicks.size()) && unheard == 0 && dropouts == 0;
+    return check && !whole ? 1 : 0;
+}
