@@ -1,5 +1,7 @@
 // Start-up and peak memory of the real program, each set against the bare Qt Widgets program
-// (bench_bare) measured on the same machine in the same run.
+// (bench_bare) measured on the same machine in the same run; memory also against the bare
+// program that draws the splash's texts in the Song faces (bench_bare song), the fair floor for a
+// program whose first window is in those faces.
 //   bench_against_bare [rounds]        (default 20 start-up rounds, then one full session)
 // Children run on the offscreen platform with SDL's dummy audio driver unless the environment
 // names others. Times are medians over the rounds, from the moment this harness starts the
@@ -105,13 +107,16 @@ int main(int argc, char *argv[])
     runChild(bare, {});
     runChild(session, {u"startup"_s, programDir.path()});
 
-    QList<double> bareStart, splash, board, barePeak, bareAnon, bareMain, programMain;
+    QList<double> bareStart, splash, board, barePeak, bareAnon, bareMain, programMain, songPeak, songAnon;
     for (int round = 0; round < rounds; ++round) {
         const Run b = runChild(bare, {});
         bareStart << (value(b, "painted") - b.started) / 1e6;
         bareMain << (value(b, "main") - b.started) / 1e6;
         barePeak << value(b, "peak-kib") / 1024.0;
         bareAnon << value(b, "anon-kib") / 1024.0;
+        const Run song = runChild(bare, {u"song"_s});
+        songPeak << value(song, "peak-kib") / 1024.0;
+        songAnon << value(song, "anon-kib") / 1024.0;
         const Run s = runChild(session, {u"startup"_s, programDir.path()});
         splash << (value(s, "splash-painted") - s.started) / 1e6;
         programMain << (value(s, "main") - s.started) / 1e6;
@@ -133,10 +138,15 @@ int main(int argc, char *argv[])
                 median(bareMain));
     line("splash closed to card board painted", median(board), "ms", median(bareStart), 1.5);
     std::printf("%-44s %8.1f MiB\n", "bare program: peak memory", median(barePeak));
+    std::printf("%-44s %8.1f MiB\n", "bare program in the Song faces: peak memory", median(songPeak));
     line("full session: peak memory", sessionPeak, "MiB", median(barePeak), 1.5);
+    line("  against the Song floor", sessionPeak, "MiB", median(songPeak), 1.3);
     // Most of a peak is mapped files (libraries, font files) shared with every other process;
     // the anonymous part is what the program itself allocated.
+    const double anon = value(full, "anon-kib") / 1024.0;
     std::printf("%-44s %8.1f MiB\n", "bare program: anonymous memory at the end", median(bareAnon));
-    line("full session: anonymous memory at the end", value(full, "anon-kib") / 1024.0, "MiB", median(bareAnon), 2);
+    std::printf("%-44s %8.1f MiB\n", "bare program in the Song faces: anonymous", median(songAnon));
+    line("full session: anonymous memory at the end", anon, "MiB", median(bareAnon), 2);
+    line("  against the Song floor", anon, "MiB", median(songAnon), 1.5);
     return 0;
 }
