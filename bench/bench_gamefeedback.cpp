@@ -54,21 +54,23 @@ double ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// The length of a sound from its first to its last sample above the silent level, in frames at
-// the sink's rate.
-qsizetype soundingFrames(const QString &file)
+// A sound file's samples from its first audible one on, when it is what the sink plays as it is
+// (16-bit mono at the sink's rate: the game's sounds and the prepared voices); empty otherwise.
+std::vector<int> audibleSamples(const QString &file)
 {
     const Sound sound = WaveFile::read(file);
-    if (sound.data.isEmpty() || sound.format.kind != SampleKind::S16)
-        return 0;
-    const auto *samples = reinterpret_cast<const qint16 *>(sound.data.constData());
-    const qsizetype count = sound.data.size() / 2 / sound.format.channels;
+    std::vector<int> samples;
+    if (sound.format.kind != SampleKind::S16 || sound.format.rate != Rate || sound.format.channels != 1)
+        return samples;
+    const auto *data = reinterpret_cast<const qint16 *>(sound.data.constData());
+    const qsizetype count = sound.data.size() / 2;
     qsizetype first = 0, last = count - 1;
-    while (first < count && std::abs(int(samples[first * sound.format.channels])) <= SilentLevel)
+    while (first < count && std::abs(int(data[first])) <= SilentLevel)
         ++first;
-    while (last > first && std::abs(int(samples[last * sound.format.channels])) <= SilentLevel)
+    while (last > first && std::abs(int(data[last])) <= SilentLevel)
         --last;
-    return (last - first) * Rate / sound.format.rate;
+    samples.assign(data + first, data + last + 1);
+    return samples;
 }
 
 void click(QWidget *widget)
@@ -108,27 +110,44 @@ Stereo split(const QByteArray &recorded)
     return s;
 }
 
-// Silent runs over 3 ms in [from, from + frames): each printed, their number returned.
-int dropoutsIn(const std::vector<int> &game, qsizetype from, qsizetype frames, const char *what, double *longest)
+struct Followed
 {
-    int found = 0;
-    const qsizetype end = std::min<qsizetype>(qsizetype(game.size()), from + frames);
-    for (qsizetype i = from; i < end;) {
-        if (std::abs(game[size_t(i)]) > SilentLevel) {
-            ++i;
+    bool found = false;
+    qsizetype end = 0;         // in the recording, after the sound's last sample
+    std::vector<double> holes; // ms of silence inside the sound, over 3 ms each
+};
+
+// Finds the sound in the recording, starting within [from, until), and follows it sample by sample:
+// the sink plays it unchanged (no resampling, full volume, nothing else on the right channel), so
+// every recorded sample is the sound's next one, or silence where the stream ran dry.
+Followed follow(const std::vector<int> &game, qsizetype from, qsizetype until, const std::vector<int> &sound)
+{
+    Followed f;
+    const qsizetype frames = qsizetype(game.size()), length = qsizetype(sound.size());
+    const qsizetype probe = std::min<qsizetype>(64, length);
+    qsizetype at = from;
+    for (; at < until && at + probe <= frames; ++at)
+        if (std::equal(sound.begin(), sound.begin() + probe, game.begin() + at))
+            break;
+    if (at >= until || at + probe > frames)
+        return f;
+    f.found = true;
+    for (qsizetype j = 0; j < length && at < frames;) {
+        if (game[size_t(at)] == sound[size_t(j)]) {
+            ++at;
+            ++j;
             continue;
         }
-        const qsizetype start = i;
-        while (i < end && std::abs(game[size_t(i)]) <= SilentLevel)
-            ++i;
-        if (i - start > DropoutFrames && i < end) {
-            ++found;
-            *longest = std::max(*longest, (i - start) * 1000.0 / Rate);
-            std::printf("  dropout in the %s at %.1f ms (%.3f s into the recording): %.1f ms\n", what,
-                        (start - from) * 1000.0 / Rate, double(start) / Rate, (i - start) * 1000.0 / Rate);
-        }
+        const qsizetype start = at; // a silent stretch, then the sound goes on where it stopped
+        while (at < frames && std::abs(game[size_t(at)]) <= SilentLevel && game[size_t(at)] != sound[size_t(j)])
+            ++at;
+        if (at - start > DropoutFrames)
+            f.holes.push_back((at - start) * 1000.0 / Rate);
+        if (at < frames && game[size_t(at)] != sound[size_t(j)])
+            ++j; // a sample the sink changed: go on with the next
     }
-    return found;
+    f.end = at;
+    return f;
 }
 
 void report(const char *what, std::vector<double> values)
@@ -271,10 +290,10 @@ int main(int argc, char *argv[])
             file.write(recorded);
     }
     const Stereo heard = split(recorded);
-    const qsizetype happyFrames = soundingFrames(SoundLibrary::gamePath(u"happy"_s));
-    const qsizetype gentleFrames = soundingFrames(SoundLibrary::gamePath(u"gentle"_s));
+    const std::vector<int> happy = audibleSamples(SoundLibrary::gamePath(u"happy"_s));
+    const std::vector<int> gentle = audibleSamples(SoundLibrary::gamePath(u"gentle"_s));
     std::vector<double> latencies, handed;
-    int markersFound = 0, unheard = 0, overlapped = 0, dropouts = 0;
+    int markersFound = 0, unheard = 0, overlapped = 0, dropouts = 0, unfollowed = 0;
     double longest = 0;
     const qsizetype frames = qsizetype(heard.game.size());
     for (qsizetype i = 0; i < frames && markersFound < int(clicks.size());) {
@@ -302,32 +321,32 @@ int main(int argc, char *argv[])
         latencies.push_back((onset - markerAt) * 1000.0 / Rate);
         if (c.handed > c.at)
             handed.push_back(ms(c.handed - c.at));
-        const qsizetype feedback = c.right ? happyFrames : gentleFrames;
-        dropouts += dropoutsIn(heard.game, onset, feedback, c.right ? "happy sound" : "gentle sound", &longest);
-        // The chosen card's voice follows: past the feedback sound's last samples and the pause,
-        // its own sounding stretch.
-        qsizetype voice = onset + feedback;
-        const auto silentAt
-                = [&](qsizetype at) { return at >= frames || std::abs(heard.game[size_t(at)]) <= SilentLevel; };
-        while (voice < frames && !silentAt(voice))
-            ++voice;
-        while (voice < frames && voice < onset + feedback + Rate / 2 && silentAt(voice))
-            ++voice;
-        const int counted = dropouts;
-        dropouts += dropoutsIn(heard.game, voice, soundingFrames(SoundLibrary::characterPath(c.character)), "voice",
-                               &longest);
-        if (dropouts > counted)
-            std::printf("    (click %d, %s, %s, voice from %.3f s, %.0f ms long)\n", markersFound,
-                        c.right ? "right" : "wrong", qPrintable(c.character), double(voice) / Rate,
-                        soundingFrames(SoundLibrary::characterPath(c.character)) * 1000.0 / Rate);
+        // The answer's sound, then the chosen card's voice after it.
+        const Followed answer = follow(heard.game, onset, onset + 1, c.right ? happy : gentle);
+        const std::vector<int> voiceSound = audibleSamples(SoundLibrary::characterPath(c.character));
+        const Followed voice = answer.found && !voiceSound.empty()
+                ? follow(heard.game, answer.end, answer.end + Rate, voiceSound)
+                : Followed{};
+        if (!answer.found || !voice.found)
+            ++unfollowed;
+        for (const auto &[what, sound] : {std::pair{"answer's sound", &answer}, std::pair{"voice", &voice}}) {
+            for (double hole : sound->holes)
+                std::printf("  a hole of %.1f ms in the %s of click %d (%s, %s)\n", hole, what, markersFound,
+                            c.right ? "right" : "wrong", qPrintable(c.character));
+            dropouts += int(sound->holes.size());
+            for (double hole : sound->holes)
+                longest = std::max(longest, hole);
+        }
     }
     std::printf("answers %zu (%d right first); markers heard %d; game sound not heard within 1 s: %d;"
                 " clicked while the game still sounded: %d\n",
                 clicks.size(), int(std::count_if(clicks.begin(), clicks.end(), [](const Click &c) { return c.right; })),
                 markersFound, unheard, overlapped);
-    std::printf("dropouts (silent runs over 3 ms inside the answer's sounds) %d; longest %.1f ms\n", dropouts, longest);
+    std::printf("dropouts (silent runs over 3 ms inside the answer's sound or the voice after it) %d; longest %.1f ms;"
+                " sounds not found as played: %d\n",
+                dropouts, longest, unfollowed);
     report("click -> first sample of the answer on the monitor", latencies);
     report("click -> first sample handed to the device", handed);
-    const bool whole = markersFound == int(clicks.size()) && unheard == 0 && dropouts == 0;
+    const bool whole = markersFound == int(clicks.size()) && unheard == 0 && dropouts == 0 && unfollowed == 0;
     return check && !whole ? 1 : 0;
 }
