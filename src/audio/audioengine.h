@@ -12,7 +12,17 @@ class AudioEngine
 public:
     using Clock = std::chrono::steady_clock;
 
+    // How soon a play is heard after it starts. The sound server keeps a buffer of sound ahead of
+    // what is heard, and a play waits behind it: Steady keeps a long one, which stays whole on a
+    // busy machine (the pronunciation windows, whose plays keep a schedule); Quick a short one,
+    // for sounds that answer a child's click at once (the games), whole where it was measured,
+    // with less to spare.
+    enum class Response { Steady, Quick };
+
     virtual ~AudioEngine() = default;
+
+    // For the outputs opened and prepared from now on.
+    virtual void setResponse(Response response) { (void)response; }
 
     // Gets an output device for sounds of this format ready ahead of a play, without waiting:
     // the next openOutput of this format then starts on a running device.

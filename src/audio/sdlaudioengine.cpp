@@ -22,6 +22,7 @@ struct SdlAudioEngine::Output
 {
     SDL_AudioDeviceID device = 0;
     SoundFormat format;
+    AudioEngine::Response response = AudioEngine::Response::Steady;
     std::uint8_t silence = 0;
     std::int64_t bufferNs = 0; // one device period
 
@@ -124,16 +125,24 @@ Uint16 periodFrames(int rate)
 // server's longer than that is a hole in the sound: 5-30 ms holes idle, up to 70 ms with both
 // cores busy. libpulse takes the target length from PULSE_LATENCY_MSEC when that is set, so it
 // is set while an output device opens (on the device thread), unless the user set it already.
-// 150 ms kept every play whole with both cores busy on a heavily loaded machine; 60 ms did not.
+// A play waits behind what the buffer holds, so the two responses differ. Steady: 150 ms kept
+// every play whole even with other builds loading the machine (load average above 20, where 45
+// and 60 ms left a hole now and then), and a click in the game was heard 110 ms later. Quick:
+// 40 ms was whole idle and with both cores busy, and a click is heard after 33 ms (median); 30 ms
+// left holes of up to 15 ms idle, and 60 ms was no wholer but up to 70 ms late.
+int serverBufferMs(AudioEngine::Response response)
+{
+    return response == AudioEngine::Response::Quick ? 40 : 150;
+}
+
 class ServerBuffer
 {
 public:
-    static constexpr int Ms = 150;
-    ServerBuffer()
+    explicit ServerBuffer(AudioEngine::Response response)
         : m_set(!qEnvironmentVariableIsSet(Name))
     {
         if (m_set)
-            qputenv(Name, QByteArray::number(Ms));
+            qputenv(Name, QByteArray::number(serverBufferMs(response)));
     }
     ~ServerBuffer()
     {
@@ -197,7 +206,7 @@ void closeDevice(const std::shared_ptr<Output> &out)
     sdl().SDL_CloseAudioDevice(out->device);
 }
 
-std::shared_ptr<Output> openDevice(const SoundFormat &format)
+std::shared_ptr<Output> openDevice(const SoundFormat &format, AudioEngine::Response response)
 {
     auto out = std::make_shared<Output>();
     SDL_AudioSpec wanted{};
@@ -208,7 +217,7 @@ std::shared_ptr<Output> openDevice(const SoundFormat &format)
     wanted.callback = &feed;
     wanted.userdata = out.get();
     SDL_AudioSpec obtained{};
-    const ServerBuffer buffer;
+    const ServerBuffer buffer(response);
     // No changes allowed: SDL converts to whatever the device really takes.
     out->device = sdl().SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (out->device == 0) {
@@ -216,18 +225,20 @@ std::shared_ptr<Output> openDevice(const SoundFormat &format)
         return {};
     }
     out->format = format;
+    out->response = response;
     out->silence = obtained.silence;
     out->bufferNs = std::int64_t(obtained.samples) * 1000000000 / std::max(1, obtained.freq);
     sdl().SDL_PauseAudioDevice(out->device, 0); // silence until a sound is handed over
     return out;
 }
 
-std::shared_ptr<Output> takeHeld(const SoundFormat &format)
+std::shared_ptr<Output> takeHeld(const SoundFormat &format, AudioEngine::Response response)
 {
     std::lock_guard lock(held().lock);
     auto &devices = held().devices;
-    const auto found
-            = std::find_if(devices.begin(), devices.end(), [&](const auto &out) { return out->format == format; });
+    const auto found = std::find_if(devices.begin(), devices.end(), [&](const auto &out) {
+        return out->format == format && out->response == response;
+    });
     if (found == devices.end())
         return {};
     std::shared_ptr<Output> out = std::move(*found);
@@ -327,10 +338,10 @@ void SdlAudioEngine::prepareOutput(const SoundFormat &format)
 {
     if (!start())
         return;
-    AudioDeviceThread::instance().post([format] {
-        std::shared_ptr<Output> out = takeHeld(format);
+    AudioDeviceThread::instance().post([format, response = m_response] {
+        std::shared_ptr<Output> out = takeHeld(format, response);
         if (!out)
-            out = openDevice(format);
+            out = openDevice(format, response);
         if (out)
             hold(std::move(out)); // for a full hold time from now
     });
@@ -343,11 +354,11 @@ bool SdlAudioEngine::openOutput(const SoundFormat &format)
         return false;
     // A held device is taken back here, without a turn of the device thread; a device being
     // prepared is held by the time a call to the thread comes back.
-    m_output = takeHeld(format);
+    m_output = takeHeld(format, m_response);
     if (!m_output)
-        m_output = AudioDeviceThread::instance().call([format] {
-            std::shared_ptr<Output> out = takeHeld(format);
-            return out ? out : openDevice(format);
+        m_output = AudioDeviceThread::instance().call([format, response = m_response] {
+            std::shared_ptr<Output> out = takeHeld(format, response);
+            return out ? out : openDevice(format, response);
         });
     return m_output != nullptr;
 }

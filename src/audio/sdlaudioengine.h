@@ -17,7 +17,8 @@
 // takes it back. A freshly opened stream is not steady at first (PulseAudio asks for its second
 // buffer some 40-50 ms after the first), so a window that is about to play calls prepareOutput()
 // when it opens. SDL's disk driver starts a new file at every open: plays within the hold time
-// go to the same file.
+// go to the same file. Held devices are kept apart by format and by response (setResponse): a
+// quick play never waits behind a steady device's long buffer.
 class SdlAudioEngine : public AudioEngine
 {
 public:
@@ -31,6 +32,7 @@ public:
     static int heldOutputs();
     static void releaseHeldOutputs();
 
+    void setResponse(Response response) override { m_response = response; }
     void prepareOutput(const SoundFormat &format) override;
     bool openOutput(const SoundFormat &format) override;
     void closeOutput() override;
@@ -60,6 +62,7 @@ private:
     std::shared_ptr<Output> m_output;
     std::shared_ptr<Capture> m_capture;
     int m_captureRate = 44100;
+    Response m_response = Response::Steady;
     qsizetype m_playingBytes = 0;     // of the sound handed over, 0 when none
     std::int64_t m_durationNs = 0;    // of the sound playing
     std::int64_t m_firstHandedNs = 0; // of the last playback that started, once its output closed

@@ -94,10 +94,12 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent, c
     , m_child(child)
     , m_speaker(new Speaker(MMControl1))
     , m_next(new QTimer(this))
+    , m_keepReady(new QTimer(this))
     , m_pages(new QStackedWidget(this))
 {
     MMControl1->setObjectName(u"MMControl1"_s);
     MMControl1->setVisible(false);
+    MMControl1->setResponse(AudioEngine::Response::Quick); // a click is answered at once
     m_pages->setGeometry(rect());
 
     auto *questionPage = new QWidget(m_pages);
@@ -145,6 +147,7 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent, c
     m_problem->setStyleSheet(u"color: #b00000"_s);
     m_pages->addWidget(endPage);
 
+    connect(m_keepReady, &QTimer::timeout, this, &ListeningGameWindow::keepReady);
     m_next->setSingleShot(true);
     connect(m_next, &QTimer::timeout, this, [this] { m_game.roundOver() ? showEnd() : ask(); });
     m_stars->setMarks(m_game.marks());
@@ -292,14 +295,27 @@ void ListeningGameWindow::trace()
 void ListeningGameWindow::showEvent(QShowEvent *event)
 {
     // The sound device is running, in the format of the game's own sounds, by the first question.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         MMControl1->prepareOutput(happy());
+        m_keepReady->start(KeepReadyInterval);
+    }
     FixedWindow::showEvent(event);
+}
+
+void ListeningGameWindow::keepReady()
+{
+    // Between plays: the devices for the answer's sounds and for the question's voice.
+    if (MMControl1->mode() != MMControl::Mode::NotOpen)
+        return;
+    MMControl1->prepareOutput(happy());
+    if (!m_game.question().answer.isEmpty())
+        MMControl1->prepareOutput(voiceOf(m_game.question().answer));
 }
 
 void ListeningGameWindow::done(int result)
 {
     m_next->stop();
+    m_keepReady->stop();
     m_writing->setShownStrokes(0);
     m_speaker->hush();
     FixedWindow::done(result);

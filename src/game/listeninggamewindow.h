@@ -28,6 +28,9 @@ class ListeningGameWindow : public FixedWindow
 public:
     static constexpr int FirstQuestionDelay = 200; // ms after opening: the window is drawn first
     static constexpr int NextQuestionDelay = 1500; // ms after the right card has been spoken
+    // While the window is open its sound devices are kept ready, however long the child thinks:
+    // a closed device is held for a few seconds only, and one opened anew at a click is late.
+    static constexpr int KeepReadyInterval = 2000; // ms
 
     // The way in from the card board: the game on the recorded characters of the list, or, with
     // fewer than four of them, a message for the parent and no game. With two or more children
@@ -78,12 +81,14 @@ private:
     void writeFound(const QString &character);
     void writingFinished();
     void skipWriting();
+    void keepReady();
 
     ListeningGame &m_game;
     Family::Children m_children;
     int m_child = 1;
     Speaker *m_speaker = nullptr;
     QTimer *m_next = nullptr;
+    QTimer *m_keepReady = nullptr;
     QStackedWidget *m_pages = nullptr;
     std::array<GameCard *, ListeningGame::CardCount> m_cards{};
     QPushButton *m_listen = nullptr;

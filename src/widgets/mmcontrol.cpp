@@ -234,6 +234,12 @@ void MMControl::prepareOutput(const QString &path)
         m_engine->prepareOutput(sound.format);
 }
 
+void MMControl::setResponse(AudioEngine::Response response)
+{
+    m_engine->setResponse(response);
+    m_outputOpen = false; // the output for the next sound is opened anew, for this response
+}
+
 bool MMControl::openOutputFor(const SoundFormat &format)
 {
     if (!m_outputOpen || !(m_outputFormat == format)) {

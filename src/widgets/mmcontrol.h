@@ -62,6 +62,9 @@ public:
     // Gets the sound device ready to play this file without delay (a window that will play it
     // calls this when it opens). Sends no command and changes no property.
     void prepareOutput(const QString &path);
+    // How soon its plays are heard (AudioEngine::Response); Steady unless told. Sends no command
+    // and changes no property; the next open takes it up.
+    void setResponse(AudioEngine::Response response);
 
     Mode mode() const { return m_mode; }
     // Frames of the sound that is open (recorded so far while recording).

@@ -135,23 +135,33 @@ private slots:
         QVERIFY2(played == expected, "the device got other samples than the file holds");
     }
 
-    // A closed output stays open, paused, for the next play of the same format, which goes to
-    // the same device; another format, or a play after the hold time, opens the device anew
+    // A closed output stays open, paused, for the next play of the same format and response,
+    // which goes to the same device; another format, another response (a quick play never waits
+    // behind a steady device's long buffer), or a play after the hold time, opens the device anew
     // (and the disk driver starts a new file).
     void closedDeviceServesTheNextPlay_data()
     {
+        using Response = AudioEngine::Response;
         QTest::addColumn<int>("secondRate");
         QTest::addColumn<bool>("afterHoldTime");
+        QTest::addColumn<Response>("firstResponse");
+        QTest::addColumn<Response>("secondResponse");
         QTest::addColumn<bool>("sameDevice");
-        QTest::newRow("same format, at once") << 22050 << false << true;
-        QTest::newRow("other rate") << 16000 << false << false;
-        QTest::newRow("same format, after the hold time") << 22050 << true << false;
+        QTest::newRow("same format, at once") << 22050 << false << Response::Steady << Response::Steady << true;
+        QTest::newRow("other rate") << 16000 << false << Response::Steady << Response::Steady << false;
+        QTest::newRow("same format, after the hold time")
+                << 22050 << true << Response::Steady << Response::Steady << false;
+        QTest::newRow("quick after steady") << 22050 << false << Response::Steady << Response::Quick << false;
+        QTest::newRow("steady after quick") << 22050 << false << Response::Quick << Response::Steady << false;
+        QTest::newRow("quick after quick") << 22050 << false << Response::Quick << Response::Quick << true;
     }
 
     void closedDeviceServesTheNextPlay()
     {
         QFETCH(int, secondRate);
         QFETCH(bool, afterHoldTime);
+        QFETCH(AudioEngine::Response, firstResponse);
+        QFETCH(AudioEngine::Response, secondResponse);
         QFETCH(bool, sameDevice);
         const auto hold = SdlAudioEngine::holdTime();
         SdlAudioEngine::setHoldTimeForTesting(std::chrono::milliseconds(afterHoldTime ? 300 : 60000));
@@ -168,10 +178,12 @@ private slots:
         {
             MMControl control;
             control.setDeviceType(u"Waveaudio"_s);
+            control.setResponse(firstResponse);
             playOnce(control, path(u"first.wav"_s));
             QCOMPARE(SdlAudioEngine::heldOutputs(), 1);
             if (afterHoldTime)
                 QTRY_COMPARE_WITH_TIMEOUT(SdlAudioEngine::heldOutputs(), 0, 2000);
+            control.setResponse(secondResponse);
             playOnce(control, path(u"second.wav"_s));
         }
         SdlAudioEngine::releaseHeldOutputs();

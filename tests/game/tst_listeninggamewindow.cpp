@@ -1,6 +1,8 @@
 #include "audio/syntheticvoice.h"
 #include "data/family.h"
 #include "data/readingchoices.h"
+#include "data/soundlibrary.h"
+#include "data/wavefile.h"
 #include "game/childwindows.h"
 #include "game/gamecard.h"
 #include "game/holdbutton.h"
@@ -51,6 +53,7 @@ private slots:
 
     void looks();
     void firstQuestionIsSpokenAndCanBeHeardAgain();
+    void soundsAnswerQuicklyAndStayReady();
     void rightCardLightsCheersAndMovesOn();
     void wrongCardDimsSpeaksItselfThenTheQuestion();
     void pinyinShowsUnderTheRightCard_data();
@@ -187,6 +190,28 @@ void TestListeningGameWindow::firstQuestionIsSpokenAndCanBeHeardAgain()
     QTRY_VERIFY(m_log.endsWith(u"Command=close"_s));
     QTest::mouseClick(m_window->listenButton(), Qt::LeftButton);
     QTRY_COMPARE(played(), QStringList(2, m_game->question().answer));
+}
+
+// The game's sounds answer a click: they play with a short buffer in the sound server, on
+// devices kept ready however long the child thinks (a device opened anew at the click is late).
+void TestListeningGameWindow::soundsAnswerQuicklyAndStayReady()
+{
+    open(5);
+    QCOMPARE(m_fake->device->response, AudioEngine::Response::Quick);
+    waitForQuestion(0);
+    QTRY_COMPARE(m_window->MMControl1->mode(), MMControl::Mode::NotOpen);
+    const SoundFormat happy = WaveFile::read(SoundLibrary::gamePath(u"happy"_s)).format;
+    const SoundFormat voice = WaveFile::read(SoundLibrary::characterPath(m_game->question().answer)).format;
+    for (int turn = 0; turn < 2; ++turn) { // twice: the child thinks longer than one device's hold
+        m_fake->device->prepared.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(m_fake->device->prepared.size() >= 2, ListeningGameWindow::KeepReadyInterval * 2);
+        QVERIFY(m_fake->device->prepared.contains(happy));
+        QVERIFY(m_fake->device->prepared.contains(voice));
+    }
+    m_window->close();
+    m_fake->device->prepared.clear();
+    QTest::qWait(ListeningGameWindow::KeepReadyInterval + 500);
+    QVERIFY2(m_fake->device->prepared.isEmpty(), "a closed game still keeps its devices ready");
 }
 
 void TestListeningGameWindow::rightCardLightsCheersAndMovesOn()

@@ -17,7 +17,8 @@ struct FakeDevice
     bool playing = false;
     QByteArray captured; // handed out at the next takeCaptured()
     Sound lastPlayed;
-    QList<SoundFormat> prepared; // every prepareOutput, apart from the calls above
+    QList<SoundFormat> prepared;                                    // every prepareOutput, apart from the calls above
+    AudioEngine::Response response = AudioEngine::Response::Steady; // the last one set
 };
 
 class FakeAudioEngine : public AudioEngine
@@ -27,6 +28,7 @@ public:
         : m_device(std::move(device))
     {}
 
+    void setResponse(Response response) override { m_device->response = response; }
     void prepareOutput(const SoundFormat &format) override { m_device->prepared << format; }
     bool openOutput(const SoundFormat &format) override
     {
