@@ -6,7 +6,8 @@
 // the device. Needs a PulseAudio server whose default sink plays 16-bit mono at 22050 Hz (a null
 // sink: module-null-sink rate=22050 channels=1), e.g.
 //   SDL_AUDIODRIVER=pulseaudio build/bench/bench_wholeness 100
-// With --check it exits with 1 when a play is missing or has a dropout.
+// With --quick the plays use the games' quick response (a short buffer in the sound server); with
+// --check it exits with 1 when a play is missing or has a dropout.
 #include "audio/sdlaudioengine.h"
 #include "data/programdirectory.h"
 #include "data/wavefile.h"
@@ -102,6 +103,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const bool check = args.contains(u"--check"_s);
+    const bool quick = args.contains(u"--quick"_s);
     int plays = 100;
     for (const QString &arg : args.mid(1))
         if (arg.toInt() > 0)
@@ -147,6 +149,8 @@ int main(int argc, char *argv[])
         if (!window) { // a window opens
             window = std::make_unique<MMControl>();
             window->setDeviceType(u"Waveaudio"_s);
+            if (quick)
+                window->setResponse(AudioEngine::Response::Quick);
             window->prepareOutput(file);
             tick.start(FirstTickMs);
             return;
