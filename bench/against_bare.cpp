@@ -76,10 +76,11 @@ bool copyTree(const QString &from, const QString &to)
     return true;
 }
 
-void line(const char *what, double figure, const char *unit, double bare, double target)
+void line(const char *what, double figure, const char *unit, double floor, double target,
+          const char *floorName = "bare")
 {
-    const double ratio = figure / bare;
-    std::printf("%-44s %8.1f %-3s %5.2f x bare  (target <= %g x: %s)\n", what, figure, unit, ratio, target,
+    const double ratio = figure / floor;
+    std::printf("%-44s %8.1f %-3s %5.2f x %s  (target <= %g x: %s)\n", what, figure, unit, ratio, floorName, target,
                 ratio <= target ? "met" : "MISSED");
 }
 
@@ -140,13 +141,13 @@ int main(int argc, char *argv[])
     std::printf("%-44s %8.1f MiB\n", "bare program: peak memory", median(barePeak));
     std::printf("%-44s %8.1f MiB\n", "bare program in the Song faces: peak memory", median(songPeak));
     line("full session: peak memory", sessionPeak, "MiB", median(barePeak), 1.5);
-    line("  against the Song floor", sessionPeak, "MiB", median(songPeak), 1.3);
+    line("  against the Song floor", sessionPeak, "MiB", median(songPeak), 1.3, "Song floor");
     // Most of a peak is mapped files (libraries, font files) shared with every other process;
     // the anonymous part is what the program itself allocated.
     const double anon = value(full, "anon-kib") / 1024.0;
     std::printf("%-44s %8.1f MiB\n", "bare program: anonymous memory at the end", median(bareAnon));
     std::printf("%-44s %8.1f MiB\n", "bare program in the Song faces: anonymous", median(songAnon));
     line("full session: anonymous memory at the end", anon, "MiB", median(bareAnon), 2);
-    line("  against the Song floor", anon, "MiB", median(songAnon), 1.5);
+    line("  against the Song floor", anon, "MiB", median(songAnon), 1.5, "Song floor");
     return 0;
 }
