@@ -761,14 +761,29 @@ void TestListeningGameWindow::randomClicksAreNotAnswers()
     QVERIFY(highest <= 2);
 }
 
-// Stroke data of our own: one bar each for the first `count` characters.
-static void writeStrokes(const QString &file, const QStringList &characters, int count)
+// Stroke data of the test's own in the place of the program's while it lives: one bar each for
+// the first `count` characters; with none, no file at all (a build without stroke data).
+class OwnStrokes
 {
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    for (int i = 0; i < count; ++i)
-        out.write(characters[i].toUtf8() + "\t\tM 100 400 L 900 400 L 900 360 L 100 360 Z\t100,380 900,380\n");
-}
+public:
+    OwnStrokes(const QStringList &characters, int count)
+    {
+        const QString file = m_dir.filePath(u"strokes.txt"_s);
+        StrokeData::shared().setFile(file);
+        if (count == 0)
+            return;
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        for (int i = 0; i < count; ++i)
+            out.write(characters[i].toUtf8() + "\t\tM 100 400 L 900 400 L 900 360 L 100 360 Z\t100,380 900,380\n");
+    }
+    ~OwnStrokes() { StrokeData::shared().setFile(StrokeData::programFile()); }
+    OwnStrokes(const OwnStrokes &) = delete;
+    OwnStrokes &operator=(const OwnStrokes &) = delete;
+
+private:
+    QTemporaryDir m_dir;
+};
 
 // After a right answer the found character writes itself, then is spoken once more, then the
 // next question comes; a tap on it skips to the next question at once, unspoken.
@@ -783,11 +798,7 @@ void TestListeningGameWindow::foundCharacterWritesItself()
 {
     QFETCH(bool, tap);
     const QStringList characters = ProgramFolder::characters(4);
-    QTemporaryDir strokes;
-    QVERIFY(strokes.isValid());
-    writeStrokes(strokes.filePath(u"strokes.txt"_s), characters, 4);
-    StrokeData::shared().setFile(strokes.filePath(u"strokes.txt"_s));
-    const auto restore = qScopeGuard([] { StrokeData::shared().setFile(StrokeData::programFile()); });
+    const OwnStrokes strokes(characters, 4);
 
     open(characters);
     qint64 now = 0;
@@ -825,13 +836,7 @@ void TestListeningGameWindow::pencilOpensTracingWithTheRound()
 {
     QFETCH(bool, withStrokes);
     const QStringList characters = ProgramFolder::characters(4);
-    QTemporaryDir strokes;
-    QVERIFY(strokes.isValid());
-    const QString file = strokes.filePath(u"strokes.txt"_s);
-    if (withStrokes)
-        writeStrokes(file, characters, 3); // the fourth has no strokes
-    StrokeData::shared().setFile(file);
-    const auto restore = qScopeGuard([] { StrokeData::shared().setFile(StrokeData::programFile()); });
+    const OwnStrokes strokes(characters, withStrokes ? 3 : 0); // the fourth has no strokes
 
     open(characters);
     playRound(false);
@@ -866,12 +871,7 @@ void TestListeningGameWindow::parentViewShowsStrokeOrder()
     QFETCH(bool, strokeData);
     const QStringList list = ProgramFolder::characters(4);
     QVERIFY(m_fixture->writeGameList(list, list));
-    QTemporaryDir strokes;
-    const QString file = strokes.filePath(u"strokes.txt"_s);
-    if (strokeData)
-        writeStrokes(file, list, 4);
-    StrokeData::shared().setFile(file);
-    const auto restore = qScopeGuard([] { StrokeData::shared().setFile(StrokeData::programFile()); });
+    const OwnStrokes strokes(list, strokeData ? 4 : 0);
 
     ProgressWindow view(list, {{1, Family::Animal::Cat, u"宝宝"_s}}, 1, nullptr);
     view.show();
@@ -897,11 +897,7 @@ QTEST_MAIN(TestListeningGameWindow)
 void TestListeningGameWindow::tracingGoesIntoThePlayersHistory()
 {
     const QStringList characters = ProgramFolder::characters(4);
-    QTemporaryDir strokes;
-    QVERIFY(strokes.isValid());
-    writeStrokes(strokes.filePath(u"strokes.txt"_s), characters, 4);
-    StrokeData::shared().setFile(strokes.filePath(u"strokes.txt"_s));
-    const auto restore = qScopeGuard([] { StrokeData::shared().setFile(StrokeData::programFile()); });
+    const OwnStrokes strokes(characters, 4);
     QVERIFY(m_fixture->writeGameList(characters, characters));
     m_game = std::make_unique<ListeningGame>(characters, Family::memoryPath(2), Family::historyPath(2),
                                              &QDateTime::currentDateTime, &m_random);
