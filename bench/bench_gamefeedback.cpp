@@ -9,7 +9,8 @@
 // a closed sound device is held). Needs a default sink that plays 16-bit stereo at 22050 Hz (a
 // null sink: module-null-sink rate=22050 channels=2), e.g.
 //   SDL_AUDIODRIVER=pulseaudio build/bench/bench_gamefeedback 100
-// With --check it exits with 1 when an answer was not heard or a sound had a dropout. With
+// With --quick the game plays with the quick response (a short buffer in the sound server). With
+// --check it exits with 1 when an answer was not heard or a sound had a dropout. With
 // TOLVANI_BENCH_KEEP=<file> the monitor's samples (16-bit stereo, 22050 Hz) are kept there.
 #include "audio/sdlaudioengine.h"
 #include "data/listfile.h"
@@ -168,6 +169,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const bool check = args.contains(u"--check"_s);
+    const bool quick = args.contains(u"--quick"_s);
     int answers = 100;
     for (const QString &arg : args.mid(1))
         if (arg.toInt() > 0)
@@ -215,6 +217,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     ListeningGameWindow window(game, nullptr);
+    if (quick)
+        window.MMControl1->setResponse(AudioEngine::Response::Quick);
     window.show();
 
     // The child: waits until the game is quiet, looks a little, then clicks; now and then a wrong

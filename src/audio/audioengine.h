@@ -14,9 +14,9 @@ public:
 
     // How soon a play is heard after it starts. The sound server keeps a buffer of sound ahead of
     // what is heard, and a play waits behind it: Steady keeps a long one, which stays whole on a
-    // busy machine (the pronunciation windows, whose plays keep a schedule); Quick a short one,
-    // for sounds that answer a child's click at once (the games), whole where it was measured,
-    // with less to spare.
+    // busy machine (every window's plays); Quick a short one, for sounds that answer a child's
+    // click at once. Quick is heard three times sooner but is not yet whole with both cores busy,
+    // so no window asks for it: the benches measure it (bench_gamefeedback --quick).
     enum class Response { Steady, Quick };
 
     virtual ~AudioEngine() = default;

@@ -128,9 +128,9 @@ Uint16 periodFrames(int rate)
 // A play waits behind what the buffer holds, so the two responses differ. Steady: 150 ms kept
 // every play whole even with other builds loading the machine (load average above 20, where 45
 // and 60 ms left a hole now and then), and a click in the game was heard 110 ms later. Quick:
-// at 40 ms a click is heard after 31-33 ms (median); a steady tone stayed whole idle and with both
-// cores busy, but the game's bench found one hole in 100 answers (idle and busy alike); 30 ms left
-// holes of up to 15 ms idle, and 60 ms was no wholer but up to 70 ms late.
+// at 40 ms a click is heard after 31-33 ms (median), but the game's bench found one hole in 100
+// answers (idle and busy alike) and a steady tone two holes in nine plays with both cores busy;
+// 30 ms left holes of up to 15 ms idle, and 60 ms was no wholer but up to 70 ms late.
 int serverBufferMs(AudioEngine::Response response)
 {
     return response == AudioEngine::Response::Quick ? 40 : 150;

@@ -99,7 +99,6 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent, c
 {
     MMControl1->setObjectName(u"MMControl1"_s);
     MMControl1->setVisible(false);
-    MMControl1->setResponse(AudioEngine::Response::Quick); // a click is answered at once
     m_pages->setGeometry(rect());
 
     auto *questionPage = new QWidget(m_pages);

@@ -53,7 +53,7 @@ private slots:
 
     void looks();
     void firstQuestionIsSpokenAndCanBeHeardAgain();
-    void soundsAnswerQuicklyAndStayReady();
+    void devicesStayReadyWhileTheChildThinks();
     void rightCardLightsCheersAndMovesOn();
     void wrongCardDimsSpeaksItselfThenTheQuestion();
     void pinyinShowsUnderTheRightCard_data();
@@ -192,12 +192,12 @@ void TestListeningGameWindow::firstQuestionIsSpokenAndCanBeHeardAgain()
     QTRY_COMPARE(played(), QStringList(2, m_game->question().answer));
 }
 
-// The game's sounds answer a click: they play with a short buffer in the sound server, on
-// devices kept ready however long the child thinks (a device opened anew at the click is late).
-void TestListeningGameWindow::soundsAnswerQuicklyAndStayReady()
+// The game's sounds answer a click on devices kept ready however long the child thinks (a device
+// opened anew at the click is late), and with the steady response, which stays whole.
+void TestListeningGameWindow::devicesStayReadyWhileTheChildThinks()
 {
     open(5);
-    QCOMPARE(m_fake->device->response, AudioEngine::Response::Quick);
+    QCOMPARE(m_fake->device->response, AudioEngine::Response::Steady);
     waitForQuestion(0);
     QTRY_COMPARE(m_window->MMControl1->mode(), MMControl::Mode::NotOpen);
     const SoundFormat happy = WaveFile::read(SoundLibrary::gamePath(u"happy"_s)).format;
