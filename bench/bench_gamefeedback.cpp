@@ -3,15 +3,17 @@
 // already open playback stream with a 5 ms buffer (pacat), on the left channel only. The sink's
 // monitor is recorded (parec) and every sample looked at: the game's sound is the right channel,
 // the marker is left minus right. Prints, over the answers, click → first sample of the answer's
-// sound on the monitor (median, worst) and the dropouts inside the answer's sounds (a silent run
+// sound on the monitor (median, worst), and the dropouts inside the answer's sounds (a silent run
 // over 3 ms inside the happy or gentle sound, or inside the voice after it). A quarter of the
 // questions get a wrong card first, and every eighth click comes after a long think (longer than
 // a closed sound device is held). Needs a default sink that plays 16-bit stereo at 22050 Hz (a
 // null sink: module-null-sink rate=22050 channels=2), e.g.
 //   SDL_AUDIODRIVER=pulseaudio build/bench/bench_gamefeedback 100
-// With --quick the game plays with the quick response (a short buffer in the sound server). With
-// --check it exits with 1 when an answer was not heard or a sound had a dropout. With
-// TOLVANI_BENCH_KEEP=<file> the monitor's samples (16-bit stereo, 22050 Hz) are kept there.
+// The game's answer sounds are the sound server's event sounds; with --engine the game plays them
+// through the engine like every other sound, and --quick does that with the quick response (a
+// short buffer in the sound server). With --check it exits with 1 when an answer was not heard or a sound had a
+// dropout. With TOLVANI_BENCH_KEEP=<file> the monitor's samples (16-bit stereo, 22050 Hz) are kept there.
+#include "audio/eventsounds.h"
 #include "audio/sdlaudioengine.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
@@ -45,9 +47,13 @@ namespace {
 
 constexpr int Rate = 22050;
 constexpr int MarkerMs = 20;
-constexpr int QuietMs = 150; // no sound for this long: the child may click
+// No sound for this long: the child may click. The engine stops playing when it has handed its
+// last sample over; the sound server's buffer (150 ms) is heard after that.
+constexpr int QuietMs = 400;
 constexpr int LongThinkMs = 6500;
-constexpr int SilentLevel = 16; // |sample| at or below: silence (as the wholeness bench)
+constexpr int MarkerSpanMs = 300; // less than the quiet before a click and the shortest think
+constexpr int EarlyMs = 5;        // an answer heard this much before its marker is still its answer
+constexpr int SilentLevel = 16;   // |sample| at or below: silence (as the wholeness bench)
 constexpr qsizetype DropoutFrames = Rate * 3 / 1000;
 
 double ms(Clock::duration d)
@@ -170,6 +176,7 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     const bool check = args.contains(u"--check"_s);
     const bool quick = args.contains(u"--quick"_s);
+    const bool engineOnly = quick || args.contains(u"--engine"_s);
     int answers = 100;
     for (const QString &arg : args.mid(1))
         if (arg.toInt() > 0)
@@ -210,6 +217,12 @@ int main(int argc, char *argv[])
         engine = made.get();
         return made;
     });
+    struct NoEventSounds : EventSounds
+    {
+        void prepare(const QString &) override {}
+    };
+    if (engineOnly)
+        EventSounds::setFactoryForTesting([] { return std::make_unique<NoEventSounds>(); });
     ListeningGame game(list.characters, dir.filePath(u"bench.progress"_s), dir.filePath(u"bench.history"_s),
                        &QDateTime::currentDateTime, QRandomGenerator::global());
     if (!game.canPlay()) {
@@ -307,15 +320,21 @@ int main(int argc, char *argv[])
         }
         const Click &c = clicks[size_t(markersFound++)];
         const qsizetype markerAt = i;
-        i += Rate * MarkerMs / 1000 + Rate / 100;
-        // The game was quiet when the child clicked.
+        // The marker's 5 ms stream may run dry inside it: one marker can come in pieces. Clicks are
+        // further apart than this.
+        i += Rate * MarkerSpanMs / 1000;
+        // The game was quiet when the child clicked. The answer may come a few samples ahead of
+        // its marker: both are mixed in the same period of the sink, and the marker's own stream
+        // is not always the quicker.
+        const qsizetype from = std::max<qsizetype>(0, markerAt - Rate * EarlyMs / 1000);
         const qsizetype before = std::max<qsizetype>(0, markerAt - Rate * 50 / 1000);
-        if (std::any_of(heard.game.begin() + before, heard.game.begin() + markerAt,
+        if (std::any_of(heard.game.begin() + before, heard.game.begin() + from,
                         [](int s) { return std::abs(s) > SilentLevel; })) {
+            std::printf("  click %d came while the game still sounded\n", markersFound);
             ++overlapped;
             continue;
         }
-        qsizetype onset = markerAt;
+        qsizetype onset = from;
         while (onset < frames && onset < markerAt + Rate && std::abs(heard.game[size_t(onset)]) <= SilentLevel)
             ++onset;
         if (onset >= frames || onset >= markerAt + Rate) {
@@ -331,8 +350,11 @@ int main(int argc, char *argv[])
         const Followed voice = answer.found && !voiceSound.empty()
                 ? follow(heard.game, answer.end, answer.end + Rate, voiceSound)
                 : Followed{};
-        if (!answer.found || !voice.found)
+        if (!answer.found || !voice.found) {
+            std::printf("  click %d (%s, %s): %s not found as played\n", markersFound, c.right ? "right" : "wrong",
+                        qPrintable(c.character), answer.found ? "the voice" : "the answer's sound");
             ++unfollowed;
+        }
         for (const auto &[what, sound] : {std::pair{"answer's sound", &answer}, std::pair{"voice", &voice}}) {
             for (double hole : sound->holes)
                 std::printf("  a hole of %.1f ms in the %s of click %d (%s, %s)\n", hole, what, markersFound,
@@ -350,7 +372,8 @@ int main(int argc, char *argv[])
                 " sounds not found as played: %d\n",
                 dropouts, longest, unfollowed);
     report("click -> first sample of the answer on the monitor", latencies);
-    report("click -> first sample handed to the device", handed);
+    if (engineOnly)
+        report("click -> first sample handed to the device", handed);
     const bool whole = markersFound == int(clicks.size()) && unheard == 0 && dropouts == 0 && unfollowed == 0;
     return check && !whole ? 1 : 0;
 }

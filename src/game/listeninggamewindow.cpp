@@ -1,4 +1,5 @@
 #include "game/listeninggamewindow.h"
+#include "audio/eventsounds.h"
 #include "data/characterpictures.h"
 #include "data/readingchoices.h"
 #include "data/soundlibrary.h"
@@ -92,7 +93,8 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent, c
     , m_game(game)
     , m_children(children)
     , m_child(child)
-    , m_speaker(new Speaker(MMControl1))
+    , m_eventSounds(EventSounds::make())
+    , m_speaker(new Speaker(MMControl1, m_eventSounds.get()))
     , m_next(new QTimer(this))
     , m_keepReady(new QTimer(this))
     , m_pages(new QStackedWidget(this))
@@ -291,10 +293,17 @@ void ListeningGameWindow::trace()
     window.exec();
 }
 
+ListeningGameWindow::~ListeningGameWindow()
+{
+    m_speaker->hush(); // before the event sounds go
+}
+
 void ListeningGameWindow::showEvent(QShowEvent *event)
 {
     // The sound device is running, in the format of the game's own sounds, by the first question.
     if (!event->spontaneous()) {
+        m_eventSounds->prepare(happy());
+        m_eventSounds->prepare(gentle());
         MMControl1->prepareOutput(happy());
         m_keepReady->start(KeepReadyInterval);
     }

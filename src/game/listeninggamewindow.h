@@ -4,6 +4,7 @@
 #include "widgets/fixedwindow.h"
 
 #include <array>
+#include <memory>
 
 class GameCard;
 class HoldButton;
@@ -12,6 +13,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class EventSounds;
 class Speaker;
 class StarRow;
 class StrokeView;
@@ -42,6 +44,7 @@ public:
 
     // `children` and `child`: whose memory the game keeps, for the parent's view.
     ListeningGameWindow(ListeningGame &game, QWidget *parent, const Family::Children &children = {}, int child = 1);
+    ~ListeningGameWindow() override;
 
     GameCard *card(int index) const { return m_cards.at(index); }
     QPushButton *listenButton() const { return m_listen; }
@@ -86,6 +89,8 @@ private:
     ListeningGame &m_game;
     Family::Children m_children;
     int m_child = 1;
+    // The answer's sounds, played by the sound server as soon as a card is clicked.
+    std::unique_ptr<EventSounds> m_eventSounds;
     Speaker *m_speaker = nullptr;
     QTimer *m_next = nullptr;
     QTimer *m_keepReady = nullptr;

@@ -1,14 +1,19 @@
 #include "game/speaker.h"
+#include "audio/eventsounds.h"
 #include "widgets/mmcontrol.h"
 
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
 
-Speaker::Speaker(MMControl *control)
+Speaker::Speaker(MMControl *control, EventSounds *events)
     : QObject(control)
     , m_control(control)
+    , m_events(events)
+    , m_eventEnd(new QTimer(this))
 {
+    m_eventEnd->setSingleShot(true);
+    connect(m_eventEnd, &QTimer::timeout, this, &Speaker::playNext);
     m_control->setDeviceType(u"Waveaudio"_s);
     // A play that cannot start reports at once, from inside the command: go on from the event
     // loop, never from inside the control.
@@ -23,6 +28,7 @@ Speaker::Speaker(MMControl *control)
 void Speaker::say(const QStringList &files, std::function<void()> then)
 {
     ++m_generation;
+    stopEventSound();
     m_queue = files;
     m_then = std::move(then);
     playNext();
@@ -31,6 +37,7 @@ void Speaker::say(const QStringList &files, std::function<void()> then)
 void Speaker::hush()
 {
     ++m_generation;
+    stopEventSound();
     m_queue.clear();
     m_then = {};
     m_control->setCommand(u"close"_s);
@@ -44,8 +51,24 @@ void Speaker::playNext()
             then();
         return;
     }
-    m_control->setFileName(m_queue.takeFirst());
+    const QString file = m_queue.takeFirst();
+    if (m_events) {
+        if (const auto length = m_events->play(file)) {
+            m_control->setCommand(u"close"_s);
+            m_eventEnd->start(*length);
+            return;
+        }
+    }
+    m_control->setFileName(file);
     m_control->setCommand(u"open"_s);
     m_control->setNotify(true);
     m_control->setCommand(u"play"_s);
+}
+
+void Speaker::stopEventSound()
+{
+    if (!m_events)
+        return;
+    m_eventEnd->stop();
+    m_events->stop();
 }

@@ -4,15 +4,19 @@
 
 #include <functional>
 
+class EventSounds;
 class MMControl;
+class QTimer;
 
 // Plays wave files one after another through a media control without holding up the window:
 // each play reports its end, and the next file follows. A new say() cuts off what is playing.
+// A file the event sounds hold (if given) is played by them instead, and the next one follows
+// when it has run its length.
 class Speaker : public QObject
 {
     Q_OBJECT
 public:
-    explicit Speaker(MMControl *control);
+    explicit Speaker(MMControl *control, EventSounds *events = nullptr);
 
     // Plays the files in turn, then calls `then` (missing files are skipped silently).
     void say(const QStringList &files, std::function<void()> then = {});
@@ -21,8 +25,11 @@ public:
 
 private:
     void playNext();
+    void stopEventSound();
 
     MMControl *m_control;
+    EventSounds *m_events;
+    QTimer *m_eventEnd; // the event sound playing runs its length
     QStringList m_queue;
     std::function<void()> m_then;
     int m_generation = 0; // a completion of a cut-off play is ignored

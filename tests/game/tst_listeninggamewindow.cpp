@@ -11,6 +11,7 @@
 #include "game/progresswindow.h"
 #include "game/starrow.h"
 #include "support/fakeaudioengine.h"
+#include "support/fakeeventsounds.h"
 #include "support/modalwatcher.h"
 #include "support/programfolder.h"
 #include "tracing/tracingboard.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -56,6 +58,8 @@ private slots:
     void devicesStayReadyWhileTheChildThinks();
     void rightCardLightsCheersAndMovesOn();
     void wrongCardDimsSpeaksItselfThenTheQuestion();
+    void answerSoundsAreTheServersEventSounds_data();
+    void answerSoundsAreTheServersEventSounds();
     void pinyinShowsUnderTheRightCard_data();
     void pinyinShowsUnderTheRightCard();
     void roundEndsWithStarsAgainAndClose();
@@ -253,6 +257,38 @@ void TestListeningGameWindow::wrongCardDimsSpeaksItselfThenTheQuestion()
     QCOMPARE(m_window->starRow()->marks().first(), Mark::RightAfterMiss);
     QCOMPARE(m_game->progress().value(answer).missed, 1);
     QCOMPARE(m_game->progress().value(answer).box, 1);
+}
+
+void TestListeningGameWindow::answerSoundsAreTheServersEventSounds_data()
+{
+    QTest::addColumn<bool>("right");
+    QTest::newRow("right card") << true;
+    QTest::newRow("wrong card") << false;
+}
+
+// The answer's sound starts at the click, from the sound server; the card's voice follows through
+// the media control when it has run its length.
+void TestListeningGameWindow::answerSoundsAreTheServersEventSounds()
+{
+    QFETCH(bool, right);
+    FakeEventSoundsScope events;
+    open(5);
+    QCOMPARE(events.server->prepared, (QStringList{u"happy"_s, u"gentle"_s}));
+    waitForQuestion(0);
+    const int index = right ? answerIndex() : (answerIndex() + 1) % 4;
+    const QString character = m_window->card(index)->text();
+    QElapsedTimer clock;
+    clock.start();
+    clickCard(index);
+    QCOMPARE(events.server->played, QStringList{right ? u"happy"_s : u"gentle"_s});
+    QTRY_VERIFY(played().size() >= 2);
+    QVERIFY2(clock.elapsed() >= events.server->length.count() - 20, "the voice came before the answer's sound ended");
+    QCOMPARE(played().at(1), character);
+    QVERIFY(!played().contains(u"happy"_s) && !played().contains(u"gentle"_s));
+    // A close cuts the server's sound off too.
+    const int stops = events.server->stops;
+    m_window->close();
+    QVERIFY(events.server->stops > stops);
 }
 
 void TestListeningGameWindow::pinyinShowsUnderTheRightCard_data()
