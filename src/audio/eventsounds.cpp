@@ -8,12 +8,14 @@
 
 #include <pulse/context.h>
 #include <pulse/introspect.h>
+#include <pulse/rtclock.h>
 #include <pulse/scache.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 
 #include <QSet>
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 #endif
@@ -46,6 +48,8 @@ struct Pulse
     LAZY_FUNCTION(library, pa_context_play_sample_with_proplist);
     LAZY_FUNCTION(library, pa_context_kill_sink_input);
     LAZY_FUNCTION(library, pa_context_remove_sample);
+    LAZY_FUNCTION(library, pa_context_rttime_new);
+    LAZY_FUNCTION(library, pa_rtclock_now);
     LAZY_FUNCTION(library, pa_stream_new);
     LAZY_FUNCTION(library, pa_stream_unref);
     LAZY_FUNCTION(library, pa_stream_set_state_callback);
@@ -189,6 +193,16 @@ struct EventSounds::Server
             pulse().pa_operation_unref(op);
     }
 
+    static constexpr pa_usec_t RemovalWaitUs = 500000;
+    bool givenUp = false; // on waiting for the server
+
+    static void gaveUp(pa_mainloop_api *, pa_time_event *, const struct timeval *, void *user)
+    {
+        auto *server = static_cast<Server *>(user);
+        server->givenUp = true;
+        pulse().pa_threaded_mainloop_signal(server->loop, 0);
+    }
+
     static void signal(pa_context *, int, void *user)
     {
         auto *server = static_cast<Server *>(user);
@@ -221,13 +235,26 @@ EventSounds::Server::~Server()
         return;
     if (context) {
         pulse().pa_threaded_mainloop_lock(loop);
-        // The cache is the server's, shared by every program: take ours out again.
-        for (const QString &name : std::as_const(cached)) {
-            pa_operation *op
-                    = pulse().pa_context_remove_sample(context, name.toUtf8().constData(), &Server::signal, this);
-            while (op && pulse().pa_operation_get_state(op) == PA_OPERATION_RUNNING && usable())
+        // The cache is the server's, shared by every program: take ours out again. A server that
+        // does not answer within half a second keeps them; the window closes all the same.
+        std::vector<pa_operation *> removals;
+        for (const QString &name : std::as_const(cached))
+            if (pa_operation *op
+                = pulse().pa_context_remove_sample(context, name.toUtf8().constData(), &Server::signal, this))
+                removals.push_back(op);
+        if (!removals.empty()) {
+            pa_time_event *timer = pulse().pa_context_rttime_new(context, pulse().pa_rtclock_now() + RemovalWaitUs,
+                                                                 &Server::gaveUp, this);
+            const auto running = [&] {
+                return std::any_of(removals.begin(), removals.end(), [](pa_operation *op) {
+                    return pulse().pa_operation_get_state(op) == PA_OPERATION_RUNNING;
+                });
+            };
+            while (running() && usable() && !givenUp)
                 pulse().pa_threaded_mainloop_wait(loop);
-            if (op)
+            if (timer)
+                pulse().pa_threaded_mainloop_get_api(loop)->time_free(timer);
+            for (pa_operation *op : removals)
                 pulse().pa_operation_unref(op);
         }
         pulse().pa_context_disconnect(context);
