@@ -67,17 +67,20 @@ Pulse &pulse()
     return library;
 }
 
-bool sampleSpec(const SoundFormat &format, pa_sample_spec *spec)
+// libpulse's sample layout.
+using PulseLayout = pa_sample_spec;
+
+bool pulseLayout(const SoundFormat &format, PulseLayout *layout)
 {
     switch (format.kind) {
-    case SampleKind::U8: spec->format = PA_SAMPLE_U8; break;
-    case SampleKind::S16: spec->format = PA_SAMPLE_S16NE; break;
-    case SampleKind::S32: spec->format = PA_SAMPLE_S32NE; break;
-    case SampleKind::F32: spec->format = PA_SAMPLE_FLOAT32NE; break;
+    case SampleKind::U8: layout->format = PA_SAMPLE_U8; break;
+    case SampleKind::S16: layout->format = PA_SAMPLE_S16NE; break;
+    case SampleKind::S32: layout->format = PA_SAMPLE_S32NE; break;
+    case SampleKind::F32: layout->format = PA_SAMPLE_FLOAT32NE; break;
     case SampleKind::S8: return false;
     }
-    spec->rate = uint32_t(format.rate);
-    spec->channels = uint8_t(format.channels);
+    layout->rate = uint32_t(format.rate);
+    layout->channels = uint8_t(format.channels);
     return format.rate > 0 && format.channels > 0 && format.channels <= 2;
 }
 
@@ -123,10 +126,10 @@ struct EventSounds::Server
 
     void upload(std::unique_ptr<Upload> upload)
     {
-        pa_sample_spec spec;
-        if (!sampleSpec(upload->sound.format, &spec))
+        PulseLayout layout;
+        if (!pulseLayout(upload->sound.format, &layout))
             return;
-        upload->stream = pulse().pa_stream_new(context, upload->name.toUtf8().constData(), &spec, nullptr);
+        upload->stream = pulse().pa_stream_new(context, upload->name.toUtf8().constData(), &layout, nullptr);
         if (!upload->stream)
             return;
         pulse().pa_stream_set_state_callback(upload->stream, &Server::uploadStateChanged, upload.get());
@@ -324,14 +327,14 @@ void EventSounds::prepare(const QString &path)
 #ifdef TOLVANI_HAVE_PULSE
     if (m_sounds.contains(path))
         return;
-    Sound sound = WaveFile::read(path);
-    if (sound.isEmpty())
-        return;
-    if (!m_server) {
+    if (!m_server) { // without a server, the file is never read
         m_server = Server::connect();
         if (!m_server)
             return;
     }
+    Sound sound = WaveFile::read(path);
+    if (sound.isEmpty())
+        return;
     static int uploads = 0;
     const Entry entry{u"tolvani.%1.%2"_s.arg(QCoreApplication::applicationPid()).arg(++uploads),
                       Length(sound.frames() * 1000 / sound.format.rate)};

@@ -7,10 +7,8 @@
 #   eventsounds.sh <tst_eventsounds executable> <bench_gamefeedback executable> [answers]
 set -euo pipefail
 tests=$1 bench=$2 answers=${3:-16}
-for tool in pulseaudio pactl parec pacat; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (run scripts/install-deps)"; exit 1; }
-done
 source "$(dirname "$0")/privatepulse.sh"
+need_tools pulseaudio pactl parec pacat
 work=$(mktemp -d /tmp/tolvani-events.XXXXXX)
 trap stop_private_pulse EXIT
 trap 'exit 1' INT TERM HUP

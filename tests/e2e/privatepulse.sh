@@ -7,7 +7,14 @@
 #       norewinds=1: without it the first stream of a process starts about 1.5 s late.
 #   busy_both_cores      starts two busy loops
 #   stop_private_pulse   stops the loops and the server and removes $work (for trap … EXIT)
+#   need_tools <command…> fails the script at once when one of them is missing
 pulse='' busy=()
+
+need_tools() {
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (run scripts/install-deps)"; exit 1; }
+    done
+}
 
 stop_pid() {
     [ -n "$1" ] || return 0

@@ -5,10 +5,8 @@
 #   wholeness.sh <bench_wholeness executable> [plays]
 set -euo pipefail
 harness=$1 plays=${2:-9}
-for tool in pulseaudio pactl parec; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (run scripts/install-deps)"; exit 1; }
-done
 source "$(dirname "$0")/privatepulse.sh"
+need_tools pulseaudio pactl parec
 work=$(mktemp -d /tmp/tolvani-whole.XXXXXX)
 trap stop_private_pulse EXIT
 trap 'exit 1' INT TERM HUP
