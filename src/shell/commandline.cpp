@@ -273,8 +273,8 @@ QStringList CommandLine::argumentsOf(int argc, char *argv[])
 int CommandLine::answer(const Parsed &parsed)
 {
     if (!parsed.error.isEmpty()) {
-        std::fputs(qPrintable(u"tolvani: "_s + parsed.error + u'\n' + tr("用 tolvani --help 列出所有选项。") + u'\n'),
-                   stderr);
+        // One line, as every command's answer: scripts read it.
+        std::fputs(qPrintable(u"tolvani: "_s + parsed.error + tr("（tolvani --help 列出所有选项）") + u'\n'), stderr);
         return 2;
     }
     switch (parsed.command) {
