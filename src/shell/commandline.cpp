@@ -20,6 +20,16 @@ namespace {
 
 using CommandLine::Command;
 
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CommandLine", text);
+}
+
+QString cardsPerPage(const QString &value)
+{
+    return value == u"6"_s || value == u"12"_s ? QString() : tr("--per-page 只能是 6 或 12：%1").arg(value);
+}
+
 // Adding an option is one row here (and its paragraph in desktop/tolvani.1).
 const std::array optionTable{
         CommandLine::Option{
@@ -39,7 +49,8 @@ const std::array optionTable{
                 QT_TRANSLATE_NOOP("CommandLine",
                                   "把生字卡片印到一个 A4 PDF 文件；后面可以给出要印的字，不给就印整个字表")},
         CommandLine::Option{u"--per-page", u"N", Command::PrintCards, false,
-                            QT_TRANSLATE_NOOP("CommandLine", "和 --print-cards 一起用：每页 6 张（默认）或 12 张卡片")},
+                            QT_TRANSLATE_NOOP("CommandLine", "和 --print-cards 一起用：每页 6 张（默认）或 12 张卡片"),
+                            cardsPerPage},
         CommandLine::Option{u"--grid",
                             {},
                             Command::PrintCards,
@@ -58,11 +69,6 @@ const std::array optionTable{
         CommandLine::Option{u"-session", u"ID", Command::Window, false,
                             QT_TRANSLATE_NOOP("CommandLine", "桌面的会话管理器恢复会话时用")},
 };
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CommandLine", text);
-}
 
 const CommandLine::Option *find(QStringView name)
 {
@@ -126,8 +132,8 @@ int restore(const QString &file)
 int printCards(const CommandLine::Parsed &parsed)
 {
     CardSheet::Options options;
-    options.perPage = parsed.perPage;
-    options.grid = parsed.grid;
+    options.perPage = parsed.settings.value(u"--per-page"_s, u"6"_s).toInt();
+    options.grid = parsed.settings.contains(u"--grid"_s);
     QStringList characters = parsed.characters;
     if (characters.isEmpty()) {
         const ListFile::ReadResult read = ListFile::read(ListFile::path());
@@ -208,13 +214,10 @@ CommandLine::Parsed CommandLine::parse(const QStringList &arguments)
             if (option->command == Command::Help || option->command == Command::Version)
                 continue;
             parsed.file = value;
-        } else if (name == u"--per-page"_s) {
-            bool number = false;
-            parsed.perPage = value.toInt(&number);
-            if (!number || (parsed.perPage != 6 && parsed.perPage != 12))
-                refuse(tr("--per-page 只能是 6 或 12：%1").arg(value));
-        } else if (name == u"--grid"_s) {
-            parsed.grid = true;
+        } else if (const QString wrong = option->check ? option->check(value) : QString(); !wrong.isEmpty()) {
+            refuse(wrong);
+        } else {
+            parsed.settings.insert(name, value);
         }
     }
     // --help and --version answer whatever else was given.

@@ -1,4 +1,5 @@
 #pragma once
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +19,8 @@ namespace CommandLine {
 enum class Command { Window, Help, Version, Backup, Restore, PrintCards };
 
 // One row a known option: its name, the name of its argument (empty when it takes none), the
-// command it starts or belongs to, and its line in --help and the manual page.
+// command it starts or belongs to, its line in --help and the manual page, and what its
+// argument must be (a refusal for a wrong one; none: anything but empty).
 struct Option
 {
     QStringView name;
@@ -26,6 +28,7 @@ struct Option
     Command command;
     bool starts;      // the option is the command itself, not a setting of it
     const char *help; // in the "CommandLine" translation context
+    QString (*check)(const QString &value) = nullptr;
 };
 
 // Every option the program knows, in the order --help lists them. The toolkit's own options
@@ -35,11 +38,10 @@ std::span<const Option> options();
 struct Parsed
 {
     Command command = Command::Window;
-    QString file;           // the file of --backup, --restore or --print-cards
-    QStringList characters; // the words after --print-cards's file, each character one card
-    int perPage = 6;
-    bool grid = false;
-    QString error; // not empty: refused, nothing is done
+    QString file;                    // the file of --backup, --restore or --print-cards
+    QStringList characters;          // the words after --print-cards's file, each character one card
+    QMap<QString, QString> settings; // the command's other options given: name → argument ("" for none)
+    QString error;                   // not empty: refused, nothing is done
 };
 
 // The arguments after the program's name.

@@ -66,8 +66,8 @@ private slots:
         QCOMPARE(parsed.command, command);
         QCOMPARE(parsed.file, file);
         QCOMPARE(parsed.characters.join(QString()), characters);
-        QCOMPARE(parsed.perPage, perPage);
-        QCOMPARE(parsed.grid, grid);
+        QCOMPARE(parsed.settings.value(u"--per-page"_s, u"6"_s).toInt(), perPage);
+        QCOMPARE(parsed.settings.contains(u"--grid"_s), grid);
     }
 
     // Each refusal names what was wrong.
