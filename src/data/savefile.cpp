@@ -125,6 +125,13 @@ void SaveFile::removeLeftTemporaries(const QString &path)
     }
 }
 
+bool SaveFile::isLeftTemporary(const QString &fileName)
+{
+    static const QRegularExpression temporary(QRegularExpression::anchoredPattern(
+            u".+"_s + QRegularExpression::escape(temporaryMark) + u"[A-Za-z0-9]{6}"_s));
+    return temporary.match(fileName).hasMatch();
+}
+
 SaveFile::ReadResult SaveFile::read(const QString &path, qint64 maxBytes)
 {
     const QFileInfo info(path);

@@ -15,6 +15,8 @@ QString write(const QString &path, const QByteArray &bytes);
 // after it, a mark of this program's own (".tolvani-save-") and six letters or digits; this
 // removes such leftovers and nothing else (a parent's Tolvani.dbf.backup stays).
 void removeLeftTemporaries(const QString &path);
+// Whether the file name is such a leftover of a save of any file.
+bool isLeftTemporary(const QString &fileName);
 
 enum class Refusal { None, Missing, NotRegular, TooLarge, Unreadable };
 

@@ -1,6 +1,7 @@
 #include "data/soundlibrary.h"
 #include "data/datafolder.h"
 #include "data/programdirectory.h"
+#include "data/savefile.h"
 #include "data/wavefile.h"
 
 #include <QDateTime>
@@ -126,46 +127,69 @@ bool SoundLibrary::putAside(const QString &character)
     return readyAside().isEmpty() && DataFolder::makeFolder(asideFolder()) && DataFolder::move(path, aside);
 }
 
-QString SoundLibrary::settle(const QStringList &savedList, Settle how)
+QString SoundLibrary::settle(const QStringList &savedList, Settle how, const QStringList &deletedHere)
 {
     const QString notice = readyAside();
     const QDir library(ProgramDirectory::path() + u"/sound"_s);
     const QDir::Filters files = QDir::Files | QDir::NoSymLinks;
 
-    // A recording whose character the saved list does not name (a take abandoned with the close
-    // box, a kill before the save) is kept aside, not deleted: adding the character offers it back.
-    for (const QString &name : library.entryList({u"*.wav"_s}, files)) {
-        const QString character = name.chopped(4);
-        if (character.size() == 1 && isUsableName(character) && !savedList.contains(character)
-            && DataFolder::makeFolder(asideFolder()))
-            DataFolder::move(library.filePath(name), asideFolder() + u'/' + name);
+    // What a take left unfinished (a kill while it was saved) is set aside under its own name,
+    // never deleted and never in the way: no parent's file is named like it.
+    if (notice.isEmpty()) {
+        for (const QString &name : library.entryList(files | QDir::Hidden | QDir::System)) {
+            const bool retake = name.startsWith(u'.') && name.endsWith(u".wav.new"_s);
+            const bool savedHalf = name.contains(u".wav."_s) && SaveFile::isLeftTemporary(name);
+            if ((retake || savedHalf) && DataFolder::makeFolder(asideFolder()))
+                DataFolder::renameEntry(library.filePath(name), asideFolder() + u'/' + name);
+        }
     }
-    // A new take of an entry that a kill left behind was never accepted.
-    for (const QString &name : library.entryList({u".*.wav.new"_s}, files | QDir::Hidden))
-        DataFolder::remove(library.filePath(name));
 
     QDir aside(asideFolder());
     if (!notice.isEmpty() || !aside.exists())
         return notice;
     for (const QString &name : aside.entryList(files | QDir::Hidden | QDir::System)) {
-        const QString character = name.chopped(name.endsWith(u".wav"_s) ? 4 : 0);
+        if (!name.endsWith(u".wav"_s))
+            continue; // an unfinished take stays aside
+        const QString character = name.chopped(4);
         const QString path = characterPath(character);
         const QString kept = aside.filePath(name);
-        if (path.isEmpty() || !savedList.contains(character)) {
-            if (how == Settle::AfterSave)
-                DataFolder::remove(kept); // deleted with this save
-        } else if (!QFileInfo(path).isFile() && !QFileInfo(path).isSymLink()) {
+        if (path.isEmpty())
+            continue;
+        const bool named = savedList.contains(character);
+        const bool placeFree = !QFileInfo(path).isFile() && !QFileInfo(path).isSymLink();
+        if (how == Settle::AfterSave && deletedHere.contains(character) && (!named || !placeFree))
+            DataFolder::remove(kept); // deleted with this save, or replaced by the one in place
+        else if (placeFree)
             DataFolder::move(kept, path); // failing, it stays aside for the next start
-        } else if (how == Settle::AfterSave) {
-            DataFolder::remove(kept); // the recording in place is the one saved
-        } else {
+        else if (how == Settle::WithoutSave && named)
             // Without a save the one aside belonged to the saved list; the one in place is a take
             // that was never saved.
             DataFolder::move(kept, path);
-        }
     }
     aside.rmdir(aside.path());
     return notice;
+}
+
+QStringList SoundLibrary::unnamedRecordings(const QStringList &list)
+{
+    QStringList unnamed;
+    const QDir library(ProgramDirectory::path() + u"/sound"_s);
+    for (const QString &name : library.entryList({u"*.wav"_s}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
+        const QString character = name.chopped(4);
+        if (character.size() == 1 && !character.at(0).isSurrogate() && isUsableName(character)
+            && trimmed(character) == character && !list.contains(character))
+            unnamed.append(character);
+    }
+    return unnamed;
+}
+
+QStringList SoundLibrary::asideCharacters()
+{
+    QStringList characters;
+    for (const QString &name :
+         QDir(asideFolder()).entryList({u"*.wav"_s}, QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        characters.append(name.chopped(4));
+    return characters;
 }
 
 bool SoundLibrary::hasAside(const QString &character)

@@ -46,16 +46,28 @@ enum class Settle {
 };
 
 // Makes the library agree with the saved list, the one rule for a save, a close and a start:
-//  - a recording in place whose character the list does not name is moved aside, never deleted
-//    here (an abandoned take, a kill before a save, older versions' leftovers);
-//  - a new take of an entry that a kill left behind (".<character>.wav.new") is removed;
-//  - one aside whose character the list names goes back when its place is free; when its place
-//    holds another, the saved one wins: after a save the one in place, without a save the one
-//    aside (a character deleted, added again with a new take, then the window closed);
-//  - one aside whose character the list does not name is removed after a save, else kept.
+//  - a recording in place is never moved or deleted here, whether the list names its character
+//    or not: a parent may have copied it in, edited the list by hand or put an older list back;
+//  - a take the program left unfinished (a new take of an entry, ".<character>.wav.new", or a
+//    save's temporary file, "<character>.wav.tolvani-save-…") is moved aside, never deleted;
+//  - a recording aside goes back to its place when the place is free, whether the list names its
+//    character or not, unless this save deleted it: `deletedHere` are the characters whose
+//    recordings the window that saves put aside itself, and only those are removed after a save
+//    (when the list no longer names them, or names them with a new recording in place);
+//  - one aside whose place holds another stays aside, except that without a save the one aside
+//    wins for a character the list names (a character deleted, added again with a new take,
+//    then the window closed).
 // Returns a notice for the parent when the hidden folder was something else (a link, a file)
 // and was set aside unopened; empty otherwise.
-QString settle(const QStringList &savedList, Settle how);
+QString settle(const QStringList &savedList, Settle how, const QStringList &deletedHere = {});
+
+// The characters whose recordings lie in the library while the list does not name them, in the
+// order of their file names: a character of one UTF-16 code unit (what the list file keeps)
+// with a regular, visible file "<character>.wav".
+QStringList unnamedRecordings(const QStringList &list);
+
+// The characters whose recordings lie aside now.
+QStringList asideCharacters();
 
 // The character's recording lies aside (deleted, or a take never saved).
 bool hasAside(const QString &character);

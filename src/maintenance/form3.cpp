@@ -89,6 +89,7 @@ public:
 Form3::Form3(const QStringList &savedList, QWidget *parent)
     : FixedWindow(caption, {3975, 2745, 4065, 3915}, parent)
     , m_savedList(savedList)
+    , m_asideAtOpen(SoundLibrary::asideCharacters())
 {
     setFont(Look::songFont(12)); // every control inherits it
     buildControls();
@@ -268,6 +269,7 @@ void Form3::deleteSelected()
         Messages::tell(this, caption, u"无法删除声音文件 %1，“%2”没有删除。"_s.arg(path, entry->text()));
         return; // the entry stays with the recording it still has
     }
+    m_deleted.append(entry->text());
     delete m_list->takeItem(m_list->row(entry));
 }
 
@@ -283,7 +285,10 @@ void Form3::saveAndReturn()
         Messages::tell(this, caption, error);
         return; // the old file stands and the entries stay here to be saved again
     }
-    if (const QString notice = SoundLibrary::settle(saved, SoundLibrary::Settle::AfterSave); !notice.isEmpty())
+    QStringList deletedHere = m_deleted;
+    deletedHere.removeIf([this](const QString &c) { return m_asideAtOpen.contains(c); });
+    if (const QString notice = SoundLibrary::settle(saved, SoundLibrary::Settle::AfterSave, deletedHere);
+        !notice.isEmpty())
         Messages::tell(this, caption, notice);
     m_savedList = saved;
     emit listSaved(saved);

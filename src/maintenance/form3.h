@@ -39,6 +39,9 @@ public:
     QMenu *listMenu() const { return m_listMenu; }
     QAction *addManyAction() const { return m_addMany; }
     QAction *progressAction() const { return m_progress; }
+    // The recordings in the library whose characters the working list does not name, to add
+    // their characters or delete them (UnnamedRecordingsDialog).
+    QAction *unnamedRecordingsAction() const { return m_unnamed; }
     // After those, the family's data taken along: a backup, a restore, flash cards to print.
     // The window only asks; the shell does them (backupRequested and the others).
     QAction *backupAction() const { return m_backup; }
@@ -93,7 +96,13 @@ private:
     QStringList entries() const;
     void addMany();
 
-    QStringList m_savedList; // as the list file holds it
+    // Recordings the list does not name (form3unnamed.cpp).
+    void showUnnamedRecordings();
+    void deleteUnnamed(const QString &character);
+
+    QStringList m_savedList;   // as the list file holds it
+    QStringList m_deleted;     // characters whose recordings this window put aside
+    QStringList m_asideAtOpen; // recordings that lay aside before: no save here deletes them
     QGroupBox *m_frame = nullptr;
     QLabel *m_label1 = nullptr;
     QListWidget *m_list = nullptr;
@@ -108,6 +117,7 @@ private:
     QAction *m_retake = nullptr;
     QAction *m_addMany = nullptr;
     QAction *m_progress = nullptr;
+    QAction *m_unnamed = nullptr;
     QAction *m_backup = nullptr;
     QAction *m_restore = nullptr;
     QAction *m_printCards = nullptr;

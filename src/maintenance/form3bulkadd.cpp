@@ -7,6 +7,7 @@
 #include "maintenance/form3.h"
 
 #include "data/readingchoices.h"
+#include "data/soundlibrary.h"
 #include "widgets/messages.h"
 #include "widgets/missingvoices.h"
 
@@ -23,6 +24,7 @@ void Form3::extendListMenu()
 {
     m_addMany = m_listMenu->addAction(u"一次加入多个字……"_s, this, &Form3::addMany);
     m_progress = m_listMenu->addAction(u"学习情况……"_s, this, &Form3::progressRequested);
+    m_unnamed = m_listMenu->addAction(tr("字表里没有的录音……"), this, &Form3::showUnnamedRecordings);
     m_listMenu->addSeparator();
     m_backup = m_listMenu->addAction(u"备份到一个文件……"_s, this, &Form3::backupRequested);
     m_restore = m_listMenu->addAction(u"从备份文件恢复……"_s, this, &Form3::restoreRequested);
@@ -32,6 +34,8 @@ void Form3::extendListMenu()
 void Form3::showRestored(const QStringList &savedList)
 {
     m_savedList = savedList;
+    m_deleted.clear();
+    m_asideAtOpen = SoundLibrary::asideCharacters();
     m_list->clear();
     m_text->clear();
     load(savedList);

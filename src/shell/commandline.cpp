@@ -5,15 +5,78 @@
 #include "data/datafolder.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
+#include "resources/version.h"
 #include "shell/singlecopy.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
+#include <array>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using CommandLine::Command;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CommandLine", text);
+}
+
+QString cardsPerPage(const QString &value)
+{
+    return value == u"6"_s || value == u"12"_s ? QString() : tr("--per-page 只能是 6 或 12：%1").arg(value);
+}
+
+// Adding an option is one row here (and its paragraph in desktop/tolvani.1).
+const std::array optionTable{
+        CommandLine::Option{
+                u"--child",
+                {},
+                Command::Window,
+                false,
+                QT_TRANSLATE_NOOP(
+                        "CommandLine",
+                        "孩子模式：卡片铺满整个屏幕，孩子离不开；家长按住右上角的圈三秒再答一道算术题才能出去")},
+        CommandLine::Option{u"--backup", u"FILE", Command::Backup, true,
+                            QT_TRANSLATE_NOOP("CommandLine", "把字表、录音、学习情况和设置备份到一个 tar.gz 文件")},
+        CommandLine::Option{u"--restore", u"FILE", Command::Restore, true,
+                            QT_TRANSLATE_NOOP("CommandLine", "用备份文件替换现在的数据（Tolvani 必须先关掉）")},
+        CommandLine::Option{
+                u"--print-cards", u"FILE", Command::PrintCards, true,
+                QT_TRANSLATE_NOOP("CommandLine",
+                                  "把生字卡片印到一个 A4 PDF 文件；后面可以给出要印的字，不给就印整个字表")},
+        CommandLine::Option{u"--per-page", u"N", Command::PrintCards, false,
+                            QT_TRANSLATE_NOOP("CommandLine", "和 --print-cards 一起用：每页 6 张（默认）或 12 张卡片"),
+                            cardsPerPage},
+        CommandLine::Option{u"--grid",
+                            {},
+                            Command::PrintCards,
+                            false,
+                            QT_TRANSLATE_NOOP("CommandLine", "和 --print-cards 一起用：卡片上画田字格")},
+        CommandLine::Option{u"--help", {}, Command::Help, true, QT_TRANSLATE_NOOP("CommandLine", "列出所有选项")},
+        CommandLine::Option{u"--version", {}, Command::Version, true, QT_TRANSLATE_NOOP("CommandLine", "显示版本")},
+        // The toolkit's own, for the windows: a desktop's session manager starts the program
+        // again with -session.
+        CommandLine::Option{u"-platform", u"NAME", Command::Window, false,
+                            QT_TRANSLATE_NOOP("CommandLine", "用这个 Qt 平台插件显示窗口（xcb、wayland……）")},
+        CommandLine::Option{u"-style", u"NAME", Command::Window, false,
+                            QT_TRANSLATE_NOOP("CommandLine", "用这个 Qt 风格画窗口")},
+        CommandLine::Option{
+                u"-reverse", {}, Command::Window, false, QT_TRANSLATE_NOOP("CommandLine", "窗口从右到左排列")},
+        CommandLine::Option{u"-session", u"ID", Command::Window, false,
+                            QT_TRANSLATE_NOOP("CommandLine", "桌面的会话管理器恢复会话时用")},
+};
+
+const CommandLine::Option *find(QStringView name)
+{
+    for (const CommandLine::Option &option : optionTable)
+        if (option.name == name)
+            return &option;
+    return nullptr;
+}
 
 int done(const QString &line)
 {
@@ -25,13 +88,6 @@ int failed(const QString &line)
 {
     std::fputs(qPrintable(u"tolvani: "_s + line + u'\n'), stderr);
     return 1;
-}
-
-// The word after the option, or empty.
-QString valueOf(const QStringList &arguments, const QString &option)
-{
-    const qsizetype at = arguments.indexOf(option);
-    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
 }
 
 QString absolute(const QString &path)
@@ -73,69 +129,170 @@ int restore(const QString &file)
                     .arg(result.manifest.date.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s)));
 }
 
-int printCards(const QStringList &arguments)
+int printCards(const CommandLine::Parsed &parsed)
 {
-    const qsizetype at = arguments.indexOf(u"--print-cards"_s);
     CardSheet::Options options;
-    QStringList characters;
-    QString file;
-    for (qsizetype i = at + 1; i < arguments.size(); ++i) {
-        const QString &word = arguments.at(i);
-        if (word == u"--grid"_s)
-            options.grid = true;
-        else if (word.startsWith(u"--per-page="_s))
-            options.perPage = word.mid(11).toInt();
-        else if (file.isEmpty())
-            file = word;
-        else
-            for (const QChar c : word)
-                if (!c.isSpace())
-                    characters << QString(c);
-    }
-    if (file.isEmpty())
-        return failed(u"请给出 PDF 文件名：tolvani --print-cards 卡片.pdf [字…]"_s);
+    options.perPage = parsed.settings.value(u"--per-page"_s, u"6"_s).toInt();
+    options.grid = parsed.settings.contains(u"--grid"_s);
+    QStringList characters = parsed.characters;
     if (characters.isEmpty()) {
         const ListFile::ReadResult read = ListFile::read(ListFile::path());
         if (!read.ok())
             return failed(read.error);
         characters = read.characters;
     }
-    if (const QString error = CardSheet::write(absolute(file), characters, options, CardSheet::programExtras());
-        !error.isEmpty())
+    const QString file = absolute(parsed.file);
+    if (const QString error = CardSheet::write(file, characters, options, CardSheet::programExtras()); !error.isEmpty())
         return failed(error);
     const int pages = int((characters.size() + options.perPage - 1) / options.perPage);
     return done(u"已把 %1 张卡片印到 %2（%3 页）。"_s.arg(characters.size())
-                        .arg(QDir::toNativeSeparators(absolute(file)))
+                        .arg(QDir::toNativeSeparators(file))
                         .arg(pages));
 }
 
+// A word that names an option, or tries to: "-" alone is a plain word (a file name some
+// programs read as standard input), and so is every word after "--".
+bool looksLikeOption(const QString &word)
+{
+    return word.size() > 1 && word.startsWith(u'-');
 }
 
-CommandLine::Command CommandLine::commandIn(int argc, char *argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        const QByteArrayView word(argv[i]);
-        if (word == "--backup")
-            return Command::Backup;
-        if (word == "--restore")
-            return Command::Restore;
-        if (word == "--print-cards")
-            return Command::PrintCards;
-    }
-    return Command::None;
 }
 
-int CommandLine::run(const QStringList &arguments)
+std::span<const CommandLine::Option> CommandLine::options()
 {
-    if (arguments.contains(u"--backup"_s)) {
-        const QString file = valueOf(arguments, u"--backup"_s);
-        return file.isEmpty() ? failed(u"请给出备份文件名：tolvani --backup 文件.tar.gz"_s) : backup(file);
+    return optionTable;
+}
+
+CommandLine::Parsed CommandLine::parse(const QStringList &arguments)
+{
+    Parsed parsed;
+    QStringList seen;
+    QStringList words;
+    bool onlyWords = false;
+    const auto refuse = [&parsed](const QString &why) {
+        if (parsed.error.isEmpty())
+            parsed.error = why;
+    };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &word = arguments.at(i);
+        if (onlyWords || !looksLikeOption(word)) {
+            words << word;
+            continue;
+        }
+        if (word == u"--"_s) {
+            onlyWords = true;
+            continue;
+        }
+        const qsizetype equals = word.startsWith(u"--"_s) ? word.indexOf(u'=') : -1;
+        const QString name = equals > 0 ? word.left(equals) : word;
+        const Option *option = find(name);
+        if (!option) {
+            refuse(tr("不认识的选项：%1").arg(word));
+            continue;
+        }
+        QString value;
+        if (option->argument.isEmpty()) {
+            if (equals > 0)
+                refuse(tr("选项 %1 不带参数：%2").arg(name, word));
+        } else if (equals > 0) {
+            value = word.mid(equals + 1);
+        } else if (i + 1 < arguments.size() && !looksLikeOption(arguments.at(i + 1))) {
+            value = arguments.at(++i);
+        }
+        if (!option->argument.isEmpty() && value.isEmpty()) {
+            refuse(tr("选项 %1 缺少参数 %2").arg(name, option->argument.toString()));
+            continue;
+        }
+        if (seen.contains(name))
+            refuse(tr("选项 %1 给了两次").arg(name));
+        seen << name;
+        if (option->starts) {
+            if (parsed.command != Command::Window && parsed.command != option->command)
+                refuse(tr("一次只能做一件事：%1").arg(name));
+            parsed.command = option->command;
+            if (option->command == Command::Help || option->command == Command::Version)
+                continue;
+            parsed.file = value;
+        } else if (const QString wrong = option->check ? option->check(value) : QString(); !wrong.isEmpty()) {
+            refuse(wrong);
+        } else {
+            parsed.settings.insert(name, value);
+        }
     }
-    if (arguments.contains(u"--restore"_s)) {
-        const QString file = valueOf(arguments, u"--restore"_s);
-        return file.isEmpty() ? failed(u"请给出备份文件名：tolvani --restore 文件.tar.gz"_s) : restore(file);
+    // --help and --version answer whatever else was given.
+    if (seen.contains(u"--help"_s) || seen.contains(u"--version"_s)) {
+        parsed.command = seen.contains(u"--help"_s) ? Command::Help : Command::Version;
+        parsed.error.clear();
+        return parsed;
     }
-    if (arguments.contains(u"--print-cards"_s))
-        return printCards(arguments);
-    return failed(u"不认识的命令。"_s);
+    // Each option belongs to one command: --grid without --print-cards is a mistake, not a wish.
+    for (const QString &name : seen) {
+        const Option *option = find(name);
+        if (option->command != parsed.command)
+            refuse(option->command == Command::Window ? tr("选项 %1 只在打开窗口时有用").arg(name)
+                                                      : tr("选项 %1 要和 %2 一起用").arg(name, u"--print-cards"_s));
+    }
+    if (parsed.command == Command::PrintCards) {
+        for (const QString &word : words)
+            for (const QChar c : word)
+                if (!c.isSpace())
+                    parsed.characters << QString(c);
+    } else if (!words.isEmpty()) {
+        refuse(tr("多余的参数：%1").arg(words.join(u' ')));
+    }
+    return parsed;
+}
+
+QString CommandLine::helpText()
+{
+    QStringList lines{tr("用法：tolvani [选项]"), tr("帮助小宝宝和父母一起学汉字。不带选项时打开 Tolvani 的窗口。"),
+                      QString(), tr("选项：")};
+    for (const Option &option : optionTable) {
+        QString name = option.name.toString();
+        if (!option.argument.isEmpty())
+            name += u' ' + option.argument.toString();
+        lines << u"  %1  %2"_s.arg(name, -20).arg(tr(option.help));
+    }
+    return lines.join(u'\n') + u'\n';
+}
+
+QString CommandLine::versionText()
+{
+    return u"%1 %2.%3.%4\n"_s.arg(QStringView(Version::Title))
+            .arg(Version::Major)
+            .arg(Version::Minor)
+            .arg(Version::Revision);
+}
+
+QStringList CommandLine::argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+int CommandLine::answer(const Parsed &parsed)
+{
+    if (!parsed.error.isEmpty()) {
+        // One line, as every command's answer: scripts read it.
+        std::fputs(qPrintable(u"tolvani: "_s + parsed.error + tr("（tolvani --help 列出所有选项）") + u'\n'), stderr);
+        return 2;
+    }
+    switch (parsed.command) {
+    case Command::Help: std::fputs(qPrintable(helpText()), stdout); return 0;
+    case Command::Version: std::fputs(qPrintable(versionText()), stdout); return 0;
+    default: return -1;
+    }
+}
+
+int CommandLine::run(const Parsed &parsed)
+{
+    switch (parsed.command) {
+    case Command::Backup: return backup(parsed.file);
+    case Command::Restore: return restore(parsed.file);
+    case Command::PrintCards: return printCards(parsed);
+    default: return failed(tr("不认识的命令。"));
+    }
 }

@@ -43,7 +43,7 @@ void scaleForChildMode(int argc, char *argv[])
 
 // The commands that need no window run before any window system is asked for: a backup or
 // a restore works over ssh or from a script with no display at all.
-int runCommand(CommandLine::Command command, int argc, char *argv[])
+int runCommand(const CommandLine::Parsed &parsed, int argc, char *argv[])
 {
     // A command prints its one line and nothing else: Qt's notes about the environment (no
     // runtime folder, no display) are not for the parent.
@@ -51,24 +51,29 @@ int runCommand(CommandLine::Command command, int argc, char *argv[])
         if (type == QtCriticalMsg || type == QtFatalMsg)
             std::fputs(qPrintable(message + u'\n'), stderr);
     });
-    if (command == CommandLine::Command::PrintCards) {
+    if (parsed.command == CommandLine::Command::PrintCards) {
         // Fonts need a GUI application; it shows nothing, so the display is never needed.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         QGuiApplication::setApplicationName(u"Tolvani"_s);
-        return CommandLine::run(QGuiApplication::arguments());
+        return CommandLine::run(parsed);
     }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"Tolvani"_s);
-    return CommandLine::run(QCoreApplication::arguments());
+    return CommandLine::run(parsed);
 }
 
 }
 
 int main(int argc, char *argv[])
 {
-    if (const auto command = CommandLine::commandIn(argc, argv); command != CommandLine::Command::None)
-        return runCommand(command, argc, argv);
+    // The command line is read before anything else: --help, --version and a refusal need no
+    // display, and a word that is no option is never taken for something else.
+    const CommandLine::Parsed parsed = CommandLine::parse(CommandLine::argumentsOf(argc, argv));
+    if (const int status = CommandLine::answer(parsed); status >= 0)
+        return status;
+    if (parsed.command != CommandLine::Command::Window)
+        return runCommand(parsed, argc, argv);
     scaleForChildMode(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Tolvani"_s);

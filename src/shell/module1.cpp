@@ -110,8 +110,8 @@ void Main(const QStringList &arguments)
     const ListFile::ReadResult read = ListFile::read(ListFile::path());
     QStringList list = read.characters;
 
-    // Recordings a killed copy kept aside go back if the saved list still names them; takes it
-    // left that no saved list names are kept aside.
+    // Recordings a killed copy kept aside go back to their places; what a take left half-written
+    // is set aside. A recording the list does not name stays where it is.
     if (read.ok() && DataFolder::readOnlyReason().isEmpty()) {
         if (const QString notice = SoundLibrary::settle(list, SoundLibrary::Settle::WithoutSave); !notice.isEmpty())
             tell(notice);

@@ -144,33 +144,44 @@ private slots:
     }
 
     // The one rule for a save, a close and a start. Files are named by where they lie: "in place"
-    // (sound/), "aside" (sound/.deleted/); the list is the saved one.
+    // (sound/), "aside" (sound/.deleted/); the list is the saved one, "deleted" what the window
+    // that saves deleted itself. A new take a kill left behind (.中.wav.new) lies in place before.
     void settleMakesLibraryAgreeWithList_data()
     {
         QTest::addColumn<QStringList>("inPlace");
         QTest::addColumn<QStringList>("aside");
         QTest::addColumn<bool>("afterSave");
+        QTest::addColumn<QStringList>("deleted");
         QTest::addColumn<QStringList>("inPlaceAfter");
         QTest::addColumn<QStringList>("asideAfter");
         const QStringList none;
-        // A take abandoned with the close box, or left by a kill: never deleted, kept aside.
-        QTest::newRow("orphan at start or close")
-                << QStringList{u"中"_s, u"马"_s} << none << false << QStringList{u"中"_s} << QStringList{u"马"_s};
-        QTest::newRow("orphan at save") << QStringList{u"中"_s, u"马"_s} << none << true << QStringList{u"中"_s}
-                                        << none;
-        QTest::newRow("deleted, then saved")
-                << QStringList{u"中"_s} << QStringList{u"马"_s} << true << QStringList{u"中"_s} << none;
-        QTest::newRow("deleted, then closed") << QStringList{u"中"_s} << QStringList{u"马"_s} << false
-                                              << QStringList{u"中"_s} << QStringList{u"马"_s};
-        QTest::newRow("aside, its character saved")
-                << QStringList{} << QStringList{u"中"_s} << true << QStringList{u"中"_s} << none;
+        const QString leftover = u".中.wav.new"_s;
+        // A recording no entry names is the parent's: copied in, or a list edited by hand.
+        QTest::newRow("unnamed at start or close") << QStringList{u"中"_s, u"马"_s} << none << false << none
+                                                   << QStringList{u"中"_s, u"马"_s} << QStringList{leftover};
+        QTest::newRow("unnamed at save") << QStringList{u"中"_s, u"马"_s} << none << true << none
+                                         << QStringList{u"中"_s, u"马"_s} << QStringList{leftover};
+        QTest::newRow("deleted here, then saved")
+                << QStringList{u"中"_s} << QStringList{u"马"_s} << true << QStringList{u"马"_s} << QStringList{u"中"_s}
+                << QStringList{leftover};
+        QTest::newRow("deleted here, then closed")
+                << QStringList{u"中"_s} << QStringList{u"马"_s} << false << QStringList{u"马"_s}
+                << QStringList{u"中"_s, u"马"_s} << QStringList{leftover};
+        // Set aside before this window opened (a start of an older version): no save deletes it.
+        QTest::newRow("aside before, saved") << QStringList{u"中"_s} << QStringList{u"马"_s} << true << none
+                                             << QStringList{u"中"_s, u"马"_s} << QStringList{leftover};
+        QTest::newRow("aside before, its place taken")
+                << QStringList{u"中"_s, u"马"_s} << QStringList{u"马"_s} << true << none
+                << QStringList{u"中"_s, u"马"_s} << QStringList{leftover, u"马"_s};
+        QTest::newRow("aside, its character saved") << QStringList{} << QStringList{u"中"_s} << true << none
+                                                    << QStringList{u"中"_s} << QStringList{leftover};
         // Deleted, added again with a new take: a save keeps the new one, a close the original.
         QTest::newRow("new take saved") << QStringList{u"中"_s} << QStringList{u"中"_s} << true << QStringList{u"中"_s}
-                                        << none;
+                                        << QStringList{u"中"_s} << QStringList{leftover};
         QTest::newRow("new take closed") << QStringList{u"中"_s} << QStringList{u"中"_s} << false
-                                         << QStringList{u"中"_s} << none;
-        QTest::newRow("a parent's own file stays")
-                << QStringList{u"中"_s, u"bird song"_s} << none << true << QStringList{u"bird song"_s, u"中"_s} << none;
+                                         << QStringList{u"中"_s} << QStringList{u"中"_s} << QStringList{leftover};
+        QTest::newRow("a parent's own file stays") << QStringList{u"中"_s, u"bird song"_s} << none << true << none
+                                                   << QStringList{u"bird song"_s, u"中"_s} << QStringList{leftover};
     }
 
     void settleMakesLibraryAgreeWithList()
@@ -178,6 +189,7 @@ private slots:
         QFETCH(QStringList, inPlace);
         QFETCH(QStringList, aside);
         QFETCH(bool, afterSave);
+        QFETCH(QStringList, deleted);
         QFETCH(QStringList, inPlaceAfter);
         QFETCH(QStringList, asideAfter);
         for (const QString &name : inPlace)
@@ -190,13 +202,14 @@ private slots:
         }
         QVERIFY(!touch(u"sound/.中.wav.new"_s).isEmpty()); // a new take a kill left behind
 
-        SoundLibrary::settle({u"中"_s},
-                             afterSave ? SoundLibrary::Settle::AfterSave : SoundLibrary::Settle::WithoutSave);
+        SoundLibrary::settle({u"中"_s}, afterSave ? SoundLibrary::Settle::AfterSave : SoundLibrary::Settle::WithoutSave,
+                             deleted);
 
         const auto names = [](const QString &folder) {
             QStringList result = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
             for (QString &name : result)
-                name.chop(4);
+                if (name.endsWith(u".wav"_s))
+                    name.chop(4);
             return result;
         };
         QCOMPARE(names(m_dir.path() + u"/sound"_s), inPlaceAfter);
@@ -206,6 +219,17 @@ private slots:
             QVERIFY(back.open(QIODevice::ReadOnly));
             QCOMPARE(back.readAll(), QByteArray("RIFF original"));
         }
+    }
+
+    // The characters whose recordings no entry names, and nothing else.
+    void unnamedRecordingsAreTheCharactersOnly()
+    {
+        for (const QString &name : {u"中"_s, u"马"_s, u"山"_s, u"bird song"_s, u".鸟"_s})
+            QVERIFY(!touch(u"sound/"_s + name + u".wav"_s).isEmpty());
+        QVERIFY(!touch(u"sound/水.wav.tolvani-save-a1b2c3"_s).isEmpty());
+        QVERIFY(!touch(u"sound/shengmu/b1.wav"_s).isEmpty());
+        QCOMPARE(SoundLibrary::unnamedRecordings({u"中"_s}), (QStringList{u"山"_s, u"马"_s}));
+        QCOMPARE(SoundLibrary::unnamedRecordings({u"中"_s, u"马"_s, u"山"_s}), QStringList());
     }
 
     // A new recording takes the place of the old one by a rename; without a new one, nothing changes.

@@ -614,18 +614,11 @@ private slots:
         }
     }
 
-    // A take abandoned with the close box is not left in place, where it would block adding its
-    // character for ever: it is kept aside, and adding the character offers it back.
-    void abandonedTakeIsOfferedBack_data()
+    // A take abandoned with the close box stays where it is, as the plain program left it: a
+    // recording no entry names, which the window lists for the parent to add or delete, never
+    // swept away by a start or a save.
+    void abandonedTakeStaysInPlace()
     {
-        QTest::addColumn<QString>("answer");
-        QTest::newRow("kept") << u"用以前的录音"_s;
-        QTest::newRow("recorded again") << u"重新录音"_s;
-    }
-
-    void abandonedTakeIsOfferedBack()
-    {
-        QFETCH(QString, answer);
         openWindow(u"马"_s);
         const QString path = m_folder->soundPath(u"马"_s);
         m_form->Command1(Form3::Add)->click();
@@ -634,31 +627,14 @@ private slots:
         const QByteArray take = fileBytes(path);
         QVERIFY(!take.isEmpty());
         m_form->close();
-        QVERIFY2(!QFileInfo::exists(path), "the abandoned take stays in place");
+        SoundLibrary::settle(m_folder->list(), SoundLibrary::Settle::WithoutSave); // what a start does
+        QCOMPARE(fileBytes(path), take);
 
         openForm();
         m_form->show();
-        type(m_form->Text1(), u"马"_s);
-        QStringList asked;
-        ModalWatcher<QMessageBox> answering([&](QMessageBox *box) {
-            asked << box->text();
-            for (QAbstractButton *button : box->buttons()) {
-                if (button->text() == answer)
-                    button->click();
-            }
-        });
-        m_log.clear();
-        m_form->Command1(Form3::Add)->click();
-        QCOMPARE(asked.size(), 1);
-        QVERIFY2(asked.first().contains(u"马"_s), qPrintable(asked.first()));
-        if (answer == u"用以前的录音") {
-            QCOMPARE(entries(*m_form), (QStringList{u"中"_s, u"马"_s}));
-            QCOMPARE(fileBytes(path), take);
-            QVERIFY2(!m_log.contains(u"Command=open"_s), "the device was opened for a recording taken back");
-        } else {
-            QCOMPARE(entries(*m_form), QStringList{u"中"_s});
-            QVERIFY2(m_log.contains(u"Command=open"_s), "no new take was prepared");
-        }
+        QCOMPARE(SoundLibrary::unnamedRecordings(entries(*m_form)), QStringList{u"马"_s});
+        m_form->Command1(Form3::SaveAndReturn)->click();
+        QCOMPARE(fileBytes(path), take);
     }
 
     // Delete an entry, add it again with a new take, close without saving: the saved list is

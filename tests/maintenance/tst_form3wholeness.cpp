@@ -1,10 +1,11 @@
 // The list and the sound library agree after any sequence of what a parent does on the
 // maintenance window: seeded random runs of add (with a take), re-record, delete, bulk add, save,
 // the close box, and a kill (the window dropped without closing, then a start's settling). After
-// each step the working list has exactly the recordings in place, and whenever the window is gone
-// the saved list has exactly them: every character its recording, every recording its character
-// (those kept aside excepted). The real SDL2 engine on SDL's disk driver plays the microphone;
-// the real espeak-ng voice records a bulk add.
+// each step every entry of the working list has its recording in place, and whenever the window
+// is gone so has every character of the saved list. A recording no entry names (a take abandoned
+// with the close box or by a kill) is left where it is: the parent's to add or delete. The real
+// SDL2 engine on SDL's disk driver plays the microphone; the real espeak-ng voice records a bulk
+// add.
 #include "maintenance/bulkadddialog.h"
 #include "maintenance/bulkaddsummary.h"
 #include "maintenance/form3.h"
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -47,6 +49,13 @@ QStringList recordingsOf(const QStringList &characters)
     for (const QString &character : characters)
         names << character + u".wav"_s;
     return sorted(names);
+}
+
+// Every character has its recording in place.
+bool allRecorded(const QStringList &characters, const QStringList &recordings)
+{
+    const QStringList needed = recordingsOf(characters);
+    return std::all_of(needed.begin(), needed.end(), [&](const QString &r) { return recordings.contains(r); });
 }
 
 }
@@ -97,8 +106,11 @@ class TestForm3Wholeness : public QObject
         m_steps << u"add "_s + character;
         QLineEdit *text = m_form->Text1();
         text->setText(character);
+        // A recording already there, named or not, is refused with a message: nothing to record.
+        const bool refused = SoundLibrary::exists(SoundLibrary::characterPath(character));
         m_form->Command1(Form3::Add)->click();
-        recordAndStop(inputFrames);
+        if (!refused)
+            recordAndStop(inputFrames);
     }
 
     void retake(qint64 inputFrames)
@@ -148,7 +160,7 @@ class TestForm3Wholeness : public QObject
     // The window is gone: the saved list and the library agree.
     void verifySaved()
     {
-        QVERIFY2(m_folder->soundFiles() == recordingsOf(m_folder->list()),
+        QVERIFY2(allRecorded(m_folder->list(), m_folder->soundFiles()),
                  qPrintable(u"saved list %1, recordings %2 after: %3"_s.arg(
                          m_folder->list().join(u' '), m_folder->soundFiles().join(u' '), history())));
     }
@@ -198,7 +210,7 @@ private slots:
                 bulkAdd();
             if (QTest::currentTestFailed())
                 return;
-            QVERIFY2(m_folder->soundFiles() == recordingsOf(entries()),
+            QVERIFY2(allRecorded(entries(), m_folder->soundFiles()),
                      qPrintable(u"working list %1, recordings %2 after: %3"_s.arg(
                              entries().join(u' '), m_folder->soundFiles().join(u' '), history())));
             if (what < 70)

@@ -568,9 +568,10 @@ void TestModule1::startPutsBackWhatNoSaveDropped()
     }
     QCOMPARE(runMainThrough(), (QStringList{u"splash"_s, u"board"_s}));
     QVERIFY2(SoundLibrary::exists(SoundLibrary::characterPath(u"中"_s)), "a recording the list names was not put back");
-    QVERIFY2(!QFileInfo::exists(SoundLibrary::characterPath(u"学"_s)), "a recording no list names came back");
-    // Kept aside, not deleted: adding 学 again offers it back; only a save lets it go.
-    QCOMPARE(QDir(aside).entryList(QDir::Files), QStringList{u"学.wav"_s});
+    // One no list names comes back too (an older version set such recordings aside at every
+    // start): it is the parent's, shown in the maintenance window to add or delete.
+    QVERIFY2(SoundLibrary::exists(SoundLibrary::characterPath(u"学"_s)), "a recording no list names stays aside");
+    QVERIFY2(!QFileInfo::exists(aside), "recordings are still kept aside");
 }
 
 QTEST_MAIN(TestModule1)
