@@ -13,6 +13,10 @@ namespace {
 // young may still be filling.
 constexpr int FillingMs = 2000;
 
+// A copy fills its lock within a few microseconds of making it. An empty or garbled lock older
+// than this is no copy's that is starting: it names nobody, and it is taken over at once.
+constexpr qint64 SettledMs = 500;
+
 }
 
 SingleCopy::SingleCopy()
@@ -49,7 +53,10 @@ void SingleCopy::claim()
     if (!m_lock.getLockInfo(&pid, &host, &application)) {
         // Empty or garbled: unless a copy is filling it right now, it names nobody. Removing it
         // fails while a running copy of this computer holds it (QLockFile's native lock).
-        if (m_lock.tryLock(FillingMs) || (m_lock.removeStaleLockFile() && m_lock.tryLock())) {
+        const QDateTime made = QFileInfo(lockPath()).lastModified();
+        const qint64 age = made.msecsTo(QDateTime::currentDateTime());
+        const bool mayBeFilling = !made.isValid() || age < SettledMs;
+        if ((mayBeFilling && m_lock.tryLock(FillingMs)) || (m_lock.removeStaleLockFile() && m_lock.tryLock())) {
             m_state = State::Held;
             return;
         }
