@@ -17,6 +17,10 @@ constexpr int FillingMs = 2000;
 // than this is no copy's that is starting: it names nobody, and it is taken over at once.
 constexpr qint64 SettledMs = 500;
 
+// A lock names a process, a program and a computer: a few dozen bytes. QLockFile reads a lock's
+// lines whole, so a larger file is never handed to it: it is no lock of ours.
+constexpr qint64 MaxLockBytes = 4096;
+
 }
 
 SingleCopy::SingleCopy()
@@ -34,6 +38,11 @@ void SingleCopy::claim()
     if (file.exists() && !file.isFile()) {
         m_state = State::NoLock;
         m_whyNoLock = u"锁文件 %1 不是普通文件。"_s.arg(QDir::toNativeSeparators(lockPath()));
+        return;
+    }
+    if (file.size() > MaxLockBytes) {
+        // Removing it fails while a running copy holds it (QLockFile's native lock).
+        m_state = m_lock.removeStaleLockFile() && m_lock.tryLock() ? State::Held : State::OtherCopyRuns;
         return;
     }
     if (m_lock.tryLock()) {

@@ -370,16 +370,22 @@ void TestModule1::oneCopyPerFolder()
 void TestModule1::deadLockIsTakenOverAtOnce_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("garbled") << QByteArray("\x01\xff garbage");
+    QTest::addColumn<qint64>("size"); // with a hole after the content; 0: the content alone
+    QTest::newRow("empty") << QByteArray() << qint64(0);
+    QTest::newRow("garbled") << QByteArray("\x01\xff garbage") << qint64(0);
+    // No lock of ours, and never read: its first line alone would be a gigabyte.
+    QTest::newRow("a gigabyte of nothing") << QByteArray() << qint64(1) * 1024 * 1024 * 1024;
 }
 
 void TestModule1::deadLockIsTakenOverAtOnce()
 {
     QFETCH(QByteArray, content);
+    QFETCH(qint64, size);
     QFile lock(SingleCopy::lockPath());
     QVERIFY(lock.open(QIODevice::WriteOnly));
     QCOMPARE(lock.write(content), content.size());
+    if (size > 0)
+        QVERIFY(lock.resize(size));
     lock.close();
     QVERIFY(lock.open(QIODevice::ReadWrite));
     QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
