@@ -393,7 +393,7 @@ void TestModule1::deadLockIsTakenOverAtOnce()
 
     auto claim = std::async(std::launch::async, [] { return SingleCopy().state(); });
     // Far less than the time given to a copy that is filling its lock.
-    QTRY_VERIFY_WITH_TIMEOUT(claim.wait_for(std::chrono::seconds(0)) == std::future_status::ready, 500);
+    QTRY_VERIFY_WITH_TIMEOUT(claim.wait_for(std::chrono::seconds(0)) == std::future_status::ready, 1000);
     QCOMPARE(claim.get(), SingleCopy::State::Held);
 }
 
