@@ -1,11 +1,16 @@
-// Reads one file the way the program does, as a list file or as a recording, and tells how
-// long it took and what came of it: build/bench/bench_hostile list|sound <path>
+// Reads one file the way the program does, as a list file, a recording, the settings file (as
+// every start reads it) or the stroke file (as the game's first look-up does), and tells how long
+// it took and what came of it: build/bench/bench_hostile list|sound|settings|strokes <path>
 // bench/hostile-files.sh runs it on the hostile cases under /usr/bin/time.
+#include "child/childsettings.h"
 #include "data/listfile.h"
+#include "data/programdirectory.h"
+#include "data/strokedata.h"
 #include "data/wavefile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -14,16 +19,29 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3 || (args[1] != u"list" && args[1] != u"sound")) {
-        std::fprintf(stderr, "usage: bench_hostile list|sound <path>\n");
+    const QStringList kinds = {u"list"_s, u"sound"_s, u"settings"_s, u"strokes"_s};
+    if (args.size() != 3 || !kinds.contains(args[1])) {
+        std::fprintf(stderr, "usage: bench_hostile list|sound|settings|strokes <path>\n");
         return 2;
     }
+    // The settings are read from the program directory, under their own name: a folder holding
+    // the file given as Tolvani.ini.
+    if (args[1] == u"settings")
+        ProgramDirectory::setForTesting(QFileInfo(args[2]).absolutePath());
     QElapsedTimer clock;
     clock.start();
     QString outcome;
     if (args[1] == u"list") {
         const ListFile::ReadResult result = ListFile::read(args[2]);
         outcome = result.ok() ? u"%1 characters"_s.arg(result.characters.size()) : result.error;
+    } else if (args[1] == u"settings") {
+        // What main() and Main() ask between them at every start.
+        const bool child = ChildSettings::childMode() || ChildSettings::childMode();
+        outcome = child ? u"child mode"_s : u"no child mode"_s;
+    } else if (args[1] == u"strokes") {
+        StrokeData data(args[2]);
+        const auto yi = data.character(u'一');
+        outcome = yi ? u"一 has %1 strokes"_s.arg(yi->strokeCount()) : u"no strokes"_s;
     } else {
         const Sound sound = WaveFile::read(args[2]);
         outcome = sound.isEmpty() ? u"refused (silent)"_s : u"%1 frames"_s.arg(sound.frames());

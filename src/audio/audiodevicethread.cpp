@@ -1,8 +1,15 @@
 #include "audio/audiodevicethread.h"
 
+#include <cstdlib>
+
 AudioDeviceThread &AudioDeviceThread::instance()
 {
-    static AudioDeviceThread thread;
+    // Finished where a static made here would be destroyed: after what was made later.
+    static AudioDeviceThread &thread = []() -> AudioDeviceThread & {
+        auto *made = new AudioDeviceThread;
+        std::atexit([] { instance().finish(); });
+        return *made;
+    }();
     return thread;
 }
 
@@ -10,14 +17,17 @@ AudioDeviceThread::AudioDeviceThread()
     : m_thread([this] { run(); })
 {}
 
-AudioDeviceThread::~AudioDeviceThread()
+void AudioDeviceThread::finish()
 {
-    {
-        std::lock_guard lock(m_lock);
-        m_quit = true;
-    }
+    std::unique_lock lock(m_lock);
+    m_quit = true;
     m_wake.notify_one();
-    m_thread.join();
+    if (m_done.wait_for(lock, ExitWait, [this] { return m_finished; })) {
+        lock.unlock();
+        m_thread.join();
+    } else {
+        m_thread.detach(); // stuck in a call that does not come back: the process ends without it
+    }
 }
 
 void AudioDeviceThread::post(Job job)
@@ -44,8 +54,11 @@ void AudioDeviceThread::run()
     for (;;) {
         const auto due = [this] { return !m_later.empty() && (m_quit || m_later.begin()->first <= Clock::now()); };
         if (m_jobs.empty() && !due()) {
-            if (m_quit)
+            if (m_quit) {
+                m_finished = true;
+                m_done.notify_all();
                 return;
+            }
             if (m_later.empty())
                 m_wake.wait(lock);
             else

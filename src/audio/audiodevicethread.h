@@ -13,12 +13,16 @@
 // sound device. SDL2's table of open devices is not safe to change from two threads at once,
 // and a close waits for the device's own audio thread (a period or two), which the window's
 // thread must never do. Jobs run one at a time in the order they were posted; a job posted for
-// a later moment runs when it has come, or when the program ends, whichever is first.
+// a later moment runs when it has come, or when the program ends, whichever is first. The
+// program's end waits for them at most ExitWait: a sound server that no longer answers holds a
+// close for good, and the program must end all the same (the thread is then left to the end of
+// the process).
 class AudioDeviceThread
 {
 public:
     using Clock = std::chrono::steady_clock;
     using Job = std::function<void()>;
+    static constexpr std::chrono::milliseconds ExitWait{500};
 
     static AudioDeviceThread &instance();
 
@@ -43,8 +47,10 @@ public:
 
 private:
     AudioDeviceThread();
-    ~AudioDeviceThread();
+    ~AudioDeviceThread() = delete; // never destroyed: a thread left running may still use it
     void run();
+    // At the program's end: runs the jobs left, and waits for them at most ExitWait.
+    void finish();
 
     std::mutex m_lock;
     std::condition_variable m_wake;
@@ -52,5 +58,7 @@ private:
     std::multimap<Clock::time_point, Job> m_later;
     bool m_quit = false;
     bool m_ending = false; // the thread's own
+    bool m_finished = false;
+    std::condition_variable m_done;
     std::thread m_thread;
 };

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // What a child did, one line each, appended as it happens. Two kinds of line:
 //   <yyyy-MM-ddTHH:mm:ss> <code> <r|m> <milliseconds> <box>
 // a counted answer of 找一找: the moment of the answer, the character's code as in the list file,
@@ -26,7 +28,7 @@ namespace HistoryFile {
 
 struct Answer
 {
-    QDateTime at;
+    QDateTime at; // as read: local time, or the day's offset from UTC where the clock did not change that day
     QString character;
     bool right = false;
     int milliseconds = 0;
@@ -74,5 +76,16 @@ struct ReadResult
     QString error;
 };
 ReadResult read(const QString &path);
+
+// The same file read line by line, each answer and written character handed over as it comes and
+// none kept: years of history cost no more memory than a line. What read() refuses is refused
+// here with the same reason in `error`; on an error the lines handed over before it are void.
+struct ScanResult
+{
+    int skipped = 0;
+    QString error;
+};
+ScanResult scan(const QString &path, const std::function<void(const Answer &)> &answer,
+                const std::function<void(const Tracing &)> &tracing);
 
 }

@@ -8,6 +8,20 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The packed file of every character hanzi-writer-data has is under 30 MB; a larger one is not
+// ours, and mapping and indexing it would hold the window for seconds.
+constexpr qint64 MaxStrokeBytes = 64 * 1024 * 1024;
+
+// Only a regular file of a sensible size is opened: a pipe would never end, a device never stop.
+bool acceptable(const QFileInfo &info)
+{
+    return info.isFile() && info.size() > 0 && info.size() <= MaxStrokeBytes;
+}
+
+}
+
 StrokeData::StrokeData(const QString &file)
     : path(file)
 {}
@@ -39,7 +53,7 @@ void StrokeData::setFile(const QString &file)
 
 bool StrokeData::available() const
 {
-    return tried ? mapped != nullptr : QFileInfo(path).isFile();
+    return tried ? mapped != nullptr : acceptable(QFileInfo(path));
 }
 
 bool StrokeData::open()
@@ -47,8 +61,10 @@ bool StrokeData::open()
     if (tried)
         return mapped != nullptr;
     tried = true;
+    if (!acceptable(QFileInfo(path)))
+        return false;
     source = std::make_unique<QFile>(path);
-    if (!source->open(QIODevice::ReadOnly) || source->size() == 0)
+    if (!source->open(QIODevice::ReadOnly) || source->size() == 0 || source->size() > MaxStrokeBytes)
         return false;
     size = source->size();
     mapped = source->map(0, size);

@@ -1,28 +1,85 @@
 #include "game/learninghistory.h"
 
-#include <QSet>
-
 #include <algorithm>
 
-QList<LearningHistory::Week> LearningHistory::weeks(const QList<HistoryFile::Answer> &answers,
-                                                    const QList<HistoryFile::Tracing> &tracings, QDate today, int count)
-{
-    const QDate thisMonday = today.addDays(1 - today.dayOfWeek());
-    QList<Week> result;
-    for (int i = count - 1; i >= 0; --i)
-        result.append({thisMonday.addDays(-7 * i)});
-    // The week of the day among the result's, -1 outside them.
-    const auto weekOf = [&](QDate date) {
-        const qint64 weeksBack = date.addDays(1 - date.dayOfWeek()).daysTo(thisMonday) / 7;
-        return weeksBack < 0 || weeksBack >= count ? -1 : count - 1 - int(weeksBack);
-    };
-    QList<QSet<QDate>> days(count);
-    QList<QSet<QString>> asked(count), known(count), traced(count);
+namespace {
 
-    QList<HistoryFile::Answer> ordered = answers;
+// A history's character is one code unit (an empty one reads as none).
+QChar keyOf(const QString &character)
+{
+    return character.isEmpty() ? QChar() : character.front();
+}
+
+QString characterOf(QChar key)
+{
+    return key.isNull() ? QString() : QString(key);
+}
+
+}
+
+LearningHistory::Summary::Summary(QDate today, int weekCount)
+    : m_thisMonday(today.addDays(1 - today.dayOfWeek()))
+    , m_count(weekCount)
+    , m_traced(weekCount)
+{}
+
+int LearningHistory::Summary::weekOf(QDate date) const
+{
+    const qint64 weeksBack = date.addDays(1 - date.dayOfWeek()).daysTo(m_thisMonday) / 7;
+    return weeksBack < 0 || weeksBack >= m_count ? -1 : m_count - 1 - int(weeksBack);
+}
+
+void LearningHistory::Summary::add(const HistoryFile::Answer &answer)
+{
+    Character &c = m_characters[keyOf(answer.character)];
+    const QDate day = answer.at.date();
+    c.practised = std::max(c.practised, day);
+    if (answer.right)
+        c.right = std::max(c.right, day);
+    if (day >= m_thisMonday.addDays(-7 * (m_count - 1))) {
+        m_recent.append(answer);
+        return;
+    }
+    // In time order the latest answer before the weeks gives the box they start from; of two at
+    // the same moment, the later line.
+    if (!c.lastBefore.isValid() || answer.at >= c.lastBefore) {
+        c.lastBefore = answer.at;
+        c.boxBefore = answer.box;
+    }
+}
+
+void LearningHistory::Summary::add(const HistoryFile::Tracing &tracing)
+{
+    Character &c = m_characters[keyOf(tracing.character)];
+    c.traced = std::max(c.traced, tracing.at.date());
+    if (const int w = weekOf(tracing.at.date()); w >= 0)
+        m_traced[w].insert(tracing.character);
+}
+
+QMap<QString, QDate> LearningHistory::Summary::days(QDate Character::*day) const
+{
+    QMap<QString, QDate> result;
+    for (auto it = m_characters.cbegin(); it != m_characters.cend(); ++it)
+        if ((*it).*day != QDate())
+            result.insert(characterOf(it.key()), (*it).*day);
+    return result;
+}
+
+QList<LearningHistory::Week> LearningHistory::Summary::weeks() const
+{
+    QList<Week> result;
+    for (int i = m_count - 1; i >= 0; --i)
+        result.append({m_thisMonday.addDays(-7 * i)});
+    QList<QSet<QDate>> days(m_count);
+    QList<QSet<QString>> asked(m_count), known(m_count);
+
+    QList<HistoryFile::Answer> ordered = m_recent;
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const HistoryFile::Answer &a, const HistoryFile::Answer &b) { return a.at < b.at; });
-    QMap<QString, int> box; // each character's box before the answer
+    QHash<QString, int> box; // each character's box before the answer
+    for (auto it = m_characters.cbegin(); it != m_characters.cend(); ++it)
+        if (it->lastBefore.isValid())
+            box.insert(characterOf(it.key()), it->boxBefore);
     for (const HistoryFile::Answer &a : ordered) {
         const int before = box.value(a.character, 1);
         box[a.character] = a.box;
@@ -34,28 +91,35 @@ QList<LearningHistory::Week> LearningHistory::weeks(const QList<HistoryFile::Ans
         if (before < KnownBox && a.box >= KnownBox)
             known[w].insert(a.character);
     }
-    for (const HistoryFile::Tracing &t : tracings)
-        if (const int w = weekOf(t.at.date()); w >= 0)
-            traced[w].insert(t.character);
-    for (int w = 0; w < count; ++w)
+    for (int w = 0; w < m_count; ++w)
         result[w] = {result[w].monday, int(days[w].size()), int(asked[w].size()), int(known[w].size()),
-                     int(traced[w].size())};
+                     int(m_traced[w].size())};
     return result;
+}
+
+QList<LearningHistory::Week> LearningHistory::weeks(const QList<HistoryFile::Answer> &answers,
+                                                    const QList<HistoryFile::Tracing> &tracings, QDate today, int count)
+{
+    Summary summary(today, count);
+    for (const HistoryFile::Answer &a : answers)
+        summary.add(a);
+    for (const HistoryFile::Tracing &t : tracings)
+        summary.add(t);
+    return summary.weeks();
 }
 
 QMap<QString, QDate> LearningHistory::lastRight(const QList<HistoryFile::Answer> &answers)
 {
-    QMap<QString, QDate> last;
+    Summary summary(QDate::currentDate(), 1);
     for (const HistoryFile::Answer &a : answers)
-        if (a.right && (!last.contains(a.character) || last[a.character] < a.at.date()))
-            last[a.character] = a.at.date();
-    return last;
+        summary.add(a);
+    return summary.lastRight();
 }
 
 QMap<QString, QDate> LearningHistory::lastTraced(const QList<HistoryFile::Tracing> &tracings)
 {
-    QMap<QString, QDate> last;
+    Summary summary(QDate::currentDate(), 1);
     for (const HistoryFile::Tracing &t : tracings)
-        last[t.character] = std::max(last.value(t.character), t.at.date());
-    return last;
+        summary.add(t);
+    return summary.lastTraced();
 }

@@ -125,6 +125,7 @@ ProgressWindow::ProgressWindow(const QStringList &list, const Family::Children &
     , m_firstProblem(problem)
     , m_problemChild(child)
     , m_today(today)
+    , m_history(today, WeekCount)
 {
     setFont(Look::songFont(10.5));
     auto *who = new QLabel(u"孩子："_s, this);
@@ -214,9 +215,12 @@ void ProgressWindow::showChild()
     m_progress = memory.table;
     if (!memory.ok())
         problems << u"学习情况文件读不出来：%1"_s.arg(memory.error);
-    const HistoryFile::ReadResult history = HistoryFile::read(Family::historyPath(number));
-    m_history = history.answers;
-    m_tracings = history.tracings;
+    // Read once, line by line, and summed up as it comes: years of history open at once.
+    LearningHistory::Summary summary(m_today, WeekCount);
+    const HistoryFile::ScanResult history = HistoryFile::scan(
+            Family::historyPath(number), [&summary](const HistoryFile::Answer &a) { summary.add(a); },
+            [&summary](const HistoryFile::Tracing &t) { summary.add(t); });
+    m_history = history.error.isEmpty() ? std::move(summary) : LearningHistory::Summary(m_today, WeekCount);
     if (!history.error.isEmpty())
         problems << u"练习记录读不出来：%1"_s.arg(history.error);
     m_problem->setText(problems.join(u'\n'));
@@ -227,11 +231,9 @@ void ProgressWindow::showChild()
 void ProgressWindow::fill()
 {
     const QList<Row> all = rows(m_list, m_progress);
-    const QMap<QString, QDate> lastRight = LearningHistory::lastRight(m_history);
-    const QMap<QString, QDate> lastTraced = LearningHistory::lastTraced(m_tracings);
-    QMap<QString, QDate> lastPractised;
-    for (const HistoryFile::Answer &a : m_history)
-        lastPractised[a.character] = std::max(lastPractised.value(a.character), a.at.date());
+    const QMap<QString, QDate> lastRight = m_history.lastRight();
+    const QMap<QString, QDate> lastTraced = m_history.lastTraced();
+    const QMap<QString, QDate> lastPractised = m_history.lastPractised();
     m_table->setRowCount(int(all.size()));
     for (int r = 0; r < all.size(); ++r) {
         const Row &row = all[r];
@@ -264,7 +266,7 @@ void ProgressWindow::fill()
     m_table->resizeRowsToContents();
     m_voice->setEnabled(std::any_of(all.cbegin(), all.cend(), [](const Row &row) { return !row.recorded; }));
 
-    const QList<LearningHistory::Week> weeks = LearningHistory::weeks(m_history, m_tracings, m_today, WeekCount);
+    const QList<LearningHistory::Week> weeks = m_history.weeks();
     m_weekTable->setRowCount(int(weeks.size()));
     for (int r = 0; r < weeks.size(); ++r) {
         // The latest week on top.

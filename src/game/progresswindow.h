@@ -106,8 +106,7 @@ private:
     int m_problemChild = 0;
     QDate m_today;
     ProgressFile::Table m_progress;
-    QList<HistoryFile::Answer> m_history;
-    QList<HistoryFile::Tracing> m_tracings;
+    LearningHistory::Summary m_history; // the child's history, summed up as it was read
     QComboBox *m_childBox = nullptr;
     QPushButton *m_addChild = nullptr;
     QPushButton *m_renameChild = nullptr;

@@ -13,6 +13,14 @@ namespace {
 // young may still be filling.
 constexpr int FillingMs = 2000;
 
+// A copy fills its lock within a few microseconds of making it. An empty or garbled lock older
+// than this is no copy's that is starting: it names nobody, and it is taken over at once.
+constexpr qint64 SettledMs = 500;
+
+// A lock names a process, a program and a computer: a few dozen bytes. QLockFile reads a lock's
+// lines whole, so a larger file is never handed to it: it is no lock of ours.
+constexpr qint64 MaxLockBytes = 4096;
+
 }
 
 SingleCopy::SingleCopy()
@@ -32,6 +40,11 @@ void SingleCopy::claim()
         m_whyNoLock = u"锁文件 %1 不是普通文件。"_s.arg(QDir::toNativeSeparators(lockPath()));
         return;
     }
+    if (file.size() > MaxLockBytes) {
+        // Removing it fails while a running copy holds it (QLockFile's native lock).
+        m_state = m_lock.removeStaleLockFile() && m_lock.tryLock() ? State::Held : State::OtherCopyRuns;
+        return;
+    }
     if (m_lock.tryLock()) {
         m_state = State::Held;
         return;
@@ -49,7 +62,10 @@ void SingleCopy::claim()
     if (!m_lock.getLockInfo(&pid, &host, &application)) {
         // Empty or garbled: unless a copy is filling it right now, it names nobody. Removing it
         // fails while a running copy of this computer holds it (QLockFile's native lock).
-        if (m_lock.tryLock(FillingMs) || (m_lock.removeStaleLockFile() && m_lock.tryLock())) {
+        const QDateTime made = QFileInfo(lockPath()).lastModified();
+        const qint64 age = made.msecsTo(QDateTime::currentDateTime());
+        const bool mayBeFilling = !made.isValid() || age < SettledMs;
+        if ((mayBeFilling && m_lock.tryLock(FillingMs)) || (m_lock.removeStaleLockFile() && m_lock.tryLock())) {
             m_state = State::Held;
             return;
         }

@@ -12,6 +12,7 @@
 #include "support/programfolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +68,8 @@ private slots:
     void lockedGateStaysShutAcrossOpenings();
     void settingSurvivesARestart();
     void settingIsNotWrittenThroughALink();
+    void settingsFileThatIsNoneIsNotRead_data();
+    void settingsFileThatIsNoneIsNotRead();
     void boardGoesBackAsItWas();
     void scaleFillsTheScreen_data();
     void scaleFillsTheScreen();
@@ -344,6 +349,43 @@ void TestChildMode::settingIsNotWrittenThroughALink()
     QVERIFY(notes.linkFrom(ChildSettings::path()));
     QVERIFY(!ChildSettings::setChildMode(true).isEmpty());
     QCOMPARE(notes.bytes(), QByteArray("mine\n"));
+}
+
+// Every start reads the settings file: a pipe in its place would hold the program before any
+// window, and a file of megabytes would be read whole (twice) at every start. Such a file counts
+// as one that cannot be read: no child mode, and nothing written over it.
+void TestChildMode::settingsFileThatIsNoneIsNotRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe") << u"pipe"_s;
+    QTest::newRow("link to an endless device") << u"/dev/zero"_s;
+    QTest::newRow("60 MB") << u"60 MB"_s;
+    QTest::newRow("one byte over 64 KB") << u"64 KB + 1"_s;
+}
+
+void TestChildMode::settingsFileThatIsNoneIsNotRead()
+{
+    QFETCH(QString, kind);
+    ProgramFolder folder;
+    const QString path = ChildSettings::path();
+    qint64 size = 0;
+    if (kind == u"pipe") {
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (kind == u"/dev/zero") {
+        QVERIFY(QFile::link(kind, path));
+    } else {
+        // Child mode on at its top, the rest a hole: sparse, so nothing much is written.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("[child]\nmode=true\n") > 0);
+        size = kind == u"60 MB" ? 60LL * 1024 * 1024 : 64 * 1024 + 1;
+        QVERIFY(file.resize(size));
+    }
+    QVERIFY2(!ChildSettings::childMode(), "child mode read from it");
+    QVERIFY2(!ChildSettings::setChildMode(true).isEmpty(), "written over");
+    QVERIFY(!ChildSettings::childMode());
+    if (size > 0)
+        QCOMPARE(QFileInfo(path).size(), size);
 }
 
 // Child mode turned off in the session: the board is a window again, and 退出 closes it.

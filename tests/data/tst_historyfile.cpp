@@ -232,10 +232,23 @@ void TestHistoryFile::unreadableLinesAreSkipped()
                             "2024-05-06T18:00:0 20013 r 1830 2\n"   // not as written
                             "garbage\n"
                             "2024-05-07T18:00:00 97 r 0 5\n";
-    const HistoryFile::ParseResult parsed = HistoryFile::parse(text);
+    // Lines longer than any of ours: garbage is skipped, a long note and a long blank line are not
+    // counted.
+    const QByteArray longLines
+            = QByteArray(1000, 'x') + '\n' + '#' + QByteArray(1000, 'n') + '\n' + QByteArray(1000, ' ') + '\n';
+    const HistoryFile::ParseResult parsed = HistoryFile::parse(text + longLines);
     QCOMPARE(parsed.answers.size(), 2);
-    QCOMPARE(parsed.skipped, 7);
+    QCOMPARE(parsed.skipped, 8);
     QCOMPARE(parsed.answers.last(), sample().at(2));
+
+    // Read from the file line by line, the same.
+    QFile file(historyPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(longLines + text + longLines);
+    file.close();
+    const HistoryFile::ReadResult read = HistoryFile::read(historyPath());
+    QCOMPARE(read.answers, parsed.answers);
+    QCOMPARE(read.skipped, 9);
 }
 
 void TestHistoryFile::refusedWhereTheDataFolderForbids()

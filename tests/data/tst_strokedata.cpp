@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -134,6 +136,40 @@ private slots:
         StrokeData data(folder.filePath(u"strokes.txt"_s));
         QVERIFY(!data.available());
         QVERIFY(!data.character(u'一'));
+        QVERIFY(!data.available());
+    }
+
+    // What is no stroke file of ours is never opened: a pipe would hold the window for good, a
+    // file of gigabytes for seconds (and map all of it). The strokes are hidden, as without data.
+    void refusesWhatIsNoStrokeFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << u"pipe"_s;
+        QTest::newRow("link to an endless device") << u"/dev/zero"_s;
+        QTest::newRow("3 GB") << u"3 GB"_s;
+        QTest::newRow("one byte over 64 MB") << u"64 MB + 1"_s;
+    }
+
+    void refusesWhatIsNoStrokeFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(u"strokes.txt"_s);
+        if (kind == u"pipe")
+            QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        else if (kind == u"/dev/zero")
+            QVERIFY(QFile::link(kind, path));
+        else {
+            // The fixture's lines at the start, the rest a hole: sparse, so nothing much is written.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(fixture);
+            QVERIFY(file.resize(kind == u"3 GB" ? 3LL * 1024 * 1024 * 1024 : 64LL * 1024 * 1024 + 1));
+        }
+        StrokeData data(path);
+        QVERIFY2(!data.available(), "the strokes are offered");
+        QVERIFY2(!data.character(u'一'), "a character was read from it");
         QVERIFY(!data.available());
     }
 

@@ -2,6 +2,8 @@
 // written in 写一写 counted beside the answers of 找一找 and changing none of their figures.
 #include "game/learninghistory.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -30,6 +32,8 @@ private slots:
     void countsCharactersWrittenEachWeek_data();
     void countsCharactersWrittenEachWeek();
     void lastDayEachCharacterWasWritten();
+    void streamedSummaryKeepsTheFigures_data();
+    void streamedSummaryKeepsTheFigures();
 };
 
 void TestLearningHistory::countsCharactersWrittenEachWeek_data()
@@ -84,6 +88,70 @@ void TestLearningHistory::lastDayEachCharacterWasWritten()
     const QMap<QString, QDate> expected = {{u"中"_s, today.addDays(-2)}, {u"语"_s, today.addDays(-5)}};
     QCOMPARE(LearningHistory::lastTraced(tracings), expected);
     QVERIFY(LearningHistory::lastTraced({}).isEmpty());
+}
+
+// 学习情况 reads a history once, line by line, keeping only the weeks it shows and each
+// character's box before them: the figures are those of the whole history put in time order,
+// whatever the order of the lines and however old the answers that decide them.
+void TestLearningHistory::streamedSummaryKeepsTheFigures_data()
+{
+    QTest::addColumn<QList<QByteArray>>("lines"); // in file order
+    QTest::addColumn<QList<Week>>("weeks");       // last week, this week
+    const auto answer = [](int daysBack, int hour, bool right, int box) {
+        return HistoryFile::formatLine(Answer{at(daysBack, hour), u"中"_s, right, 1000, box});
+    };
+    const auto written = [](int daysBack) { return HistoryFile::formatLine(Tracing{at(daysBack), u"中"_s, 4, 0, 1}); };
+
+    QTest::newRow("known weeks before, so not newly known")
+            << QList<QByteArray>{answer(30, 18, true, 3), answer(1, 18, true, 3)}
+            << QList<Week>{{lastMonday, 1, 1, 0}, {today}};
+    QTest::newRow("an old line after the new ones")
+            << QList<QByteArray>{answer(1, 18, true, 3), answer(30, 18, true, 3)}
+            << QList<Week>{{lastMonday, 1, 1, 0}, {today}};
+    QTest::newRow("missed weeks before: newly known")
+            << QList<QByteArray>{answer(30, 18, true, 3), answer(29, 18, false, 1), answer(1, 18, true, 3)}
+            << QList<Week>{{lastMonday, 1, 1, 1}, {today}};
+    QTest::newRow("two old answers at one moment: the later line counts")
+            << QList<QByteArray>{answer(30, 18, true, 3), answer(30, 18, false, 1), answer(1, 18, true, 3)}
+            << QList<Week>{{lastMonday, 1, 1, 1}, {today}};
+    QTest::newRow("the same two the other way round")
+            << QList<QByteArray>{answer(30, 18, false, 1), answer(30, 18, true, 3), answer(1, 18, true, 3)}
+            << QList<Week>{{lastMonday, 1, 1, 0}, {today}};
+    QTest::newRow("known and missed within the weeks shown")
+            << QList<QByteArray>{answer(6, 18, true, 3), answer(5, 18, false, 1), answer(0, 9, true, 3)}
+            << QList<Week>{{lastMonday, 2, 1, 1}, {today, 1, 1, 1}};
+    QTest::newRow("written long ago and last week")
+            << QList<QByteArray>{written(40), written(3), answer(3, 18, true, 2)}
+            << QList<Week>{{lastMonday, 1, 1, 0, 1}, {today}};
+}
+
+void TestLearningHistory::streamedSummaryKeepsTheFigures()
+{
+    QFETCH(QList<QByteArray>, lines);
+    QFETCH(QList<Week>, weeks);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(u"history"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (const QByteArray &line : lines)
+        file.write(line);
+    file.close();
+
+    LearningHistory::Summary summary(today, 2);
+    const HistoryFile::ScanResult scanned = HistoryFile::scan(
+            file.fileName(), [&summary](const Answer &a) { summary.add(a); },
+            [&summary](const Tracing &t) { summary.add(t); });
+    QCOMPARE(scanned.error, QString());
+    QCOMPARE(summary.weeks(), weeks);
+
+    // Read whole, the same figures and the same last days.
+    const HistoryFile::ReadResult whole = HistoryFile::read(file.fileName());
+    QCOMPARE(LearningHistory::weeks(whole.answers, whole.tracings, today, 2), weeks);
+    QCOMPARE(summary.lastRight(), LearningHistory::lastRight(whole.answers));
+    QCOMPARE(summary.lastTraced(), LearningHistory::lastTraced(whole.tracings));
+    QMap<QString, QDate> practised;
+    for (const Answer &a : whole.answers)
+        practised[a.character] = std::max(practised.value(a.character), a.at.date());
+    QCOMPARE(summary.lastPractised(), practised);
 }
 
 QTEST_GUILESS_MAIN(TestLearningHistory)

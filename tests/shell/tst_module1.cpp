@@ -32,6 +32,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <future>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,6 +64,8 @@ private slots:
     void badListEndsBeforeBoard();
     void oneCopyPerFolder_data();
     void oneCopyPerFolder();
+    void deadLockIsTakenOverAtOnce_data();
+    void deadLockIsTakenOverAtOnce();
     void childModeRunsOnTheBackdropUntilTheParentQuits();
     void secondStartInChildModeShowsNothing();
     void otherComputersLockIsTheParentsCall_data();
@@ -359,6 +363,38 @@ void TestModule1::oneCopyPerFolder()
         QCOMPARE(icons, QList<QMessageBox::Icon>{QMessageBox::Information});
     }
     QCOMPARE(ListFile::read(ListFile::path()).characters, QStringList{u"中"_s});
+}
+
+// An empty or garbled lock left by an earlier session names nobody and no copy is filling it: it
+// is taken over at once, not after the seconds a copy that is starting is given to fill its own.
+void TestModule1::deadLockIsTakenOverAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<qint64>("size"); // with a hole after the content; 0: the content alone
+    QTest::newRow("empty") << QByteArray() << qint64(0);
+    QTest::newRow("garbled") << QByteArray("\x01\xff garbage") << qint64(0);
+    // No lock of ours, and never read: its first line alone would be a gigabyte.
+    QTest::newRow("a gigabyte of nothing") << QByteArray() << qint64(1) * 1024 * 1024 * 1024;
+}
+
+void TestModule1::deadLockIsTakenOverAtOnce()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, size);
+    QFile lock(SingleCopy::lockPath());
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    QCOMPARE(lock.write(content), content.size());
+    if (size > 0)
+        QVERIFY(lock.resize(size));
+    lock.close();
+    QVERIFY(lock.open(QIODevice::ReadWrite));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    lock.close();
+
+    auto claim = std::async(std::launch::async, [] { return SingleCopy().state(); });
+    // Far less than the time given to a copy that is filling its lock.
+    QTRY_VERIFY_WITH_TIMEOUT(claim.wait_for(std::chrono::seconds(0)) == std::future_status::ready, 1000);
+    QCOMPARE(claim.get(), SingleCopy::State::Held);
 }
 
 // `tolvani --child`: the splash, then the board on the backdrop; 退出 on the board asks for the
