@@ -7,6 +7,7 @@
 #include "data/programdirectory.h"
 #include "data/strokedata.h"
 #include "data/wavefile.h"
+#include "shell/singlecopy.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,14 +20,14 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const QStringList kinds = {u"list"_s, u"sound"_s, u"settings"_s, u"strokes"_s};
+    const QStringList kinds = {u"list"_s, u"sound"_s, u"settings"_s, u"strokes"_s, u"lock"_s};
     if (args.size() != 3 || !kinds.contains(args[1])) {
-        std::fprintf(stderr, "usage: bench_hostile list|sound|settings|strokes <path>\n");
+        std::fprintf(stderr, "usage: bench_hostile list|sound|settings|strokes|lock <path>\n");
         return 2;
     }
-    // The settings are read from the program directory, under their own name: a folder holding
-    // the file given as Tolvani.ini.
-    if (args[1] == u"settings")
+    // The settings and the lock are read from the program directory, under their own names: a
+    // folder holding the file given as Tolvani.ini or Tolvani.lock.
+    if (args[1] == u"settings" || args[1] == u"lock")
         ProgramDirectory::setForTesting(QFileInfo(args[2]).absolutePath());
     QElapsedTimer clock;
     clock.start();
@@ -38,6 +39,9 @@ int main(int argc, char *argv[])
         // What main() and Main() ask between them at every start.
         const bool child = ChildSettings::childMode() || ChildSettings::childMode();
         outcome = child ? u"child mode"_s : u"no child mode"_s;
+    } else if (args[1] == u"lock") {
+        const bool held = SingleCopy().state() == SingleCopy::State::Held;
+        outcome = held ? u"taken"_s : u"not taken"_s;
     } else if (args[1] == u"strokes") {
         StrokeData data(args[2]);
         const auto yi = data.character(u'一');

@@ -32,8 +32,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <future>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -391,10 +389,15 @@ void TestModule1::deadLockIsTakenOverAtOnce()
     QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     lock.close();
 
-    auto claim = std::async(std::launch::async, [] { return SingleCopy().state(); });
-    // Far less than the time given to a copy that is filling its lock.
-    QTRY_VERIFY_WITH_TIMEOUT(claim.wait_for(std::chrono::seconds(0)) == std::future_status::ready, 1000);
-    QCOMPARE(claim.get(), SingleCopy::State::Held);
+    // How soon is measured by bench/hostile-files.sh; here, that it is ours once claimed.
+    const SingleCopy copy;
+    QCOMPARE(copy.state(), SingleCopy::State::Held);
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    QVERIFY2(QLockFile(SingleCopy::lockPath()).getLockInfo(&pid, &host, &application),
+             "the lock taken over does not name this copy");
+    QCOMPARE(pid, QCoreApplication::applicationPid());
 }
 
 // `tolvani --child`: the splash, then the board on the backdrop; 退出 on the board asks for the
