@@ -22,9 +22,9 @@ class TestTakeAlong : public QObject
     QString makeBackup()
     {
         const QString archive = m_elsewhere.filePath(u"family.tar.gz"_s);
-        ProgramFolder family({u"人"_s, u"口"_s, u"手"_s}, {u"人"_s, u"口"_s});
-        const Backup::Result made = Backup::write(archive);
-        return made.ok() ? archive : QString();
+        ProgramFolder family({u"人"_s, u"口"_s, u"手"_s});
+        const Backup::Result made = family.addTones({u"人"_s, u"口"_s}) ? Backup::write(archive) : Backup::Result{};
+        return made.ok() && made.members > 0 ? archive : QString();
     }
 
 private slots:

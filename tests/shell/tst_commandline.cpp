@@ -3,6 +3,7 @@
 #include "backup/restore.h"
 
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -132,8 +133,18 @@ private slots:
             for (int i = 0; i < count; ++i) {
                 list.write(QByteArray::number(0x4E00 + i) + "\r\n");
                 QFile take(folder + u"/sound/"_s + QChar(char16_t(0x4E00 + i)) + u".wav"_s);
+                // Noise behind a wave header: a recording of about 1.5 s that a restore reads.
                 QByteArray bytes(64 * 1024, Qt::Uninitialized);
                 noise.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+                QDataStream header(&bytes, QIODevice::WriteOnly);
+                header.setByteOrder(QDataStream::LittleEndian);
+                header.writeRawData("RIFF", 4);
+                header << quint32(bytes.size() - 8);
+                header.writeRawData("WAVEfmt ", 8);
+                header << quint32(16) << quint16(1) << quint16(1) << quint32(22050) << quint32(44100) << quint16(2)
+                       << quint16(16);
+                header.writeRawData("data", 4);
+                header << quint32(bytes.size() - 44);
                 if (!take.open(QIODevice::WriteOnly) || take.write(bytes) != bytes.size())
                     return false;
             }
@@ -165,7 +176,7 @@ private slots:
         if (caught)
             QVERIFY2(QFileInfo::exists(folder + u'/' + killWhen), "killed before it began");
 
-        QVERIFY(Restore::recover(folder).isEmpty());
+        QVERIFY(Restore::recover(folder).error.isEmpty());
         auto after = checksums(folder);
         for (auto *sums : {&restored, &old, &after})
             sums->remove(u"Tolvani.lock"_s);
