@@ -361,6 +361,48 @@ private slots:
         qInfo("%d steps of a restore cut, %d steps of recoveries cut", steps, recoverySteps);
     }
 
+    // A backup without the prepared sounds (pinyin, game) keeps the family's own: no restore
+    // leaves the pinyin boards or the game silent.
+    void preparedSoundsTheBackupLacksAreKept()
+    {
+        QTemporaryDir elsewhere;
+        const QString archive = elsewhere.filePath(u"backup.tar.gz"_s);
+        QVERIFY(writeFile(
+                archive,
+                tarGz({file(u"Tolvani/Tolvani.dbf"_s, listOfOne), file(u"Tolvani/sound/一.wav"_s, toneBytes())})));
+        ProgramFolder folder({u"二"_s});
+        fillFamily(folder);
+        const Snapshot before = snapshot(folder.path());
+        const Restore::Result result = Restore::restore(archive);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        const Snapshot after = snapshot(folder.path());
+        for (const QString &prepared : {u"sound/shengmu/b1.wav"_s, u"sound/yunmu/ü1.wav"_s, u"sound/game/happy.wav"_s})
+            QVERIFY2(after.value(prepared) == before.value(prepared), qPrintable(prepared + u" is gone"_s));
+        QCOMPARE(folder.list(), QStringList{u"一"_s});
+        QVERIFY(!after.contains(u"sound/二.wav"_s));
+    }
+
+    // What the parent is shown is counted from the archive's members, not its manifest's claims.
+    void countsAreTheArchives()
+    {
+        QTemporaryDir elsewhere;
+        const QString archive = elsewhere.filePath(u"backup.tar.gz"_s);
+        QVERIFY(writeFile(archive,
+                          tarGz({file(u"Tolvani/Tolvani.dbf"_s, "19968\r\n20108\r\n"),
+                                 file(u"Tolvani/sound/一.wav"_s, toneBytes()),
+                                 file(u"Tolvani/sound/game/happy.wav"_s, toneBytes()),
+                                 file(u"Tolvani/Tolvani.children"_s, "1 cat 宝宝\n2 dog 贝贝\n")},
+                                true, "characters 20\nrecordings 20\nchildren 5\n")));
+        ProgramFolder folder({u"二"_s});
+        const Restore::Preview preview = Restore::inspect(archive);
+        QVERIFY2(preview.ok(), qPrintable(preview.refusal));
+        const MemberChecks::Counts counted{2, 1, 2};
+        QCOMPARE(preview.counts, counted);
+        const Restore::Result result = Restore::restore(archive);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.counts, counted);
+    }
+
     // A kill while unpacking, before anything was swapped: the old data stands, the half-unpacked
     // folder goes.
     void recoverAfterAKillWhileUnpacking()
