@@ -6,6 +6,7 @@
 #include "data/progressfile.h"
 #include "data/wavefile.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -20,6 +21,11 @@ constexpr qint64 MaxHistoryBytes = 64 * 1024 * 1024;
 constexpr qint64 MaxChildrenBytes = 64 * 1024;
 constexpr qint64 MaxTextBytes = 1024 * 1024; // the readings, the settings
 
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MemberChecks", text);
+}
+
 bool isText(const QByteArray &bytes)
 {
     if (bytes.contains('\0'))
@@ -29,15 +35,15 @@ bool isText(const QByteArray &bytes)
     return !utf8.hasError();
 }
 
-QString unreadable(const QString &relative, const QString &why = {})
+// The readers' own reasons are for developers (English, line numbers): the parent is told which file.
+QString unreadable(const QString &relative)
 {
-    return why.isEmpty() ? u"备份里的“%1”读不出来，备份可能已经损坏，Tolvani 不恢复它。"_s.arg(relative)
-                         : u"备份里的“%1”读不出来（%2），备份可能已经损坏，Tolvani 不恢复它。"_s.arg(relative, why);
+    return tr("备份里的“%1”读不出来，备份可能已经损坏，Tolvani 不恢复它。").arg(relative);
 }
 
 QString tooLarge(const QString &relative)
 {
-    return u"备份里的“%1”比 Tolvani 能读的大，Tolvani 不恢复它。"_s.arg(relative);
+    return tr("备份里的“%1”比 Tolvani 能读的大，Tolvani 不恢复它。").arg(relative);
 }
 
 bool isMemory(const QString &relative)
@@ -55,7 +61,7 @@ QString MemberChecks::Tally::check(const QString &relative, const QByteArray &by
             return tooLarge(relative);
         const ListFile::ReadResult list = ListFile::parse(bytes, relative);
         if (!list.ok())
-            return u"备份里的字表读不出来：%1 Tolvani 不恢复它。"_s.arg(list.error);
+            return tr("备份里的字表读不出来：%1 Tolvani 不恢复它。").arg(list.error);
         m_counts.characters = int(list.characters.size());
         return {};
     }
@@ -64,7 +70,7 @@ QString MemberChecks::Tally::check(const QString &relative, const QByteArray &by
             return tooLarge(relative);
         const Family::ParseResult family = Family::parse(bytes);
         if (!family.ok())
-            return unreadable(relative, family.error);
+            return unreadable(relative);
         m_childrenInFile = int(family.children.size());
         return {};
     }
@@ -73,7 +79,7 @@ QString MemberChecks::Tally::check(const QString &relative, const QByteArray &by
             return tooLarge(relative);
         const ProgressFile::ParseResult memory = ProgressFile::parse(bytes);
         if (!memory.ok())
-            return unreadable(relative, memory.error);
+            return unreadable(relative);
         ++(relative == u"Tolvani.progress"_s ? m_oldMemories : m_memories);
         return {};
     }
@@ -88,7 +94,7 @@ QString MemberChecks::Tally::check(const QString &relative, const QByteArray &by
     }
     if (relative.endsWith(u".wav"_s)) {
         if (!WaveFile::readable(bytes))
-            return u"备份里的“%1”不是 Tolvani 能放的录音，备份可能已经损坏，Tolvani 不恢复它。"_s.arg(relative);
+            return tr("备份里的“%1”不是 Tolvani 能放的录音，备份可能已经损坏，Tolvani 不恢复它。").arg(relative);
         if (relative.count(u'/') == 1)
             ++m_counts.recordings;
         return {};

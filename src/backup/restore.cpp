@@ -3,6 +3,7 @@
 #include "backup/members.h"
 #include "data/datafolder.h"
 #include "data/programdirectory.h"
+#include "data/savefile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QSet>
 #include <QSettings>
 
+#include <cerrno>
 #include <memory>
 
 #ifdef Q_OS_WIN
@@ -169,8 +171,7 @@ Reader newReader()
 
 QString archiveError(archive *a)
 {
-    const char *text = Libarchive::get().archive_error_string(a);
-    return text ? QString::fromLocal8Bit(text) : u"未知错误"_s;
+    return Libarchive::readProblem(a);
 }
 
 QString entryName(archive_entry *entry)
@@ -384,29 +385,37 @@ public:
         if (const QString refusal = DataFolder::refusal(path, DataFolder::Kind::File, m_root); !refusal.isEmpty())
             return refusal;
         m_file.setFileName(path);
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return u"无法写入 %1：%2"_s.arg(QDir::toNativeSeparators(path), m_file.errorString());
+        // Unbuffered: a failing write's errno is its own (a full disk in the parent's words).
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return cannotWrite(errno);
         return {};
     }
     QString piece(const char *bytes, qsizetype size) override
     {
         if (m_file.write(bytes, size) != size)
-            return u"无法写入 %1：%2"_s.arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString());
+            return cannotWrite(errno);
         return {};
     }
     QString end(const QByteArray &sha256) override
     {
         // On the disk before the swap: a power cut after it finds every restored byte.
-        const bool flushed = m_file.flush() && syncHandle(m_file.handle());
+        const bool synced = syncHandle(m_file.handle());
+        const int error = errno;
         m_file.close();
-        if (!flushed)
-            return u"无法写入 %1：%2"_s.arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString());
+        if (!synced)
+            return cannotWrite(error);
         if (m_expected.value(m_relative) != sha256)
             return u"备份在读的时候变了（“%1”和清单不一样），没有恢复。"_s.arg(m_relative);
         return {};
     }
 
 private:
+    QString cannotWrite(int error) const
+    {
+        return u"无法写入 %1：%2"_s.arg(QDir::toNativeSeparators(m_file.fileName()),
+                                        SaveFile::systemReason(error, m_file.errorString()));
+    }
+
     Steps &m_steps;
     QString m_root;
     QString m_folder;

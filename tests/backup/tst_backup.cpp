@@ -4,12 +4,17 @@
 #include "data/progressfile.h"
 #include "support/handmadearchive.h"
 #include "support/programfolder.h"
+#include "support/smalldisk.h"
 #include "support/testsounds.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -157,6 +162,86 @@ private slots:
         QVERIFY(!QFileInfo::exists(elsewhere.filePath(u"b.tar.gz"_s)));
     }
 
+    // A backup's file inside the data folder, or reached through a link into it, would replace a
+    // file of the family: it is refused before anything is written, and nothing changes.
+    void backupIntoTheDataFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("target"); // in the folder ("@/…"), or a link outside to "link"
+        QTest::addColumn<QString>("link");   // where the link leads; "@" is the data folder
+        QTest::newRow("over a recording") << u"@/sound/一.wav"_s << QString();
+        QTest::newRow("over the list") << u"@/Tolvani.dbf"_s << QString();
+        QTest::newRow("a new file in the folder") << u"@/family.tar.gz"_s << QString();
+        QTest::newRow("a new file in a subfolder") << u"@/sound/game/b.tar.gz"_s << QString();
+        QTest::newRow("link to the list") << u"b.tar.gz"_s << u"@/Tolvani.dbf"_s;
+        QTest::newRow("relative link to the list") << u"b.tar.gz"_s << u"../data/Tolvani.dbf"_s;
+        QTest::newRow("link to a recording") << u"b.tar.gz"_s << u"@/sound/一.wav"_s;
+        QTest::newRow("dangling link into the folder") << u"b.tar.gz"_s << u"@/new.tar.gz"_s;
+        QTest::newRow("through a link to the folder") << u"in/b.tar.gz"_s << u"@"_s;
+    }
+    void backupIntoTheDataFolderIsRefused()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, link);
+        QTemporaryDir sandbox;
+        const QString data = sandbox.filePath(u"data"_s);
+        const QString outside = sandbox.filePath(u"outside"_s);
+        QVERIFY(QDir().mkpath(outside));
+        QVERIFY(writeFile(data + u"/Tolvani.dbf"_s, listOfOne));
+        QVERIFY(writeFile(data + u"/sound/一.wav"_s, toneBytes()));
+        QVERIFY(QDir().mkpath(data + u"/sound/game"_s));
+        const auto resolve = [&data](QString path) { return path.replace(u'@', data); };
+        QString archive = target.startsWith(u'@') ? resolve(target) : outside + u'/' + target;
+        if (!link.isEmpty())
+            QVERIFY(QFile::link(resolve(link), outside + u'/' + target.section(u'/', 0, 0)));
+        const Snapshot before = snapshot(sandbox.path());
+
+        const Backup::Result made = Backup::write(archive, data);
+        QVERIFY(!made.ok());
+        QVERIFY2(made.error.contains(u"数据文件夹"_s), qPrintable(made.error));
+        QCOMPARE(snapshot(sandbox.path()), before);
+    }
+
+    // A backup that cannot be written says why in the parent's words: a missing folder, a full
+    // disk, a read-only disk (real ones: a small file system of its own), never "未知错误".
+    void backupFailureSaysWhy_data()
+    {
+        QTest::addColumn<QString>("disk"); // "full", "read-only", or empty: no disk of its own
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing folder") << QString() << u"不存在"_s;
+        QTest::newRow("full disk") << u"full"_s << u"磁盘已满"_s;
+        QTest::newRow("read-only disk") << u"read-only"_s << u"只读"_s;
+    }
+    void backupFailureSaysWhy()
+    {
+        QFETCH(QString, disk);
+        QFETCH(QString, why);
+        ProgramFolder folder({u"一"_s, u"二"_s});
+        // Recordings of noise, which gzip cannot make smaller than the small disk.
+        QByteArray noise = toneBytes();
+        QRandomGenerator random(7);
+        for (int i = 0; i < 64 * 1024; ++i)
+            noise.append(char(random.bounded(256)));
+        QVERIFY(writeFile(folder.soundPath(u"一"_s), noise));
+        QVERIFY(writeFile(folder.soundPath(u"二"_s), noise));
+        QTemporaryDir elsewhere;
+        QString archive = elsewhere.filePath(u"no/such/folder/b.tar.gz"_s);
+        std::optional<SmallDisk> small;
+        if (!disk.isEmpty()) {
+            small.emplace(elsewhere.filePath(u"disk"_s));
+            if (!small->mounted())
+                QSKIP("no small disk of its own can be mounted here");
+            archive = elsewhere.filePath(u"disk/b.tar.gz"_s);
+            if (disk == u"full"_s)
+                small->fill();
+            else
+                QVERIFY(small->makeReadOnly());
+        }
+        const Backup::Result made = Backup::write(archive);
+        QVERIFY(!made.ok());
+        QVERIFY2(made.error.contains(why) && !made.error.contains(u"未知错误"_s), qPrintable(made.error));
+        QVERIFY2(!QFileInfo::exists(archive), "a half backup is left under the parent's name");
+    }
+
     // Each hostile archive is refused whole, naming why, with nothing written anywhere.
     void hostileArchiveIsRefused_data()
     {
@@ -243,6 +328,8 @@ private slots:
 
         const Restore::Preview preview = Restore::inspect(sandbox.filePath(u"hostile.tar.gz"_s), limits);
         QVERIFY2(preview.refusal.contains(why), qPrintable(u"refused with: "_s + preview.refusal));
+        static const QRegularExpression english(u"[A-Za-z]{3,} [A-Za-z]{3,}"_s);
+        QVERIFY2(!preview.refusal.contains(english), qPrintable(u"libarchive's English: "_s + preview.refusal));
         const Restore::Result result = Restore::restore(sandbox.filePath(u"hostile.tar.gz"_s), data, {}, limits);
         QVERIFY2(result.error.contains(why), qPrintable(u"restore said: "_s + result.error));
         QCOMPARE(snapshot(sandbox.path()), before);

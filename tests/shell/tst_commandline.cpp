@@ -192,6 +192,8 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("backup without a file") << QStringList{u"--backup"_s};
         QTest::newRow("backup into a missing folder") << QStringList{u"--backup"_s, u"no/such/folder/b.tar.gz"_s};
+        QTest::newRow("backup over a recording") << QStringList{u"--backup"_s, u"program/sound/一.wav"_s};
+        QTest::newRow("backup into the data folder") << QStringList{u"--backup"_s, u"program/family.tar.gz"_s};
         QTest::newRow("restore of a missing file") << QStringList{u"--restore"_s, u"missing.tar.gz"_s};
         QTest::newRow("restore of the list file") << QStringList{u"--restore"_s, u"program/Tolvani.dbf"_s};
         QTest::newRow("cards without a file") << QStringList{u"--print-cards"_s};
