@@ -187,6 +187,52 @@ private slots:
                                     }))));
     }
 
+    // A restore killed in its swap, after the old list went aside and before the new one came in,
+    // leaves a portable folder without Tolvani.dbf: the next start still takes the folder for the
+    // family's (not for an installed program's, whose shipped data it lacks), settles the restore
+    // there and restores into it.
+    void restoreCutShortInItsSwapKeepsThePortableFolder()
+    {
+        QTemporaryDir place;
+        const QString folder = place.filePath(u"program"_s);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(QStringLiteral(TOLVANI_EXECUTABLE), folder + u"/tolvani"_s));
+        QDirIterator it(QStringLiteral(TOLVANI_DATA_DIR), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = folder + u'/' + QDir(QStringLiteral(TOLVANI_DATA_DIR)).relativeFilePath(from);
+            QVERIFY(QDir().mkpath(QFileInfo(to).path()));
+            QVERIFY(QFile::copy(from, to));
+        }
+        const QString archive = place.filePath(u"family.tar.gz"_s);
+        m_program = folder + u"/tolvani"_s;
+        const auto restoreProgram = qScopeGuard([this] { m_program = data() + u"/tolvani"_s; });
+        QCOMPARE(run({u"--backup"_s, archive}).status, 0);
+        auto whole = checksums(folder);
+
+        const auto listAside = [&folder] {
+            return !QFileInfo::exists(folder + u"/Tolvani.dbf"_s)
+                    && QFileInfo::exists(folder + u"/.tolvani-restore-old/Tolvani.dbf"_s);
+        };
+        for (int step = 0; !listAside(); ++step) {
+            QVERIFY2(step < 1000, "no step of the restore leaves the list aside");
+            QVERIFY(Restore::recover(folder).error.isEmpty());
+            Restore::stopAtStepForTesting(step, Restore::Stop::AsKill);
+            Restore::restore(archive, folder);
+            Restore::stopAtStepForTesting(-1);
+        }
+
+        const Run restore = run({u"--restore"_s, archive});
+        QVERIFY2(restore.status == 0, qPrintable(restore.err));
+        QVERIFY2(restore.out.contains(QDir::toNativeSeparators(folder)), qPrintable(restore.out));
+        QVERIFY2(!QFileInfo::exists(place.filePath(u"home"_s)) && !QFileInfo::exists(m_dir.filePath(u"home/.local"_s)),
+                 "restored into a user's data folder");
+        auto after = checksums(folder);
+        after.remove(u"Tolvani.lock"_s);
+        whole.remove(u"Tolvani.lock"_s);
+        QCOMPARE(after, whole);
+    }
+
     void failureSaysWhy_data()
     {
         QTest::addColumn<QStringList>("arguments");
