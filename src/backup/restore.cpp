@@ -137,10 +137,17 @@ bool removeTreeSynced(Steps &steps, const QString &path, const QString &root, co
         return removeEntrySynced(steps, path, root);
     if (!DataFolder::mayChange(path, DataFolder::Kind::Folder, root))
         return false;
-    const QStringList names
-            = QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        if (!keep.contains(name) && !removeTreeSynced(steps, path + u'/' + name, root))
+    // The files of one folder are deleted in any order and synced once, with their folder: what
+    // matters is that every one of them is gone on the disk before the folder itself, and before
+    // any mark, goes (a folder of 3,500 recordings would otherwise wait for 3,500 syncs).
+    const QFileInfoList entries
+            = QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (keep.contains(entry.fileName()))
+            continue;
+        const bool folder = entry.isDir() && !entry.isSymLink() && !entry.isJunction();
+        if (folder ? !removeTreeSynced(steps, entry.filePath(), root)
+                   : !(steps.take() && QFile::remove(entry.filePath())))
             return false;
     }
     if (!keep.isEmpty())
@@ -404,12 +411,17 @@ public:
     }
     QString end(const QByteArray &sha256) override
     {
-        // On the disk before the swap: a power cut after it finds every restored byte.
+#ifndef Q_OS_LINUX
+        // On the disk before the swap: a power cut after it finds every restored byte. (Linux
+        // syncs the whole unpacked tree at once, syncTree.)
         const bool synced = syncHandle(m_file.handle());
         const int error = errno;
         m_file.close();
         if (!synced)
             return cannotWrite(error);
+#else
+        m_file.close();
+#endif
         if (m_expected.value(m_relative) != sha256)
             return u"备份在读的时候变了（“%1”和清单不一样），没有恢复。"_s.arg(m_relative);
         return {};
@@ -452,10 +464,19 @@ QString rootOr(const QString &root)
     return QDir::cleanPath(root.isEmpty() ? ProgramDirectory::path() : root);
 }
 
-// Every folder of the unpacked tree synced, deepest first: the renames of the swap then move
-// entries whose contents are already on the disk.
+// The unpacked tree on the disk, files and folders: the renames of the swap then move entries
+// whose contents are already there. Linux syncs the file system in one call (one sync for 3,500
+// recordings, not 3,500); elsewhere each file was synced as it was written, and each folder is.
 bool syncTree(const QString &folder)
 {
+#ifdef Q_OS_LINUX
+    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    const bool synced = ::syncfs(handle) == 0;
+    ::close(handle);
+    return synced;
+#else
     const QStringList names
             = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &name : names) {
@@ -463,6 +484,7 @@ bool syncTree(const QString &folder)
             return false;
     }
     return syncFolder(folder);
+#endif
 }
 
 // The prepared sounds (sound/<folder>/…) a backup does not hold are the family's own, copied
