@@ -82,7 +82,7 @@ bool syncFolder(const QString &path)
 {
 #ifdef Q_OS_WIN
     Q_UNUSED(path);
-    return true; // NTFS keeps its renames in order in its journal
+    return true; // no folder handle to sync there: NTFS journals its renames and deletes itself
 #else
     const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle < 0)
