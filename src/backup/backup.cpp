@@ -4,8 +4,10 @@
 #include "backup/members.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
+#include "data/savefile.h"
 #include "resources/version.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +15,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -30,16 +34,77 @@ struct EntryFreer
     void operator()(archive_entry *e) const { Libarchive::get().archive_entry_free(e); }
 };
 
-la_ssize_t writeToSaveFile(archive *, void *file, const void *buffer, size_t length)
+QString tr(const char *text)
 {
-    const qint64 written = static_cast<QSaveFile *>(file)->write(static_cast<const char *>(buffer), qint64(length));
+    return QCoreApplication::translate("Backup", text);
+}
+
+// The archive's file, written unbuffered so that a failing write's errno is its own.
+struct Target
+{
+    QSaveFile file;
+    int error = 0; // the errno of the first write that failed
+};
+
+la_ssize_t writeToTarget(archive *, void *target, const void *buffer, size_t length)
+{
+    auto *to = static_cast<Target *>(target);
+    const qint64 written = to->file.write(static_cast<const char *>(buffer), qint64(length));
+    if (written < 0 && to->error == 0)
+        to->error = errno;
     return written < 0 ? -1 : la_ssize_t(written);
 }
 
-QString archiveError(archive *a)
+// Why the archive could not be written, in the parent's words: the system's reason when a
+// write failed, never libarchive's English.
+QString writeError(const Target &target, const QString &archivePath)
 {
-    const char *text = Libarchive::get().archive_error_string(a);
-    return text ? QString::fromLocal8Bit(text) : u"未知错误"_s;
+    const QString why = target.error != 0 ? SaveFile::systemReason(target.error, target.file.errorString())
+                                          : tr("写入时出了错。");
+    return tr("无法写入 %1：%2").arg(QDir::toNativeSeparators(archivePath), why);
+}
+
+// Why a backup may not be written at `archivePath`: inside the data folder it would replace a
+// file of the family (tolvani --backup sound/一.wav), and so through a link that leads there.
+QString targetRefusal(const QString &archivePath, const QString &root)
+{
+    QStringList roots{QDir::cleanPath(root)};
+    if (const QString canonical = QFileInfo(root).canonicalFilePath(); !canonical.isEmpty())
+        roots << canonical;
+    const auto inside = [&roots](const QString &path) {
+        const QString clean = QDir::cleanPath(path);
+        return std::any_of(roots.cbegin(), roots.cend(),
+                           [&clean](const QString &top) { return clean == top || clean.startsWith(top + u'/'); });
+    };
+    const QFileInfo target(archivePath);
+    QStringList reached{target.absoluteFilePath()};
+    // The folder it lies in, with every link on the way followed.
+    if (const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath(); !folder.isEmpty())
+        reached << folder + u'/' + target.fileName();
+    // A link in its place: where it leads, to the end of a chain, or as far as it goes.
+    if (target.isSymLink()) {
+        reached << QDir(target.absolutePath()).absoluteFilePath(target.symLinkTarget());
+        if (const QString end = target.canonicalFilePath(); !end.isEmpty())
+            reached << end;
+    }
+    if (std::any_of(reached.cbegin(), reached.cend(), inside))
+        return tr("备份不能存进 Tolvani 的数据文件夹 %1（它会替换那里的文件）：请存到 U 盘、网盘或别的文件夹。")
+                .arg(QDir::toNativeSeparators(root));
+    return {};
+}
+
+// Why the archive's file could not be opened, in the parent's words.
+QString openError(const Target &target, int error, const QString &archivePath)
+{
+    const QFileInfo folder(QFileInfo(archivePath).absolutePath());
+    if (!folder.exists())
+        return tr("无法写入 %1：文件夹 %2 不存在。")
+                .arg(QDir::toNativeSeparators(archivePath), QDir::toNativeSeparators(folder.filePath()));
+    if (!folder.isDir())
+        return tr("无法写入 %1：%2 不是文件夹。")
+                .arg(QDir::toNativeSeparators(archivePath), QDir::toNativeSeparators(folder.filePath()));
+    return tr("无法写入 %1：%2")
+            .arg(QDir::toNativeSeparators(archivePath), SaveFile::systemReason(error, target.file.errorString()));
 }
 
 // The members in the data folder, sorted: only regular files reached without a link.
@@ -60,7 +125,7 @@ QStringList membersIn(const QString &root)
     return found;
 }
 
-bool writeHeader(archive *a, const QString &name, qint64 size, const QDateTime &time, QString *error)
+bool writeHeader(archive *a, const QString &name, qint64 size, const QDateTime &time)
 {
     std::unique_ptr<archive_entry, EntryFreer> entry(Libarchive::get().archive_entry_new());
     Libarchive::get().archive_entry_set_pathname_utf8(entry.get(),
@@ -69,11 +134,7 @@ bool writeHeader(archive *a, const QString &name, qint64 size, const QDateTime &
     Libarchive::get().archive_entry_set_perm(entry.get(), 0644);
     Libarchive::get().archive_entry_set_size(entry.get(), size);
     Libarchive::get().archive_entry_set_mtime(entry.get(), time.toSecsSinceEpoch(), 0);
-    if (Libarchive::get().archive_write_header(a, entry.get()) != ARCHIVE_OK) {
-        *error = archiveError(a);
-        return false;
-    }
-    return true;
+    return Libarchive::get().archive_write_header(a, entry.get()) == ARCHIVE_OK;
 }
 
 }
@@ -111,18 +172,24 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
         manifest.characters = int(read.characters.size());
     }
 
-    QSaveFile file(archivePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = u"无法写入 %1：%2"_s.arg(QDir::toNativeSeparators(archivePath), file.errorString());
+    // Nothing is written into the data folder, nor through a link into it.
+    if (const QString refusal = targetRefusal(archivePath, root); !refusal.isEmpty()) {
+        result.error = refusal;
+        return result;
+    }
+    Target target;
+    target.file.setFileName(archivePath);
+    if (!target.file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        result.error = openError(target, errno, archivePath);
         return result;
     }
     std::unique_ptr<archive, ArchiveCloser> a(Libarchive::get().archive_write_new());
     Libarchive::get().archive_write_add_filter_gzip(a.get());
     Libarchive::get().archive_write_set_format_pax_restricted(a.get()); // names in UTF-8, readable by every tar
     Libarchive::get().archive_write_set_bytes_in_last_block(a.get(), 1);
-    if (Libarchive::get().archive_write_open2(a.get(), &file, nullptr, writeToSaveFile, nullptr, nullptr)
+    if (Libarchive::get().archive_write_open2(a.get(), &target, nullptr, writeToTarget, nullptr, nullptr)
         != ARCHIVE_OK) {
-        result.error = archiveError(a.get());
+        result.error = writeError(target, archivePath);
         return result;
     }
 
@@ -137,8 +204,10 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
             return result;
         }
         const qint64 size = source.size();
-        if (!writeHeader(a.get(), member, size, QFileInfo(source).lastModified(), &result.error))
+        if (!writeHeader(a.get(), member, size, QFileInfo(source).lastModified())) {
+            result.error = writeError(target, archivePath);
             return result;
+        }
         QCryptographicHash hash(QCryptographicHash::Sha256);
         qint64 left = size;
         while (left > 0) {
@@ -150,7 +219,7 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
             }
             hash.addData(QByteArrayView(piece.constData(), got));
             if (Libarchive::get().archive_write_data(a.get(), piece.constData(), size_t(got)) != got) {
-                result.error = archiveError(a.get());
+                result.error = writeError(target, archivePath);
                 return result;
             }
             left -= got;
@@ -166,15 +235,16 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
     }
 
     const QByteArray text = manifest.format();
-    if (!writeHeader(a.get(), BackupMembers::manifestName(), text.size(), manifest.date, &result.error))
-        return result;
-    if (Libarchive::get().archive_write_data(a.get(), text.constData(), size_t(text.size())) != text.size()
+    if (!writeHeader(a.get(), BackupMembers::manifestName(), text.size(), manifest.date)
+        || Libarchive::get().archive_write_data(a.get(), text.constData(), size_t(text.size())) != text.size()
         || Libarchive::get().archive_write_close(a.get()) != ARCHIVE_OK) {
-        result.error = archiveError(a.get());
+        result.error = writeError(target, archivePath);
         return result;
     }
-    if (!file.commit()) {
-        result.error = u"无法写入 %1：%2"_s.arg(QDir::toNativeSeparators(archivePath), file.errorString());
+    // The file reaches the disk here (QSaveFile syncs it before the rename): a full disk shows now.
+    if (!target.file.commit()) {
+        target.error = target.error != 0 ? target.error : errno;
+        result.error = writeError(target, archivePath);
         return result;
     }
     result.members = int(members.size());

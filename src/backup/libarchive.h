@@ -1,8 +1,13 @@
 #pragma once
 #include "data/lazylibrary.h"
 
+#include <QCoreApplication>
+
 #include <archive.h>
 #include <archive_entry.h>
+
+#include <array>
+#include <utility>
 
 // libarchive with its compression libraries (zstd, lzma, bz2, lz4, xml2, nettle) is opened at
 // the first backup, restore or look into a backup, not when the program starts: most starts
@@ -50,6 +55,27 @@ struct Libarchive
         static const Libarchive instance;
         return instance;
     }
+    // What went wrong reading an archive, in the parent's words: libarchive's own messages are
+    // English and name its inner workings, so they are put into words a parent can act on.
+    static QString readProblem(archive *a)
+    {
+        static const std::array<std::pair<const char *, const char *>, 6> words{{
+                {"truncated", "文件不完整，可能没有复制完或者没有下载完。"},
+                {"premature end", "文件不完整，可能没有复制完或者没有下载完。"},
+                {"unrecognized archive format", "它不是 tar.gz 文件。"},
+                {"damaged", "文件已经损坏。"},
+                {"decompression", "压缩的数据已经损坏。"},
+                {"checksum", "文件已经损坏（校验和不对）。"},
+        }};
+        const char *text = get().archive_error_string(a);
+        const QByteArray message = QByteArray(text ? text : "").toLower();
+        for (const auto &[english, chinese] : words) {
+            if (message.contains(english))
+                return QCoreApplication::translate("Libarchive", chinese);
+        }
+        return QCoreApplication::translate("Libarchive", "文件已经损坏，或者不是 tar.gz 文件。");
+    }
+
     // Why backups cannot be made or read here, for the parent; empty when they can.
     static QString problem()
     {

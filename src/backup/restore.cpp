@@ -3,27 +3,170 @@
 #include "backup/members.h"
 #include "data/datafolder.h"
 #include "data/programdirectory.h"
+#include "data/savefile.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
+#include <QSettings>
 
+#include <cerrno>
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString newFolder = u".tolvani-restore-new"_s;
-const QString oldFolder = u".tolvani-restore-old"_s;
+const QString oldFolder = ProgramDirectory::restoreAsideName();
 const QString emptiedMark = u".emptied"_s; // every old entry is aside
 const QString swappedMark = u".swapped"_s; // every new entry is in place
 
-int stopAfter = -1;
+int stopAt = -1;
 Restore::Stop stopHow = Restore::Stop::AsFailure;
+int lastSteps = 0;
+
+const QString stoppedForTesting = u"（测试）恢复在这里被中断。"_s;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Restore", text);
+}
+
+// The steps of one restore or recovery, each a change on the disk; counted for the tests' stops.
+class Steps
+{
+public:
+    ~Steps() { lastSteps = m_taken; }
+    // False when a test stops here: the step is not taken (nor, after a kill, any later one).
+    bool take()
+    {
+        const int step = m_taken++;
+        if (m_killed)
+            return false;
+        if (stopAt < 0 || step < stopAt || (step > stopAt && stopHow == Restore::Stop::AsFailure))
+            return true;
+        m_killed = stopHow == Restore::Stop::AsKill;
+        return false;
+    }
+    bool killed() const { return m_killed; }
+
+private:
+    int m_taken = 0;
+    bool m_killed = false;
+};
+
+// Brings what the system holds of a file or a folder's entries to the disk.
+bool syncHandle(int handle)
+{
+#ifdef Q_OS_WIN
+    return _commit(handle) == 0;
+#else
+    return ::fsync(handle) == 0;
+#endif
+}
+
+bool syncFolder(const QString &path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return true; // no folder handle to sync there: NTFS journals its renames and deletes itself
+#else
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    const bool synced = ::fsync(handle) == 0;
+    ::close(handle);
+    return synced;
+#endif
+}
+
+bool exists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString parentOf(const QString &path)
+{
+    return QFileInfo(path).path();
+}
+
+// One step: the entry renamed (a link as itself), both folders synced.
+bool renameSynced(Steps &steps, const QString &from, const QString &to, const QString &root)
+{
+    return steps.take() && DataFolder::renameEntry(from, to, root) && syncFolder(parentOf(from))
+            && syncFolder(parentOf(to));
+}
+
+// One step: a file or a link deleted as itself (never what it leads to), its folder synced.
+bool removeEntrySynced(Steps &steps, const QString &path, const QString &root)
+{
+    return steps.take() && DataFolder::mayChange(parentOf(path), DataFolder::Kind::Folder, root) && QFile::remove(path)
+            && syncFolder(parentOf(path));
+}
+
+// One step: a folder made, and the folder above it synced.
+bool makeFolderSynced(Steps &steps, const QString &path, const QString &root)
+{
+    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+        return true;
+    return steps.take() && DataFolder::makeFolder(path, root) && syncFolder(parentOf(path));
+}
+
+// Deletes one of the restore's own entries and what it holds, deepest first, one step an entry;
+// never follows a link. `keep` names entries of the top folder to leave (the marks).
+bool removeTreeSynced(Steps &steps, const QString &path, const QString &root, const QStringList &keep = {})
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (info.isSymLink() || info.isJunction() || !info.isDir())
+        return removeEntrySynced(steps, path, root);
+    if (!DataFolder::mayChange(path, DataFolder::Kind::Folder, root))
+        return false;
+    // The files of one folder are deleted in any order and synced once, with their folder: what
+    // matters is that every one of them is gone on the disk before the folder itself, and before
+    // any mark, goes (a folder of 3,500 recordings would otherwise wait for 3,500 syncs).
+    const QFileInfoList entries
+            = QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (keep.contains(entry.fileName()))
+            continue;
+        const bool folder = entry.isDir() && !entry.isSymLink() && !entry.isJunction();
+        if (folder ? !removeTreeSynced(steps, entry.filePath(), root)
+                   : !(steps.take() && QFile::remove(entry.filePath())))
+            return false;
+    }
+    if (!keep.isEmpty())
+        return syncFolder(path);
+    return syncFolder(path) && steps.take() && QDir().rmdir(path) && syncFolder(parentOf(path));
+}
+
+// One step: an empty mark file made and synced with its folder.
+bool markSynced(Steps &steps, const QString &path, const QString &root)
+{
+    if (!steps.take() || !DataFolder::mayChange(path, DataFolder::Kind::File, root))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const bool synced = syncHandle(file.handle());
+    file.close();
+    return synced && syncFolder(parentOf(path));
+}
 
 struct ReaderFreer
 {
@@ -41,8 +184,7 @@ Reader newReader()
 
 QString archiveError(archive *a)
 {
-    const char *text = Libarchive::get().archive_error_string(a);
-    return text ? QString::fromLocal8Bit(text) : u"未知错误"_s;
+    return Libarchive::readProblem(a);
 }
 
 QString entryName(archive_entry *entry)
@@ -77,6 +219,7 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
     QSet<QString> names;
     QByteArray manifestText;
     bool haveManifest = false;
+    MemberChecks::Tally tally;
     qint64 unpacked = 0;
     int count = 0;
     archive_entry *entry = nullptr;
@@ -132,6 +275,7 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
                 return refuse(error);
         }
         QCryptographicHash hash(QCryptographicHash::Sha256);
+        QByteArray content; // the member whole, for its reader
         qint64 size = 0;
         const void *block = nullptr;
         size_t length = 0;
@@ -158,7 +302,9 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
             hash.addData(QByteArrayView(static_cast<const char *>(block), qsizetype(length)));
             if (isManifest)
                 manifestText.append(static_cast<const char *>(block), qsizetype(length));
-            else if (sink) {
+            else
+                content.append(static_cast<const char *>(block), qsizetype(length));
+            if (!isManifest && sink) {
                 if (const QString error = sink->piece(static_cast<const char *>(block), qsizetype(length));
                     !error.isEmpty())
                     return refuse(error);
@@ -170,6 +316,8 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
             haveManifest = true;
             continue;
         }
+        if (const QString problem = tally.check(relative, content); !problem.isEmpty())
+            return refuse(problem);
         const QByteArray sum = hash.result().toHex();
         if (sink) {
             if (const QString error = sink->end(sum); !error.isEmpty())
@@ -190,6 +338,7 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
     }
     if (!seen.contains(ProgramDirectory::listFileName()))
         return refuse(u"备份里没有字表 %1。"_s.arg(ProgramDirectory::listFileName()));
+    preview.counts = tally.counts();
     return preview;
 }
 
@@ -229,8 +378,9 @@ Restore::Preview readFile(const QString &path, const Restore::Limits &limits, Si
 class Unpacker : public Sink
 {
 public:
-    Unpacker(const QString &root, const QString &folder, const Manifest &manifest)
-        : m_root(root)
+    Unpacker(Steps &steps, const QString &root, const QString &folder, const Manifest &manifest)
+        : m_steps(steps)
+        , m_root(root)
         , m_folder(folder)
     {
         for (const Manifest::Member &member : manifest.members)
@@ -241,33 +391,50 @@ public:
     {
         m_relative = relative;
         const QString path = m_folder + u'/' + relative;
+        if (!m_steps.take())
+            return stoppedForTesting;
         if (!DataFolder::makeFolder(QFileInfo(path).path(), m_root))
             return DataFolder::refusal(QFileInfo(path).path(), DataFolder::Kind::Folder, m_root);
         if (const QString refusal = DataFolder::refusal(path, DataFolder::Kind::File, m_root); !refusal.isEmpty())
             return refusal;
         m_file.setFileName(path);
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return u"无法写入 %1：%2"_s.arg(QDir::toNativeSeparators(path), m_file.errorString());
+        // Unbuffered: a failing write's errno is its own (a full disk in the parent's words).
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return cannotWrite(errno);
         return {};
     }
     QString piece(const char *bytes, qsizetype size) override
     {
         if (m_file.write(bytes, size) != size)
-            return u"无法写入 %1：%2"_s.arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString());
+            return cannotWrite(errno);
         return {};
     }
     QString end(const QByteArray &sha256) override
     {
-        const bool flushed = m_file.flush();
+#ifndef Q_OS_LINUX
+        // On the disk before the swap: a power cut after it finds every restored byte. (Linux
+        // syncs the whole unpacked tree at once, syncTree.)
+        const bool synced = syncHandle(m_file.handle());
+        const int error = errno;
         m_file.close();
-        if (!flushed)
-            return u"无法写入 %1：%2"_s.arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString());
+        if (!synced)
+            return cannotWrite(error);
+#else
+        m_file.close();
+#endif
         if (m_expected.value(m_relative) != sha256)
             return u"备份在读的时候变了（“%1”和清单不一样），没有恢复。"_s.arg(m_relative);
         return {};
     }
 
 private:
+    QString cannotWrite(int error) const
+    {
+        return u"无法写入 %1：%2"_s.arg(QDir::toNativeSeparators(m_file.fileName()),
+                                        SaveFile::systemReason(error, m_file.errorString()));
+    }
+
+    Steps &m_steps;
     QString m_root;
     QString m_folder;
     QString m_relative;
@@ -292,49 +459,145 @@ QString verify(const QString &folder, const Manifest &manifest)
     return {};
 }
 
-// Removes one of the restore's own folders, never through a link.
-bool removeTree(const QString &path, const QString &root)
-{
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return true;
-    if (info.isSymLink() || !info.isDir())
-        return DataFolder::remove(path, root) || QFile::remove(path);
-    // removeRecursively removes links inside as entries, never following them.
-    return DataFolder::mayChange(path, DataFolder::Kind::Folder, root) && QDir(path).removeRecursively();
-}
-
-bool exists(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-bool mark(const QString &path)
-{
-    QFile file(path);
-    return DataFolder::mayChange(path) && file.open(QIODevice::WriteOnly) && file.flush();
-}
-
-// Counts the restore's renames, for the tests' stops.
-struct Renames
-{
-    int done = 0;
-    enum Outcome { Renamed, Failed, Killed };
-    Outcome rename(const QString &from, const QString &to, const QString &root)
-    {
-        if (stopAfter >= 0 && done >= stopAfter)
-            return stopHow == Restore::Stop::AsKill ? Killed : Failed;
-        if (!DataFolder::renameEntry(from, to, root))
-            return Failed;
-        ++done;
-        return Renamed;
-    }
-};
-
 QString rootOr(const QString &root)
 {
     return QDir::cleanPath(root.isEmpty() ? ProgramDirectory::path() : root);
+}
+
+// The unpacked tree on the disk, files and folders: the renames of the swap then move entries
+// whose contents are already there. Linux syncs the file system in one call (one sync for 3,500
+// recordings, not 3,500); elsewhere each file was synced as it was written, and each folder is.
+bool syncTree(const QString &folder)
+{
+#ifdef Q_OS_LINUX
+    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    const bool synced = ::syncfs(handle) == 0;
+    ::close(handle);
+    return synced;
+#else
+    const QStringList names
+            = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (!syncTree(folder + u'/' + name))
+            return false;
+    }
+    return syncFolder(folder);
+#endif
+}
+
+// The prepared sounds (sound/<folder>/…) a backup does not hold are the family's own, copied
+// into the unpacked tree, so that no restore leaves the pinyin boards or the game silent.
+QString keepPreparedSounds(Steps &steps, const QString &root, const QString &fresh)
+{
+    const QString sound = root + u"/sound"_s;
+    if (!QFileInfo(sound).isDir() || QFileInfo(sound).isSymLink())
+        return {};
+    const QStringList folders = QDir(sound).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString &folder : folders) {
+        const QStringList names = QDir(sound + u'/' + folder).entryList(QDir::Files | QDir::NoSymLinks);
+        for (const QString &name : names) {
+            const QString relative = u"sound/"_s + folder + u'/' + name;
+            const QString to = fresh + u'/' + relative;
+            if (!BackupMembers::isMember(relative) || exists(to))
+                continue;
+            if (!makeFolderSynced(steps, parentOf(to), root) || !steps.take())
+                return tr("无法在数据文件夹里写入文件。");
+            QFile copy(to);
+            QFile from(root + u'/' + relative);
+            if (!from.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+                || copy.write(from.readAll()) != from.size() || !copy.flush() || !syncHandle(copy.handle()))
+                return tr("无法把原来的 %1 留下：%2").arg(relative, copy.errorString());
+        }
+    }
+    return {};
+}
+
+}
+
+QString Restore::Recovery::message() const
+{
+    switch (outcome) {
+    case Outcome::Nothing: return error;
+    case Outcome::OldStands:
+        return tr("上次从备份恢复的时候 Tolvani "
+                  "被中断了，那时还没有替换任何数据：字表、录音和学习情况都和恢复以前一样。");
+    case Outcome::OldPutBack:
+        return error.isEmpty() ? tr("上次从备份恢复的时候 Tolvani "
+                                    "被中断了：原来的字表、录音和学习情况已经全部放回去了，备份没有恢复。")
+                               : error;
+    case Outcome::RestoredKept:
+        return tr("上次从备份恢复的时候 Tolvani "
+                  "被中断了，但备份里的数据那时已经全部放好：现在用的是从备份恢复的字表、录音和学习情况。");
+    }
+    return error;
+}
+
+namespace {
+
+// recover() with the steps of the restore that calls it.
+Restore::Recovery recoverIn(const QString &root, Steps &steps)
+{
+    using Outcome = Restore::Recovery::Outcome;
+    Restore::Recovery recovery;
+    const QString fresh = root + u'/' + newFolder;
+    const QString aside = root + u'/' + oldFolder;
+    const auto failed = [&](const QString &why) {
+        recovery.error = steps.killed() ? stoppedForTesting : why;
+        return recovery;
+    };
+    const QFileInfo asideInfo(aside);
+    if (!exists(aside) || asideInfo.isSymLink() || !asideInfo.isDir()) {
+        // Cut short while unpacking, or nothing to settle: the old data stands as it is.
+        if (exists(fresh))
+            recovery.outcome = Outcome::OldStands;
+        if ((exists(aside) && !removeEntrySynced(steps, aside, root)) || !removeTreeSynced(steps, fresh, root))
+            return failed(tr("无法删除恢复留下的文件夹 %1。").arg(QDir::toNativeSeparators(fresh)));
+        return recovery;
+    }
+    const QStringList marks{emptiedMark, swappedMark};
+    if (exists(aside + u'/' + swappedMark)) {
+        // Every new entry was in place: the old ones go, the marks last, then the folders.
+        recovery.outcome = Outcome::RestoredKept;
+        if (!removeTreeSynced(steps, aside, root, marks)
+            || (exists(aside + u'/' + emptiedMark) && !removeEntrySynced(steps, aside + u'/' + emptiedMark, root))
+            || !removeEntrySynced(steps, aside + u'/' + swappedMark, root) || !removeTreeSynced(steps, aside, root)
+            || !removeTreeSynced(steps, fresh, root))
+            return failed(tr("无法删除恢复留下的文件夹 %1。").arg(QDir::toNativeSeparators(aside)));
+        return recovery;
+    }
+
+    // Cut short while swapping: the new entries in place go back where they were unpacked...
+    recovery.outcome = Outcome::OldPutBack;
+    const QString keptAside = tr("原来的数据在 %1 里，没有丢。").arg(QDir::toNativeSeparators(aside));
+    if (exists(aside + u'/' + emptiedMark)) {
+        if (!makeFolderSynced(steps, fresh, root))
+            return failed(tr("无法拿走恢复到一半的数据。") + keptAside);
+        for (const QString &entry : BackupMembers::topEntries({root, aside, fresh})) {
+            const QString inPlace = root + u'/' + entry;
+            if (!exists(inPlace))
+                continue;
+            if (exists(fresh + u'/' + entry) || !renameSynced(steps, inPlace, fresh + u'/' + entry, root))
+                return failed(tr("无法拿走恢复到一半的 %1。").arg(QDir::toNativeSeparators(inPlace)) + keptAside);
+        }
+        // ...and only then may an entry in place be taken for an old one.
+        if (!removeEntrySynced(steps, aside + u'/' + emptiedMark, root))
+            return failed(tr("无法拿走恢复到一半的数据。") + keptAside);
+    }
+    // The old entries come back.
+    const QStringList old
+            = QDir(aside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString &entry : old) {
+        if (marks.contains(entry))
+            continue;
+        const QString inPlace = root + u'/' + entry;
+        if (exists(inPlace) || !renameSynced(steps, aside + u'/' + entry, inPlace, root))
+            return failed(tr("无法把原来的 %1 放回去。").arg(entry) + keptAside);
+    }
+    if (!removeTreeSynced(steps, aside, root) || !removeTreeSynced(steps, fresh, root))
+        return failed(tr("无法删除恢复留下的文件夹 %1。").arg(QDir::toNativeSeparators(fresh)));
+    return recovery;
 }
 
 }
@@ -360,104 +623,91 @@ Restore::Preview Restore::inspectBytes(const QByteArray &bytes, const Limits &li
     return readAll(a.get(), bytes.size(), limits, nullptr, {});
 }
 
-QString Restore::recover(const QString &rootOrEmpty)
+Restore::Recovery Restore::recover(const QString &rootOrEmpty)
 {
-    const QString root = rootOr(rootOrEmpty);
-    const QString fresh = root + u'/' + newFolder;
-    const QString aside = root + u'/' + oldFolder;
-    if (QFileInfo(aside).isDir() && !QFileInfo(aside).isSymLink() && !QFileInfo::exists(aside + u'/' + swappedMark)) {
-        // Cut short while swapping: whatever of the new data is in place goes, the old comes back.
-        const bool emptied = QFileInfo::exists(aside + u'/' + emptiedMark);
-        for (const QString &entry : BackupMembers::topEntries({root, aside, fresh})) {
-            const QString inPlace = root + u'/' + entry;
-            const QString old = aside + u'/' + entry;
-            if (!exists(old) && !emptied)
-                continue; // never set aside: it is the old one
-            if (exists(inPlace) && !removeTree(inPlace, root))
-                return u"无法拿走恢复到一半的 %1，原来的数据在 %2 里。"_s.arg(QDir::toNativeSeparators(inPlace),
-                                                                              QDir::toNativeSeparators(aside));
-            if (exists(old) && !DataFolder::renameEntry(old, inPlace, root))
-                return u"无法把原来的 %1 放回去，它在 %2 里。"_s.arg(entry, QDir::toNativeSeparators(aside));
-        }
-    }
-    if (!removeTree(aside, root) || !removeTree(fresh, root))
-        return u"无法删除恢复留下的文件夹 %1。"_s.arg(QDir::toNativeSeparators(aside));
-    return {};
+    Steps steps;
+    return recoverIn(rootOr(rootOrEmpty), steps);
 }
 
 Restore::Result Restore::restore(const QString &archive, const QString &rootOrEmpty, const Progress &progress,
                                  const Limits &limits)
 {
     Result result;
+    Steps steps;
     const QString root = rootOr(rootOrEmpty);
     if (!DataFolder::makeFolder(root, root)) {
         result.error = DataFolder::refusal(root, DataFolder::Kind::Folder, root);
         return result;
     }
-    if (const QString error = recover(root); !error.isEmpty()) {
-        result.error = error;
+    if (const Recovery recovery = recoverIn(root, steps); !recovery.error.isEmpty()) {
+        result.error = recovery.error;
         return result;
     }
-    // First pass: the whole archive is looked at before anything is written.
+    // First pass: the whole archive is looked at, every member read, before anything is written.
     const Preview preview = readFile(archive, limits, nullptr, {});
     if (!preview.ok()) {
         result.error = preview.refusal;
         return result;
     }
     result.manifest = preview.manifest;
+    result.counts = preview.counts;
 
-    // Second pass: unpacked into the restore's own folder and read back.
+    // Second pass: unpacked into the restore's own folder, synced, and read back.
     const QString fresh = root + u'/' + newFolder;
     const QString aside = root + u'/' + oldFolder;
+    const QString cannotWrite = tr("无法在数据文件夹里写入文件。");
     const auto fail = [&](const QString &why) {
-        recover(root);
-        result.error = why;
+        recoverIn(root, steps);
+        result.error = steps.killed() ? stoppedForTesting : why.isEmpty() ? cannotWrite : why;
         return result;
     };
-    if (!DataFolder::makeFolder(fresh, root))
+    if (!makeFolderSynced(steps, fresh, root))
         return fail(DataFolder::refusal(fresh, DataFolder::Kind::Folder, root));
-    Unpacker unpacker(root, fresh, preview.manifest);
+    Unpacker unpacker(steps, root, fresh, preview.manifest);
     const Preview unpacked = readFile(archive, limits, &unpacker, progress);
     if (!unpacked.ok())
         return fail(unpacked.refusal);
     if (const QString error = verify(fresh, preview.manifest); !error.isEmpty())
         return fail(error);
+    const QString settings = fresh + u"/Tolvani.ini"_s;
+    if (exists(settings) && QSettings(settings, QSettings::IniFormat).status() != QSettings::NoError)
+        return fail(tr("备份里的设置文件 Tolvani.ini 读不出来，Tolvani 不恢复它。"));
+    if (const QString error = keepPreparedSounds(steps, root, fresh); !error.isEmpty())
+        return fail(error);
+    if (!syncTree(fresh))
+        return fail(cannotWrite);
 
-    // The swap: every old entry aside, then every new one in, one rename each.
-    Renames renames;
-    const auto stopped = [&](Renames::Outcome outcome) {
-        if (outcome == Renames::Killed) {
-            result.error = u"（测试）恢复在这里被中断。"_s;
-            return result;
-        }
-        return fail(u"无法替换数据文件夹里的文件，原来的数据已经放回去了。"_s);
-    };
-    if (!DataFolder::makeFolder(aside, root))
-        return fail(DataFolder::refusal(aside, DataFolder::Kind::Folder, root));
+    // The swap: every old entry aside, a mark; every new one in, a mark.
+    if (!makeFolderSynced(steps, aside, root))
+        return fail(cannotWrite);
     for (const QString &entry : BackupMembers::topEntries({root, aside, fresh})) {
-        if (!exists(root + u'/' + entry))
-            continue;
-        if (const auto outcome = renames.rename(root + u'/' + entry, aside + u'/' + entry, root);
-            outcome != Renames::Renamed)
-            return stopped(outcome);
+        if (exists(root + u'/' + entry) && !renameSynced(steps, root + u'/' + entry, aside + u'/' + entry, root))
+            return fail(tr("无法替换数据文件夹里的文件，原来的数据已经放回去了。"));
     }
-    if (!mark(aside + u'/' + emptiedMark))
-        return fail(u"无法在数据文件夹里写入文件。"_s);
+    if (!markSynced(steps, aside + u'/' + emptiedMark, root))
+        return fail(cannotWrite);
     for (const QString &entry : BackupMembers::topEntries({root, aside, fresh})) {
-        if (!exists(fresh + u'/' + entry))
-            continue;
-        if (const auto outcome = renames.rename(fresh + u'/' + entry, root + u'/' + entry, root);
-            outcome != Renames::Renamed)
-            return stopped(outcome);
+        if (exists(fresh + u'/' + entry) && !renameSynced(steps, fresh + u'/' + entry, root + u'/' + entry, root))
+            return fail(tr("无法替换数据文件夹里的文件，原来的数据已经放回去了。"));
     }
-    if (!mark(aside + u'/' + swappedMark))
-        return fail(u"无法在数据文件夹里写入文件。"_s);
-    recover(root); // the old data is no longer needed
+    if (!markSynced(steps, aside + u'/' + swappedMark, root))
+        return fail(cannotWrite);
+    // Restored. The old data is no longer needed; what is left of it goes at the next start.
+    recoverIn(root, steps);
+    if (steps.killed())
+        result.error = stoppedForTesting;
+    else if (root == rootOr({}))
+        ProgramDirectory::prepare(); // prepared sounds neither the backup nor the family had
     return result;
 }
 
-void Restore::stopAfterRenamesForTesting(int renames, Stop how)
+void Restore::stopAtStepForTesting(int step, Stop how)
 {
-    stopAfter = renames;
+    stopAt = step;
     stopHow = how;
+}
+
+int Restore::stepsForTesting()
+{
+    return lastSteps;
 }

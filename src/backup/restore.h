@@ -1,5 +1,6 @@
 #pragma once
 #include "backup/manifest.h"
+#include "backup/memberchecks.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,11 +9,15 @@
 
 // Puts a backup back in place of the family's data. The archive is read through twice: first
 // to look at every member without writing anything (the preview, and every reason to refuse
-// it), then to unpack it into a folder of the program's own inside the data folder, each file
-// checked against the manifest. Only then are the data folder's entries (list, progress,
-// settings, sound library) set aside and the new ones moved in, one rename each; a failure puts
-// the old ones back, and so does the next start after a kill (recover()). Nothing is written
-// outside the data folder or through a link (DataFolder's rule).
+// it: each file is read by the program's own reader, MemberChecks), then to unpack it into a
+// folder of the program's own inside the data folder, each file checked against the manifest
+// and synced to the disk. Only then are the data folder's entries (list, memories, settings,
+// sound library) set aside into a second folder of its own and the new ones moved in, one
+// rename each, with a mark when the old ones are all aside and a mark when the new ones are all
+// in; the old ones are deleted last, the marks after them. Every step reaches the disk (its
+// file and its folder synced) before the next, so a failure, a kill or a power cut at any step
+// leaves a state from which recover() makes the old or the restored data, whole. Nothing is
+// written outside the data folder or through a link (DataFolder's rule).
 namespace Restore {
 
 // What a reader of archives accepts at most. An archive beyond any of them is refused whole.
@@ -28,6 +33,7 @@ struct Preview
 {
     QString refusal; // empty when the archive may be restored; else why not, naming the member
     Manifest manifest;
+    MemberChecks::Counts counts; // counted from the members themselves
     qint64 packedBytes = 0;
     bool ok() const { return refusal.isEmpty(); }
 };
@@ -44,6 +50,7 @@ struct Result
 {
     QString error; // empty on success
     Manifest manifest;
+    MemberChecks::Counts counts; // what was restored, counted from the members
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -51,14 +58,34 @@ struct Result
 Result restore(const QString &archive, const QString &root = {}, const Progress &progress = {},
                const Limits &limits = {});
 
-// Settles what a restore cut short left in `root`: the old data goes back unless the new data
-// was already wholly in place, and the program's own folders of the restore are removed. Called
-// at every start before the list is read. An empty text, or what went wrong for the parent.
-QString recover(const QString &root = {});
+struct Recovery
+{
+    enum class Outcome {
+        Nothing,     // no restore was cut short here
+        OldStands,   // cut short while unpacking: nothing had been replaced
+        OldPutBack,  // cut short while swapping: the old data is back
+        RestoredKept // cut short after the swap: the restored data stays, the old is gone
+    };
+    Outcome outcome = Outcome::Nothing;
+    QString error; // what could not be settled, for the parent; the old data is then kept aside
+    // What the parent is told, once: empty when there was nothing to settle.
+    QString message() const;
+};
 
-// Tests stop a restore after this many of its renames (none: -1): as a failing rename (the old
-// data is put back at once), or as a kill (everything is left as it is, for recover()).
+// Settles what a restore cut short left in `root`, from the marks it left: before the mark that
+// every new entry is in place, the new entries go back into the restore's own folder and the
+// old ones come back; after it, the old ones are deleted. Each step is synced, so a recovery
+// cut short in its turn is settled by the next. Called at every start before the list is read
+// (and before the program decides where the family's folder is: ProgramDirectory).
+Recovery recover(const QString &root = {});
+
+// Tests stop a restore or a recovery at its step number `step` (every folder made, member
+// unpacked, entry renamed, mark written and entry deleted is one step; none: -1): as a step
+// that fails once (a restore puts the old data back at once), or as a kill (that step and every
+// later one is never taken, and the folder stays as it is, for the next recover()).
 enum class Stop { AsFailure, AsKill };
-void stopAfterRenamesForTesting(int renames, Stop how = Stop::AsFailure);
+void stopAtStepForTesting(int step, Stop how = Stop::AsFailure);
+// The steps the last restore() or recover() took (or tried, when stopped).
+int stepsForTesting();
 
 }

@@ -117,9 +117,8 @@ std::optional<QStringList> TakeAlong::restoreFrom(QWidget *parent, const QString
         return std::nullopt;
     }
     const ListFile::ReadResult list = ListFile::read(ListFile::path());
-    Messages::tell(
-            parent, title,
-            u"已恢复：%1 个字，%2 个字的录音。"_s.arg(result.manifest.characters).arg(result.manifest.recordings));
+    Messages::tell(parent, title,
+                   u"已恢复：%1 个字，%2 个字的录音。"_s.arg(result.counts.characters).arg(result.counts.recordings));
     return list.characters;
 }
 
@@ -158,9 +157,9 @@ RestorePreview::RestorePreview(const QString &archive, const Restore::Preview &p
                            "恢复会用备份替换现在的字表、录音、学习情况和设置。"_s
                                    .arg(QDir::toNativeSeparators(archive),
                                         m.date.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s), m.version)
-                                   .arg(m.characters)
-                                   .arg(m.recordings)
-                                   .arg(m.children),
+                                   .arg(preview.counts.characters)
+                                   .arg(preview.counts.recordings)
+                                   .arg(preview.counts.children),
                            this);
     m_summary->setWordWrap(true);
     auto *buttons = new QDialogButtonBox(this);

@@ -22,7 +22,8 @@ QString executableFolder()
 ProgramDirectory::Place ProgramDirectory::locate(const QString &executableFolder)
 {
     const QDir beside(executableFolder);
-    if (QFileInfo::exists(beside.filePath(listFileName())))
+    const QFileInfo aside(beside.filePath(restoreAsideName()));
+    if (QFileInfo::exists(beside.filePath(listFileName())) || (aside.isDir() && !aside.isSymLink()))
         return {QDir::cleanPath(beside.path()), {}};
     // With no organisation set this is <data home>/<application name>, ~/.local/share/Tolvani.
     const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

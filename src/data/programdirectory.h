@@ -4,7 +4,8 @@
 // Where the family's data lives: the list file and the sound library. Every path the program
 // builds starts here; nothing else looks up this folder.
 //  - portable: the executable's folder holds a list file (the build's program folder, or that
-//    folder copied anywhere writable): the data lives beside the executable;
+//    folder copied anywhere writable), or a restore cut short in the middle of its swap: the
+//    data lives beside the executable;
 //  - installed: otherwise the per-user data folder (~/.local/share/Tolvani on Linux), laid from
 //    the data shipped with the program (<executable's folder>/../share/tolvani).
 namespace ProgramDirectory {
@@ -14,6 +15,15 @@ inline QString listFileName()
 {
     using namespace Qt::StringLiterals;
     return u"Tolvani.dbf"_s;
+}
+
+// The folder in which a restore keeps the family's old data while it swaps in the restored data.
+// A folder holding it is the family's even while its list file is away: the next start settles
+// the restore there (Restore::recover) before anything else is read.
+inline QString restoreAsideName()
+{
+    using namespace Qt::StringLiterals;
+    return u".tolvani-restore-old"_s;
 }
 
 struct Place

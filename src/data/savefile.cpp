@@ -34,8 +34,18 @@ QString randomLetters()
     return text;
 }
 
-// The reasons a parent can act on, in the parent's words; any other in the system's.
-QString systemReason(int error, const QString &systemText)
+bool syncToDisk(QFile &file)
+{
+#ifdef Q_OS_WIN
+    return _commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+}
+
+QString SaveFile::systemReason(int error, const QString &systemText)
 {
     switch (error) {
     case ENOSPC:
@@ -49,17 +59,6 @@ QString systemReason(int error, const QString &systemText)
     case EROFS: return u"文件夹是只读的，或者没有写入的权限。"_s;
     default: return systemText;
     }
-}
-
-bool syncToDisk(QFile &file)
-{
-#ifdef Q_OS_WIN
-    return _commit(file.handle()) == 0;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
-}
-
 }
 
 QString SaveFile::write(const QString &path, const QByteArray &bytes)

@@ -11,6 +11,10 @@ namespace SaveFile {
 // folder in the parent's words, or the system's reason.
 QString write(const QString &path, const QByteArray &bytes);
 
+// The system's error `error` (an errno) in the parent's words where the parent can act on it (a
+// full disk, a size limit, a read-only folder); otherwise `systemText`.
+QString systemReason(int error, const QString &systemText);
+
 // A save killed between writing and renaming leaves its temporary file beside the file, named
 // after it, a mark of this program's own (".tolvani-save-") and six letters or digits; this
 // removes such leftovers and nothing else (a parent's Tolvani.dbf.backup stays).

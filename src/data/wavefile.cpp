@@ -182,6 +182,16 @@ std::vector<short> toShorts(const Sound &sound)
     return out;
 }
 
+// Whether libsndfile's look at the header promises a recording the program plays: a wave file,
+// a sane format, at most the longest recording.
+bool acceptable(const SF_INFO &info)
+{
+    const int type = info.format & SF_FORMAT_TYPEMASK;
+    const bool wave = type == SF_FORMAT_WAV || type == SF_FORMAT_WAVEX || type == SF_FORMAT_RF64;
+    const bool sane = info.channels >= 1 && info.channels <= 8 && info.samplerate >= 1000 && info.samplerate <= 384000;
+    return wave && sane && info.frames <= sf_count_t(WaveFile::MaxSeconds) * info.samplerate;
+}
+
 // A wave file opened by libsndfile from the disk, closed when it goes. sf is null unless the
 // path names a regular file (or a link to one) that libsndfile can open: a pipe would hold the
 // window, a device never ends.
@@ -215,13 +225,10 @@ Sound WaveFile::read(const QString &path)
         return {};
     const SF_INFO &info = file.info;
     Sound sound;
-    const int type = info.format & SF_FORMAT_TYPEMASK;
-    const bool wave = type == SF_FORMAT_WAV || type == SF_FORMAT_WAVEX || type == SF_FORMAT_RF64;
-    const bool sane = info.channels >= 1 && info.channels <= 8 && info.samplerate >= 1000 && info.samplerate <= 384000;
     // The length is known from the header: a recording too long is refused before it is read,
     // and a header that understates it still gets no more than the limit read.
     const sf_count_t maxFrames = sf_count_t(WaveFile::MaxSeconds) * info.samplerate;
-    if (wave && sane && info.frames <= maxFrames) {
+    if (acceptable(info)) {
         sound.format = {kindFor(info.format & SF_FORMAT_SUBMASK), info.samplerate, info.channels};
         const qsizetype chunkBytes = qsizetype(ChunkFrames) * sound.format.bytesPerFrame();
         for (sf_count_t total = 0; total <= maxFrames;) {
@@ -239,6 +246,21 @@ Sound WaveFile::read(const QString &path)
     if (sound.isEmpty())
         return {};
     return sound;
+}
+
+bool WaveFile::readable(const QByteArray &bytes)
+{
+    const Sndfile *sf = sndfile();
+    if (!sf)
+        return false;
+    MemoryFile memory{bytes, 0};
+    SF_INFO info{};
+    SNDFILE *file = sf->sf_open_virtual(&memoryIo, SFM_READ, &info, &memory);
+    if (!file)
+        return false;
+    const bool playable = acceptable(info) && info.frames > 0;
+    sf->sf_close(file);
+    return playable;
 }
 
 bool WaveFile::write(const QString &path, const Sound &sound, const QString &comment, QString *why)

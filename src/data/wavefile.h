@@ -17,6 +17,11 @@ constexpr int MaxSeconds = 30;
 // link to one) is opened, and a sound longer than 30 s is refused with an empty sound.
 Sound read(const QString &path);
 
+// Whether read() would give a sound from a file holding these bytes: a wave file whose header
+// libsndfile reads, of a sane format and at most 30 s long, with at least one frame. Only the
+// header is read (a restore looks at every recording of a backup this way).
+bool readable(const QByteArray &bytes);
+
 // Writes the sound as a 16-bit PCM wave file, with the comment (if any) in its text chunk.
 // The file appears whole or not at all (written beside it, then renamed); an empty sound
 // writes no file. False on failure, and why in *why (a full disk or a read-only folder in the

@@ -124,8 +124,8 @@ int restore(const QString &file)
     return done(
             u"已从 %1 恢复到 %2：%3 个字，%4 个字的录音（备份于 %5）。"_s
                     .arg(QDir::toNativeSeparators(absolute(file)), QDir::toNativeSeparators(ProgramDirectory::path()))
-                    .arg(result.manifest.characters)
-                    .arg(result.manifest.recordings)
+                    .arg(result.counts.characters)
+                    .arg(result.counts.recordings)
                     .arg(result.manifest.date.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s)));
 }
 

@@ -98,10 +98,10 @@ void Main(const QStringList &arguments)
     }
     const auto writable = qScopeGuard([] { DataFolder::setReadOnly({}); });
     // A restore cut short by a kill: the old data goes back, or the new stays if it was whole,
-    // before anything is laid into the folder or read from it.
+    // before anything is laid into the folder or read from it; the parent is told which, once.
     if (DataFolder::readOnlyReason().isEmpty()) {
-        if (const QString problem = Restore::recover(); !problem.isEmpty())
-            tell(problem);
+        if (const QString told = Restore::recover().message(); !told.isEmpty())
+            tell(told);
     }
     if (const QString notReady = ProgramDirectory::prepare(); !notReady.isEmpty())
         Fatal::fail(nullptr, notReady);

@@ -2,14 +2,19 @@
 #include "backup/members.h"
 #include "backup/restore.h"
 #include "data/progressfile.h"
+#include "support/handmadearchive.h"
 #include "support/programfolder.h"
+#include "support/smalldisk.h"
+#include "support/testsounds.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
-#include <archive.h>
-#include <archive_entry.h>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -39,71 +44,6 @@ Snapshot snapshot(const QString &folder)
     return shot;
 }
 
-// One member of a hand-made archive.
-struct Member
-{
-    QString name;
-    QByteArray bytes;
-    mode_t type = AE_IFREG;
-    QString link; // a symbolic link's target, or a hard link's
-    bool hardLink = false;
-    bool inManifest = true; // a regular member under Tolvani/ is listed in the manifest
-};
-
-Member file(const QString &name, const QByteArray &bytes)
-{
-    return {name, bytes, AE_IFREG, {}, false, true};
-}
-
-Member special(const QString &name, mode_t type, const QString &link = {}, bool hardLink = false)
-{
-    return {name, {}, type, link, hardLink, true};
-}
-
-// A tar.gz of the members, followed by a manifest that lists the regular ones correctly, so that
-// an archive is refused for the member a case is about.
-QByteArray tarGz(const QList<Member> &members, bool withManifest = true)
-{
-    QByteArray out;
-    archive *a = archive_write_new();
-    archive_write_add_filter_gzip(a);
-    archive_write_set_format_pax_restricted(a);
-    archive_write_open2(
-            a, &out, nullptr,
-            [](archive *, void *sink, const void *buffer, size_t length) -> la_ssize_t {
-                static_cast<QByteArray *>(sink)->append(static_cast<const char *>(buffer), qsizetype(length));
-                return la_ssize_t(length);
-            },
-            nullptr, nullptr);
-    QByteArray manifest = "tolvani-backup 1\nversion 1.0.0\ndate 2026-12-01T10:00:00Z\ncharacters 1\n";
-    const auto add = [a](const Member &member) {
-        archive_entry *entry = archive_entry_new();
-        archive_entry_set_pathname_utf8(entry, member.name.toUtf8().constData());
-        archive_entry_set_filetype(entry, member.type);
-        archive_entry_set_perm(entry, 0644);
-        if (member.hardLink)
-            archive_entry_set_hardlink_utf8(entry, member.link.toUtf8().constData());
-        else if (member.type == AE_IFLNK)
-            archive_entry_set_symlink_utf8(entry, member.link.toUtf8().constData());
-        archive_entry_set_size(entry, member.type == AE_IFREG && !member.hardLink ? member.bytes.size() : 0);
-        archive_write_header(a, entry);
-        if (member.type == AE_IFREG && !member.hardLink)
-            archive_write_data(a, member.bytes.constData(), size_t(member.bytes.size()));
-        archive_entry_free(entry);
-    };
-    for (const Member &member : members) {
-        add(member);
-        if (member.type == AE_IFREG && !member.hardLink && member.inManifest && member.name.startsWith(u"Tolvani/"_s))
-            manifest += "member " + QCryptographicHash::hash(member.bytes, QCryptographicHash::Sha256).toHex() + ' '
-                    + QByteArray::number(member.bytes.size()) + ' ' + member.name.mid(8).toUtf8() + '\n';
-    }
-    if (withManifest)
-        add(file(u"Tolvani/manifest.txt"_s, manifest));
-    archive_write_close(a);
-    archive_write_free(a);
-    return out;
-}
-
 const QByteArray listOfOne = QByteArrayLiteral("19968\r\n"); // 一
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -124,7 +64,7 @@ private:
     void fillFamily(const ProgramFolder &folder)
     {
         QVERIFY(folder.addTones({u"一"_s, u"二"_s, u"人"_s}));
-        QVERIFY(writeFile(folder.path() + u"/Tolvani.progress"_s, "一 3 2026-12-01 4 1\n"));
+        QVERIFY(writeFile(folder.path() + u"/Tolvani.progress"_s, "19968 3 4 1 2026-12-01\n"));
         QVERIFY(writeFile(folder.path() + u"/Tolvani.ini"_s, "[child]\nmode=true\n"));
         // Two children, each with a memory, one with a history; a reading the parent chose.
         QVERIFY(writeFile(folder.path() + u"/Tolvani.children"_s, "1 cat 宝宝\n2 dog 贝贝\n"));
@@ -132,9 +72,8 @@ private:
         QVERIFY(writeFile(folder.path() + u"/Tolvani.child-1.history"_s, "2026-12-01T10:00:00 19968 r 900 3\n"));
         QVERIFY(writeFile(folder.path() + u"/Tolvani.child-2.progress"_s, "20108 1 0 1 2026-12-02\n"));
         QVERIFY(writeFile(folder.path() + u"/Tolvani.readings"_s, "只 zhī\n"));
-        QVERIFY(writeFile(folder.path() + u"/sound/shengmu/b1.wav"_s, "initial b"));
-        QVERIFY(writeFile(folder.path() + u"/sound/yunmu/ü1.wav"_s, "final ü"));
-        QVERIFY(writeFile(folder.path() + u"/sound/game/happy.wav"_s, "happy"));
+        for (const QString &prepared : {u"shengmu/b1"_s, u"yunmu/ü1"_s, u"game/happy"_s})
+            QVERIFY(writeFile(folder.path() + u"/sound/"_s + prepared + u".wav"_s, toneBytes()));
     }
     void addStrangers(const ProgramFolder &folder)
     {
@@ -154,7 +93,7 @@ private:
     }
 
 private slots:
-    void cleanup() { Restore::stopAfterRenamesForTesting(-1); }
+    void cleanup() { Restore::stopAtStepForTesting(-1); }
 
     // Backup, delete the data, restore: the same bytes in every member; the strangers are
     // neither packed nor touched.
@@ -223,6 +162,86 @@ private slots:
         QVERIFY(!QFileInfo::exists(elsewhere.filePath(u"b.tar.gz"_s)));
     }
 
+    // A backup's file inside the data folder, or reached through a link into it, would replace a
+    // file of the family: it is refused before anything is written, and nothing changes.
+    void backupIntoTheDataFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("target"); // in the folder ("@/…"), or a link outside to "link"
+        QTest::addColumn<QString>("link");   // where the link leads; "@" is the data folder
+        QTest::newRow("over a recording") << u"@/sound/一.wav"_s << QString();
+        QTest::newRow("over the list") << u"@/Tolvani.dbf"_s << QString();
+        QTest::newRow("a new file in the folder") << u"@/family.tar.gz"_s << QString();
+        QTest::newRow("a new file in a subfolder") << u"@/sound/game/b.tar.gz"_s << QString();
+        QTest::newRow("link to the list") << u"b.tar.gz"_s << u"@/Tolvani.dbf"_s;
+        QTest::newRow("relative link to the list") << u"b.tar.gz"_s << u"../data/Tolvani.dbf"_s;
+        QTest::newRow("link to a recording") << u"b.tar.gz"_s << u"@/sound/一.wav"_s;
+        QTest::newRow("dangling link into the folder") << u"b.tar.gz"_s << u"@/new.tar.gz"_s;
+        QTest::newRow("through a link to the folder") << u"in/b.tar.gz"_s << u"@"_s;
+    }
+    void backupIntoTheDataFolderIsRefused()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, link);
+        QTemporaryDir sandbox;
+        const QString data = sandbox.filePath(u"data"_s);
+        const QString outside = sandbox.filePath(u"outside"_s);
+        QVERIFY(QDir().mkpath(outside));
+        QVERIFY(writeFile(data + u"/Tolvani.dbf"_s, listOfOne));
+        QVERIFY(writeFile(data + u"/sound/一.wav"_s, toneBytes()));
+        QVERIFY(QDir().mkpath(data + u"/sound/game"_s));
+        const auto resolve = [&data](QString path) { return path.replace(u'@', data); };
+        QString archive = target.startsWith(u'@') ? resolve(target) : outside + u'/' + target;
+        if (!link.isEmpty())
+            QVERIFY(QFile::link(resolve(link), outside + u'/' + target.section(u'/', 0, 0)));
+        const Snapshot before = snapshot(sandbox.path());
+
+        const Backup::Result made = Backup::write(archive, data);
+        QVERIFY(!made.ok());
+        QVERIFY2(made.error.contains(u"数据文件夹"_s), qPrintable(made.error));
+        QCOMPARE(snapshot(sandbox.path()), before);
+    }
+
+    // A backup that cannot be written says why in the parent's words: a missing folder, a full
+    // disk, a read-only disk (real ones: a small file system of its own), never "未知错误".
+    void backupFailureSaysWhy_data()
+    {
+        QTest::addColumn<QString>("disk"); // "full", "read-only", or empty: no disk of its own
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing folder") << QString() << u"不存在"_s;
+        QTest::newRow("full disk") << u"full"_s << u"磁盘已满"_s;
+        QTest::newRow("read-only disk") << u"read-only"_s << u"只读"_s;
+    }
+    void backupFailureSaysWhy()
+    {
+        QFETCH(QString, disk);
+        QFETCH(QString, why);
+        ProgramFolder folder({u"一"_s, u"二"_s});
+        // Recordings of noise, which gzip cannot make smaller than the small disk.
+        QByteArray noise = toneBytes();
+        QRandomGenerator random(7);
+        for (int i = 0; i < 64 * 1024; ++i)
+            noise.append(char(random.bounded(256)));
+        QVERIFY(writeFile(folder.soundPath(u"一"_s), noise));
+        QVERIFY(writeFile(folder.soundPath(u"二"_s), noise));
+        QTemporaryDir elsewhere;
+        QString archive = elsewhere.filePath(u"no/such/folder/b.tar.gz"_s);
+        std::optional<SmallDisk> small;
+        if (!disk.isEmpty()) {
+            small.emplace(elsewhere.filePath(u"disk"_s));
+            if (!small->mounted())
+                QSKIP("no small disk of its own can be mounted here");
+            archive = elsewhere.filePath(u"disk/b.tar.gz"_s);
+            if (disk == u"full"_s)
+                small->fill();
+            else
+                QVERIFY(small->makeReadOnly());
+        }
+        const Backup::Result made = Backup::write(archive);
+        QVERIFY(!made.ok());
+        QVERIFY2(made.error.contains(why) && !made.error.contains(u"未知错误"_s), qPrintable(made.error));
+        QVERIFY2(!QFileInfo::exists(archive), "a half backup is left under the parent's name");
+    }
+
     // Each hostile archive is refused whole, naming why, with nothing written anywhere.
     void hostileArchiveIsRefused_data()
     {
@@ -255,16 +274,40 @@ private slots:
         QTest::newRow("member over the limit")
                 << with(file(u"Tolvani/sound/二.wav"_s, QByteArray(65 * 1024 * 1024, 'a') + "b")) << u"超过 64 MB"_s
                 << 0;
+        const QByteArray tone = toneBytes();
         QTest::newRow("too many members")
-                << tarGz({list, file(u"Tolvani/sound/二.wav"_s, "2"), file(u"Tolvani/sound/三.wav"_s, "3")})
+                << tarGz({list, file(u"Tolvani/sound/二.wav"_s, tone), file(u"Tolvani/sound/三.wav"_s, tone)})
                 << u"超过 2 个"_s << 2;
         QTest::newRow("expansion beyond the ratio")
                 << with(file(u"Tolvani/sound/二.wav"_s, QByteArray(40 * 1024 * 1024, '\0'))) << u"倍以上"_s << 0;
         QTest::newRow("no manifest") << tarGz({list}, false) << u"清单"_s << 0;
-        Member unlisted = file(u"Tolvani/sound/二.wav"_s, "2");
+        Member unlisted = file(u"Tolvani/sound/二.wav"_s, tone);
         unlisted.inManifest = false;
         QTest::newRow("member not in the manifest") << with(unlisted) << u"对不上"_s << 0;
         QTest::newRow("not an archive") << QByteArray("just some text, not a tar.gz") << u"不是 Tolvani 能读"_s << 0;
+        // Members the program's own readers cannot read: the list it could not start with, a
+        // memory, the children, a history, a recording, settings that are no text.
+        QTest::newRow("garbage list") << tarGz({file(u"Tolvani/Tolvani.dbf"_s, "PK\x03\x04 not a list\n")})
+                                      << u"字表读不出来"_s << 0;
+        QTest::newRow("list of a character beyond the basic plane")
+                << tarGz({file(u"Tolvani/Tolvani.dbf"_s, "19968\r\n99999\r\n")}) << u"字表读不出来"_s << 0;
+        QTest::newRow("garbage memory") << with(file(u"Tolvani/Tolvani.child-1.progress"_s, "\x7f\x45LF garbage\n"))
+                                        << u"Tolvani.child-1.progress”读不出来"_s << 0;
+        QTest::newRow("garbage old memory")
+                << with(file(u"Tolvani/Tolvani.progress"_s, "19968 9 9 9 9\n")) << u"Tolvani.progress”读不出来"_s << 0;
+        QTest::newRow("garbage children")
+                << with(file(u"Tolvani/Tolvani.children"_s, "x elephant\n")) << u"Tolvani.children”读不出来"_s << 0;
+        QTest::newRow("garbage history") << with(
+                file(u"Tolvani/Tolvani.child-1.history"_s, "garbage\nmore garbage\nand more\n"))
+                                         << u"Tolvani.child-1.history”读不出来"_s << 0;
+        QTest::newRow("recording that is no wave file")
+                << with(file(u"Tolvani/sound/二.wav"_s, "RIFF but nothing else")) << u"不是 Tolvani 能放的录音"_s << 0;
+        QTest::newRow("prepared sound that is no wave file")
+                << with(file(u"Tolvani/sound/game/happy.wav"_s, QByteArray(4096, 'x'))) << u"不是 Tolvani 能放的录音"_s
+                << 0;
+        QTest::newRow("settings that are no text")
+                << with(file(u"Tolvani/Tolvani.ini"_s, QByteArray("[child]\0mode=true\n", 19)))
+                << u"Tolvani.ini”读不出来"_s << 0;
         QTest::newRow("cut short") << with(file(u"Tolvani/sound/二.wav"_s, QByteArray(200000, 'x'))).left(300)
                                    << u"损坏"_s << 0;
     }
@@ -285,53 +328,166 @@ private slots:
 
         const Restore::Preview preview = Restore::inspect(sandbox.filePath(u"hostile.tar.gz"_s), limits);
         QVERIFY2(preview.refusal.contains(why), qPrintable(u"refused with: "_s + preview.refusal));
+        static const QRegularExpression english(u"[A-Za-z]{3,} [A-Za-z]{3,}"_s);
+        QVERIFY2(!preview.refusal.contains(english), qPrintable(u"libarchive's English: "_s + preview.refusal));
         const Restore::Result result = Restore::restore(sandbox.filePath(u"hostile.tar.gz"_s), data, {}, limits);
         QVERIFY2(result.error.contains(why), qPrintable(u"restore said: "_s + result.error));
         QCOMPARE(snapshot(sandbox.path()), before);
         QVERIFY2(!QFileInfo::exists(u"/tmp/Tolvani.dbf"_s), "an absolute member was written");
     }
 
-    // A rename that fails anywhere in the swap puts the old data back; a kill anywhere in it
-    // leaves, after the next start's recover(), the old or the new data whole.
-    void swapCutShort_data()
+    // A restore cut short at each of its steps (every folder made, member unpacked, rename, mark
+    // and delete), in a real folder on the disk and on a RAM disk: a failing step puts the old
+    // data back at once (or, after the swap, leaves the restored data); a kill at any step, and
+    // then a kill of the next start's recovery at any of its steps, leaves after one more
+    // recovery the old family or the restored one, byte for byte, never a mix. The parent is
+    // told once.
+    void restoreCutShortAtEveryStep_data()
     {
-        QTest::addColumn<int>("renames");
+        QTest::addColumn<QString>("place"); // empty: the temporary folder on the disk
         QTest::addColumn<bool>("kill");
-        // The old folder has four entries to set aside, the backup three to move in.
-        for (int renames = 0; renames <= 6; ++renames) {
-            QTest::addRow("failure after %d renames", renames) << renames << false;
-            QTest::addRow("kill after %d renames", renames) << renames << true;
+        const QStringList places = {QString(), u"/dev/shm"_s};
+        for (const QString &place : places) {
+            if (!place.isEmpty() && !QFileInfo(place).isDir())
+                continue;
+            const char *where = place.isEmpty() ? "disk" : "RAM disk";
+            QTest::addRow("%s, failing step", where) << place << false;
+            QTest::addRow("%s, kill", where) << place << true;
         }
     }
-    void swapCutShort()
+    void restoreCutShortAtEveryStep()
     {
-        QFETCH(int, renames);
+        QFETCH(QString, place);
         QFETCH(bool, kill);
+        // The backup: a family of its own, with entries the old family lacks (a third child, a
+        // recording of 三) and lacking some it has (the settings, the readings, the pinyin).
         QTemporaryDir elsewhere;
         const QString archive = elsewhere.filePath(u"backup.tar.gz"_s);
-        Snapshot backedUp;
         {
-            ProgramFolder folder({u"一"_s});
-            QVERIFY(folder.addTones({u"一"_s}));
-            QVERIFY(writeFile(folder.path() + u"/Tolvani.progress"_s, "一 2 2026-12-01 1 0\n"));
-            backedUp = members(snapshot(folder.path()));
+            ProgramFolder family({u"一"_s, u"三"_s});
+            QVERIFY(family.addTones({u"一"_s, u"三"_s}));
+            QVERIFY(family.addGameSounds());
+            QVERIFY(writeFile(family.path() + u"/Tolvani.children"_s, "3 panda 小三\n"));
+            QVERIFY(writeFile(family.path() + u"/Tolvani.child-3.progress"_s, "19968 2 1 0 2026-12-01\n"));
+            QVERIFY(writeFile(family.path() + u"/Tolvani.child-3.history"_s, "2026-12-01T10:00:00 19968 r 900 2\n"));
             QVERIFY(Backup::write(archive).ok());
         }
+        const QString base = place.isEmpty() ? QDir::tempPath() : place;
+        // Every folder of the test on the same file system, so that one is renamed into place.
+        const QByteArray oldTemporary = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(base));
+        const auto back
+                = qScopeGuard([&] { oldTemporary.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", oldTemporary); });
+        // The old family, laid afresh for each cut.
+        const auto layOld = [this](const QString &root) {
+            ProgramFolder folder({u"二"_s});
+            fillFamily(folder);
+            addStrangers(folder);
+            QDir(root).removeRecursively();
+            return QDir().rename(folder.path(), root);
+        };
+        QTemporaryDir work(base + u"/tolvani-cut-XXXXXX"_s);
+        QVERIFY(work.isValid());
+        const QString root = work.filePath(u"family"_s);
+        QVERIFY(layOld(root));
+        const Snapshot old = snapshot(root);
+        const Restore::Result whole = Restore::restore(archive, root);
+        QVERIFY2(whole.ok(), qPrintable(whole.error));
+        const int steps = Restore::stepsForTesting();
+        const Snapshot restored = snapshot(root);
+        QVERIFY(restored != old);
+        const auto wholeFamily = [&](const QString &when) {
+            const Snapshot now = snapshot(root);
+            return now == old || now == restored ? QString() : when + u": a mix of the old and the restored family"_s;
+        };
+
+        int recoverySteps = 0;
+        for (int step = 0; step < steps; ++step) {
+            QVERIFY(layOld(root));
+            Restore::stopAtStepForTesting(step, kill ? Restore::Stop::AsKill : Restore::Stop::AsFailure);
+            const Restore::Result cut = Restore::restore(archive, root);
+            Restore::stopAtStepForTesting(-1);
+            if (!kill) {
+                // Before the swap's last mark the restore fails and the old family is back; after
+                // it the restore has succeeded, and what is left is cleared at the next start.
+                if (!cut.ok())
+                    QVERIFY2(snapshot(root) == old, qPrintable(u"failing step %1: %2"_s.arg(step).arg(cut.error)));
+                QVERIFY2(Restore::recover(root).error.isEmpty(), "the recovery failed");
+                QVERIFY2(snapshot(root) == (cut.ok() ? restored : old), qPrintable(u"failing step %1"_s.arg(step)));
+                continue;
+            }
+            QVERIFY(!cut.ok());
+            const bool left = QFileInfo::exists(root + u"/.tolvani-restore-new"_s)
+                    || QFileInfo::exists(root + u"/.tolvani-restore-old"_s);
+            // The next start is killed too, at each step of its recovery, then the one after runs.
+            Restore::stopAtStepForTesting(-1);
+            const Restore::Recovery first = Restore::recover(root);
+            const int stepsOfRecovery = Restore::stepsForTesting();
+            QVERIFY2(first.error.isEmpty(), qPrintable(first.error));
+            const QString error = wholeFamily(u"kill at step %1"_s.arg(step));
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QVERIFY2(first.message().isEmpty() != left,
+                     qPrintable(u"kill at step %1: the parent is not told"_s.arg(step)));
+            QVERIFY2(Restore::recover(root).message().isEmpty(), "the parent is told twice");
+            const Snapshot settled = snapshot(root);
+            // On the disk each step waits for it: the recovery's steps are cut on the RAM disk.
+            for (int again = 0; again < (place.isEmpty() ? 0 : stepsOfRecovery); ++again) {
+                QVERIFY(layOld(root));
+                Restore::stopAtStepForTesting(step, Restore::Stop::AsKill);
+                Restore::restore(archive, root);
+                Restore::stopAtStepForTesting(again, Restore::Stop::AsKill);
+                Restore::recover(root);
+                Restore::stopAtStepForTesting(-1);
+                QVERIFY2(Restore::recover(root).error.isEmpty(), "the recovery after a killed one failed");
+                QVERIFY2(
+                        snapshot(root) == settled,
+                        qPrintable(u"kill at step %1, then the recovery killed at its step %2"_s.arg(step).arg(again)));
+                ++recoverySteps;
+            }
+        }
+        qInfo("%d steps of a restore cut, %d steps of recoveries cut", steps, recoverySteps);
+    }
+
+    // A backup without the prepared sounds (pinyin, game) keeps the family's own: no restore
+    // leaves the pinyin boards or the game silent.
+    void preparedSoundsTheBackupLacksAreKept()
+    {
+        QTemporaryDir elsewhere;
+        const QString archive = elsewhere.filePath(u"backup.tar.gz"_s);
+        QVERIFY(writeFile(
+                archive,
+                tarGz({file(u"Tolvani/Tolvani.dbf"_s, listOfOne), file(u"Tolvani/sound/一.wav"_s, toneBytes())})));
         ProgramFolder folder({u"二"_s});
         fillFamily(folder);
-        const Snapshot old = snapshot(folder.path());
-
-        Restore::stopAfterRenamesForTesting(renames, kill ? Restore::Stop::AsKill : Restore::Stop::AsFailure);
+        const Snapshot before = snapshot(folder.path());
         const Restore::Result result = Restore::restore(archive);
-        Restore::stopAfterRenamesForTesting(-1);
-        QVERIFY(!result.ok());
-        if (!kill) {
-            QCOMPARE(snapshot(folder.path()), old);
-            return;
-        }
-        QVERIFY2(Restore::recover().isEmpty(), "recover failed");
+        QVERIFY2(result.ok(), qPrintable(result.error));
         const Snapshot after = snapshot(folder.path());
-        QVERIFY2(after == old || members(after) == backedUp, "the data folder is a mix of old and new");
+        for (const QString &prepared : {u"sound/shengmu/b1.wav"_s, u"sound/yunmu/ü1.wav"_s, u"sound/game/happy.wav"_s})
+            QVERIFY2(after.value(prepared) == before.value(prepared), qPrintable(prepared + u" is gone"_s));
+        QCOMPARE(folder.list(), QStringList{u"一"_s});
+        QVERIFY(!after.contains(u"sound/二.wav"_s));
+    }
+
+    // What the parent is shown is counted from the archive's members, not its manifest's claims.
+    void countsAreTheArchives()
+    {
+        QTemporaryDir elsewhere;
+        const QString archive = elsewhere.filePath(u"backup.tar.gz"_s);
+        QVERIFY(writeFile(archive,
+                          tarGz({file(u"Tolvani/Tolvani.dbf"_s, "19968\r\n20108\r\n"),
+                                 file(u"Tolvani/sound/一.wav"_s, toneBytes()),
+                                 file(u"Tolvani/sound/game/happy.wav"_s, toneBytes()),
+                                 file(u"Tolvani/Tolvani.children"_s, "1 cat 宝宝\n2 dog 贝贝\n")},
+                                true, "characters 20\nrecordings 20\nchildren 5\n")));
+        ProgramFolder folder({u"二"_s});
+        const Restore::Preview preview = Restore::inspect(archive);
+        QVERIFY2(preview.ok(), qPrintable(preview.refusal));
+        const MemberChecks::Counts counted{2, 1, 2};
+        QCOMPARE(preview.counts, counted);
+        const Restore::Result result = Restore::restore(archive);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(result.counts, counted);
     }
 
     // A kill while unpacking, before anything was swapped: the old data stands, the half-unpacked
@@ -341,7 +497,7 @@ private slots:
         ProgramFolder folder({u"一"_s}, {u"一"_s});
         const Snapshot old = snapshot(folder.path());
         QVERIFY(writeFile(folder.path() + u"/.tolvani-restore-new/sound/二.wav"_s, "half"));
-        QVERIFY(Restore::recover().isEmpty());
+        QVERIFY(Restore::recover().error.isEmpty());
         QCOMPARE(snapshot(folder.path()), old);
     }
 
@@ -357,7 +513,7 @@ private slots:
         folder.writeList({u"二"_s});
         QVERIFY(writeFile(folder.path() + u"/.tolvani-restore-old/Tolvani.dbf"_s, "old"));
         QVERIFY(writeFile(folder.path() + u"/.tolvani-restore-old/.swapped"_s, ""));
-        QVERIFY(Restore::recover().isEmpty());
+        QVERIFY(Restore::recover().error.isEmpty());
         QCOMPARE(folder.list(), QStringList{u"二"_s});
         QVERIFY(!QFileInfo::exists(folder.path() + u"/.tolvani-restore-old"_s));
     }

@@ -2,6 +2,7 @@
 // and a refused archive leave the data as it was; 恢复 replaces it and gives the restored list.
 #include "backup/backup.h"
 #include "backup/takealong.h"
+#include "support/handmadearchive.h"
 #include "support/modalwatcher.h"
 #include "support/programfolder.h"
 
@@ -22,9 +23,9 @@ class TestTakeAlong : public QObject
     QString makeBackup()
     {
         const QString archive = m_elsewhere.filePath(u"family.tar.gz"_s);
-        ProgramFolder family({u"人"_s, u"口"_s, u"手"_s}, {u"人"_s, u"口"_s});
-        const Backup::Result made = Backup::write(archive);
-        return made.ok() ? archive : QString();
+        ProgramFolder family({u"人"_s, u"口"_s, u"手"_s});
+        const Backup::Result made = family.addTones({u"人"_s, u"口"_s}) ? Backup::write(archive) : Backup::Result{};
+        return made.ok() && made.members > 0 ? archive : QString();
     }
 
 private slots:
@@ -66,6 +67,35 @@ private slots:
             QCOMPARE(folder.soundFiles(), QStringList{u"一.wav"_s});
             QVERIFY(told.isEmpty());
         }
+    }
+
+    // The preview and the result say what the archive holds, whatever its manifest claims: a
+    // list of one character and no recording, not the 20 of the manifest.
+    void previewCountsTheArchive()
+    {
+        const QString archive = m_elsewhere.filePath(u"claims.tar.gz"_s);
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(tarGz({::file(u"Tolvani/Tolvani.dbf"_s, "19968\r\n")}, true,
+                         "characters 20\nrecordings 20\nchildren 3\n"));
+        file.close();
+        ProgramFolder folder({u"二"_s}, {u"二"_s});
+        QString shown;
+        QStringList told;
+        ModalWatcher<QDialog> watcher([&](QDialog *window) {
+            if (auto *preview = qobject_cast<RestorePreview *>(window)) {
+                shown = preview->summary()->text();
+                preview->restoreButton()->click();
+            } else if (auto *box = qobject_cast<QMessageBox *>(window)) {
+                told << box->text();
+                box->accept();
+            } else {
+                window->close();
+            }
+        });
+        QCOMPARE(TakeAlong::restoreFrom(nullptr, archive), QStringList{u"一"_s});
+        QVERIFY2(shown.contains(u"1 个字，0 个字的录音，0 个孩子"_s), qPrintable(shown));
+        QCOMPARE(told, QStringList{u"已恢复：1 个字，0 个字的录音。"_s});
     }
 
     void refusedArchiveShowsNoPreview()

@@ -88,19 +88,23 @@ private slots:
 
     void locate_data()
     {
-        QTest::addColumn<bool>("listBeside");
+        QTest::addColumn<QString>("beside");   // a file beside the executable; empty: none
         QTest::addColumn<QString>("dataHome"); // XDG_DATA_HOME; empty: unset
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("shipped");
-        QTest::newRow("portable: a list beside the executable") << true << u"xdg"_s << u"usr/bin"_s << QString();
+        QTest::newRow("portable: a list beside the executable")
+                << u"Tolvani.dbf"_s << u"xdg"_s << u"usr/bin"_s << QString();
+        // A restore killed after it set the old list aside and before it moved the new one in.
+        QTest::newRow("portable: a restore cut short in its swap")
+                << u".tolvani-restore-old/Tolvani.dbf"_s << u"xdg"_s << u"usr/bin"_s << QString();
         QTest::newRow("installed: the data home's Tolvani")
-                << false << u"xdg"_s << u"xdg/Tolvani"_s << u"usr/share/tolvani"_s;
+                << QString() << u"xdg"_s << u"xdg/Tolvani"_s << u"usr/share/tolvani"_s;
         QTest::newRow("installed: ~/.local/share/Tolvani")
-                << false << QString() << u"home/.local/share/Tolvani"_s << u"usr/share/tolvani"_s;
+                << QString() << QString() << u"home/.local/share/Tolvani"_s << u"usr/share/tolvani"_s;
     }
     void locate()
     {
-        QFETCH(bool, listBeside);
+        QFETCH(QString, beside);
         QFETCH(QString, dataHome);
         QFETCH(QString, folder);
         QFETCH(QString, shipped);
@@ -117,8 +121,8 @@ private slots:
             qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath(dataHome)));
         const QString executableFolder = m_dir->filePath(u"usr/bin"_s);
         QVERIFY(QDir().mkpath(executableFolder));
-        if (listBeside)
-            QVERIFY(writeFile(executableFolder + u"/Tolvani.dbf"_s, {}));
+        if (!beside.isEmpty())
+            QVERIFY(writeFile(executableFolder + u'/' + beside, {}));
 
         const ProgramDirectory::Place place = ProgramDirectory::locate(executableFolder + u"/"_s);
         QCOMPARE(place.folder, m_dir->filePath(folder));

@@ -3,6 +3,7 @@
 #include "backup/restore.h"
 
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -132,8 +133,18 @@ private slots:
             for (int i = 0; i < count; ++i) {
                 list.write(QByteArray::number(0x4E00 + i) + "\r\n");
                 QFile take(folder + u"/sound/"_s + QChar(char16_t(0x4E00 + i)) + u".wav"_s);
+                // Noise behind a wave header: a recording of about 1.5 s that a restore reads.
                 QByteArray bytes(64 * 1024, Qt::Uninitialized);
                 noise.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+                QDataStream header(&bytes, QIODevice::WriteOnly);
+                header.setByteOrder(QDataStream::LittleEndian);
+                header.writeRawData("RIFF", 4);
+                header << quint32(bytes.size() - 8);
+                header.writeRawData("WAVEfmt ", 8);
+                header << quint32(16) << quint16(1) << quint16(1) << quint32(22050) << quint32(44100) << quint16(2)
+                       << quint16(16);
+                header.writeRawData("data", 4);
+                header << quint32(bytes.size() - 44);
                 if (!take.open(QIODevice::WriteOnly) || take.write(bytes) != bytes.size())
                     return false;
             }
@@ -165,7 +176,7 @@ private slots:
         if (caught)
             QVERIFY2(QFileInfo::exists(folder + u'/' + killWhen), "killed before it began");
 
-        QVERIFY(Restore::recover(folder).isEmpty());
+        QVERIFY(Restore::recover(folder).error.isEmpty());
         auto after = checksums(folder);
         for (auto *sums : {&restored, &old, &after})
             sums->remove(u"Tolvani.lock"_s);
@@ -176,11 +187,59 @@ private slots:
                                     }))));
     }
 
+    // A restore killed in its swap, after the old list went aside and before the new one came in,
+    // leaves a portable folder without Tolvani.dbf: the next start still takes the folder for the
+    // family's (not for an installed program's, whose shipped data it lacks), settles the restore
+    // there and restores into it.
+    void restoreCutShortInItsSwapKeepsThePortableFolder()
+    {
+        QTemporaryDir place;
+        const QString folder = place.filePath(u"program"_s);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(QStringLiteral(TOLVANI_EXECUTABLE), folder + u"/tolvani"_s));
+        QDirIterator it(QStringLiteral(TOLVANI_DATA_DIR), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = folder + u'/' + QDir(QStringLiteral(TOLVANI_DATA_DIR)).relativeFilePath(from);
+            QVERIFY(QDir().mkpath(QFileInfo(to).path()));
+            QVERIFY(QFile::copy(from, to));
+        }
+        const QString archive = place.filePath(u"family.tar.gz"_s);
+        m_program = folder + u"/tolvani"_s;
+        const auto restoreProgram = qScopeGuard([this] { m_program = data() + u"/tolvani"_s; });
+        QCOMPARE(run({u"--backup"_s, archive}).status, 0);
+        auto whole = checksums(folder);
+
+        const auto listAside = [&folder] {
+            return !QFileInfo::exists(folder + u"/Tolvani.dbf"_s)
+                    && QFileInfo::exists(folder + u"/.tolvani-restore-old/Tolvani.dbf"_s);
+        };
+        for (int step = 0; !listAside(); ++step) {
+            QVERIFY2(step < 1000, "no step of the restore leaves the list aside");
+            QVERIFY(Restore::recover(folder).error.isEmpty());
+            Restore::stopAtStepForTesting(step, Restore::Stop::AsKill);
+            Restore::restore(archive, folder);
+            Restore::stopAtStepForTesting(-1);
+        }
+
+        const Run restore = run({u"--restore"_s, archive});
+        QVERIFY2(restore.status == 0, qPrintable(restore.err));
+        QVERIFY2(restore.out.contains(QDir::toNativeSeparators(folder)), qPrintable(restore.out));
+        QVERIFY2(!QFileInfo::exists(place.filePath(u"home"_s)) && !QFileInfo::exists(m_dir.filePath(u"home/.local"_s)),
+                 "restored into a user's data folder");
+        auto after = checksums(folder);
+        after.remove(u"Tolvani.lock"_s);
+        whole.remove(u"Tolvani.lock"_s);
+        QCOMPARE(after, whole);
+    }
+
     void failureSaysWhy_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("backup without a file") << QStringList{u"--backup"_s};
         QTest::newRow("backup into a missing folder") << QStringList{u"--backup"_s, u"no/such/folder/b.tar.gz"_s};
+        QTest::newRow("backup over a recording") << QStringList{u"--backup"_s, u"program/sound/一.wav"_s};
+        QTest::newRow("backup into the data folder") << QStringList{u"--backup"_s, u"program/family.tar.gz"_s};
         QTest::newRow("restore of a missing file") << QStringList{u"--restore"_s, u"missing.tar.gz"_s};
         QTest::newRow("restore of the list file") << QStringList{u"--restore"_s, u"program/Tolvani.dbf"_s};
         QTest::newRow("cards without a file") << QStringList{u"--print-cards"_s};

@@ -72,6 +72,7 @@ private slots:
     void fullDiskMakesNoLock();
     void startLeavesWhatALinkLeadsTo();
     void startPutsBackWhatNoSaveDropped();
+    void restoreCutShortIsSettledAndToldOnce();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -611,6 +612,28 @@ void TestModule1::startPutsBackWhatNoSaveDropped()
     // start): it is the parent's, shown in the maintenance window to add or delete.
     QVERIFY2(SoundLibrary::exists(SoundLibrary::characterPath(u"学"_s)), "a recording no list names stays aside");
     QVERIFY2(!QFileInfo::exists(aside), "recordings are still kept aside");
+}
+
+// A restore killed in its swap (the old list set aside, the restored one not yet in): the next
+// start puts the old data back before it reads the list, shows the board with it, and tells the
+// parent once what happened; the start after says nothing.
+void TestModule1::restoreCutShortIsSettledAndToldOnce()
+{
+    const QString aside = m_dir->filePath(u".tolvani-restore-old"_s);
+    const QString fresh = m_dir->filePath(u".tolvani-restore-new"_s);
+    QVERIFY(QDir().mkpath(aside) && QDir().mkpath(fresh));
+    QVERIFY(ListFile::write(aside + u"/Tolvani.dbf"_s, {u"中"_s, u"语"_s}).isEmpty());
+    QVERIFY(ListFile::write(fresh + u"/Tolvani.dbf"_s, {u"人"_s}).isEmpty());
+    QVERIFY(!QFileInfo::exists(ListFile::path()));
+
+    const QStringList first = runMainThrough();
+    QCOMPARE(first.size(), 3);
+    QVERIFY2(first.at(0).startsWith(u"message: "_s) && first.at(0).contains(u"放回去"_s), qPrintable(first.join(u'|')));
+    QCOMPARE(first.mid(1), (QStringList{u"splash"_s, u"board"_s}));
+    QCOMPARE(ListFile::read(ListFile::path()).characters, (QStringList{u"中"_s, u"语"_s}));
+    QVERIFY(!QFileInfo::exists(aside) && !QFileInfo::exists(fresh));
+
+    QCOMPARE(runMainThrough(), (QStringList{u"splash"_s, u"board"_s}));
 }
 
 QTEST_MAIN(TestModule1)

@@ -1,0 +1,116 @@
+#include "backup/memberchecks.h"
+#include "data/family.h"
+#include "data/historyfile.h"
+#include "data/listfile.h"
+#include "data/programdirectory.h"
+#include "data/progressfile.h"
+#include "data/wavefile.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The most each reader takes from its file at a start; a larger member would be refused there.
+constexpr qint64 MaxListBytes = 4 * 1024 * 1024;
+constexpr qint64 MaxMemoryBytes = 4 * 1024 * 1024;
+constexpr qint64 MaxHistoryBytes = 64 * 1024 * 1024;
+constexpr qint64 MaxChildrenBytes = 64 * 1024;
+constexpr qint64 MaxTextBytes = 1024 * 1024; // the readings, the settings
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MemberChecks", text);
+}
+
+bool isText(const QByteArray &bytes)
+{
+    if (bytes.contains('\0'))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8(bytes);
+    return !utf8.hasError();
+}
+
+// The readers' own reasons are for developers (English, line numbers): the parent is told which file.
+QString unreadable(const QString &relative)
+{
+    return tr("备份里的“%1”读不出来，备份可能已经损坏，Tolvani 不恢复它。").arg(relative);
+}
+
+QString tooLarge(const QString &relative)
+{
+    return tr("备份里的“%1”比 Tolvani 能读的大，Tolvani 不恢复它。").arg(relative);
+}
+
+bool isMemory(const QString &relative)
+{
+    static const QRegularExpression child(u"^Tolvani\\.child-[0-9]+\\.progress$"_s);
+    return relative == u"Tolvani.progress"_s || child.match(relative).hasMatch();
+}
+
+}
+
+QString MemberChecks::Tally::check(const QString &relative, const QByteArray &bytes)
+{
+    if (relative == ProgramDirectory::listFileName()) {
+        if (bytes.size() > MaxListBytes)
+            return tooLarge(relative);
+        const ListFile::ReadResult list = ListFile::parse(bytes, relative);
+        if (!list.ok())
+            return tr("备份里的字表读不出来：%1 Tolvani 不恢复它。").arg(list.error);
+        m_counts.characters = int(list.characters.size());
+        return {};
+    }
+    if (relative == u"Tolvani.children"_s) {
+        if (bytes.size() > MaxChildrenBytes)
+            return tooLarge(relative);
+        const Family::ParseResult family = Family::parse(bytes);
+        if (!family.ok())
+            return unreadable(relative);
+        m_childrenInFile = int(family.children.size());
+        return {};
+    }
+    if (isMemory(relative)) {
+        if (bytes.size() > MaxMemoryBytes)
+            return tooLarge(relative);
+        const ProgressFile::ParseResult memory = ProgressFile::parse(bytes);
+        if (!memory.ok())
+            return unreadable(relative);
+        ++(relative == u"Tolvani.progress"_s ? m_oldMemories : m_memories);
+        return {};
+    }
+    if (relative.endsWith(u".history"_s)) {
+        if (bytes.size() > MaxHistoryBytes)
+            return tooLarge(relative);
+        // A torn last line is what a kill leaves; a file of which no line reads is no history.
+        const HistoryFile::ParseResult history = HistoryFile::parse(bytes);
+        if (!isText(bytes) || (history.skipped > 1 && history.answers.isEmpty() && history.tracings.isEmpty()))
+            return unreadable(relative);
+        return {};
+    }
+    if (relative.endsWith(u".wav"_s)) {
+        if (!WaveFile::readable(bytes))
+            return tr("备份里的“%1”不是 Tolvani 能放的录音，备份可能已经损坏，Tolvani 不恢复它。").arg(relative);
+        if (relative.count(u'/') == 1)
+            ++m_counts.recordings;
+        return {};
+    }
+    // The readings and the settings: text their readers take.
+    if (bytes.size() > MaxTextBytes)
+        return tooLarge(relative);
+    if (!isText(bytes))
+        return unreadable(relative);
+    return {};
+}
+
+MemberChecks::Counts MemberChecks::Tally::counts() const
+{
+    Counts counts = m_counts;
+    // The one memory of the versions before children becomes the first child's at the next start.
+    counts.children = m_childrenInFile >= 0 ? m_childrenInFile : m_memories > 0 ? m_memories : m_oldMemories;
+    return counts;
+}
