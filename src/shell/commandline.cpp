@@ -4,6 +4,7 @@
 #include "backup/restore.h"
 #include "data/datafolder.h"
 #include "data/listfile.h"
+#include "data/pinyintable.h"
 #include "data/programdirectory.h"
 #include "shell/singlecopy.h"
 
@@ -79,11 +80,17 @@ int printCards(const QStringList &arguments)
     CardSheet::Options options;
     QStringList characters;
     QString file;
+    qsizetype next = 0;
     for (qsizetype i = at + 1; i < arguments.size(); ++i) {
         const QString &word = arguments.at(i);
         if (word == u"--grid"_s)
             options.grid = true;
-        else if (word.startsWith(u"--per-page="_s))
+        else if (word == u"--next"_s) {
+            bool number = false;
+            next = i + 1 < arguments.size() ? arguments.at(++i).toInt(&number) : 0;
+            if (!number || next < 1)
+                return failed(u"--next 后面要给出要印几个字：tolvani --print-cards 卡片.pdf --next 20"_s);
+        } else if (word.startsWith(u"--per-page="_s))
             options.perPage = word.mid(11).toInt();
         else if (file.isEmpty())
             file = word;
@@ -94,11 +101,13 @@ int printCards(const QStringList &arguments)
     }
     if (file.isEmpty())
         return failed(u"请给出 PDF 文件名：tolvani --print-cards 卡片.pdf [字…]"_s);
+    if (next > 0 && !characters.isEmpty())
+        return failed(u"要么给出字，要么用 --next，不能两样都给。"_s);
     if (characters.isEmpty()) {
         const ListFile::ReadResult read = ListFile::read(ListFile::path());
         if (!read.ok())
             return failed(read.error);
-        characters = read.characters;
+        characters = next > 0 ? PinyinTable::nextToTeach(read.characters, next) : read.characters;
     }
     if (const QString error = CardSheet::write(absolute(file), characters, options, CardSheet::programExtras());
         !error.isEmpty())

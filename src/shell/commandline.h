@@ -5,7 +5,8 @@
 //   tolvani --backup FILE                  everything a parent made, into one tar.gz
 //   tolvani --restore FILE                 that back in place of the data folder
 //   tolvani --print-cards FILE.pdf [字…]   flash cards (the whole list when no characters are
-//                                          given); --per-page=12 for twelve a page, --grid for 田字格
+//                                          given); --per-page=12 for twelve a page, --grid for 田字格,
+//                                          --next N for the next N characters to teach
 // Each prints one line: what was done, or why not (then the exit status is not zero).
 namespace CommandLine {
 
