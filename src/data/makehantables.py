@@ -22,6 +22,7 @@ the build has it)
 """
 import bz2
 import math
+import os
 import re
 import sys
 
@@ -250,6 +251,9 @@ def main(readings_path, mappings_path, sources_path, lookalikes_path, pictures_p
     lines += ["    ;", "const std::u16string_view firstTaught(firstTaughtText);", "", "}", ""]
     with open(output, "w", encoding="utf-8") as out:
         out.write("\n".join(lines))
+    # The order as plain text, for the example words' choice.
+    with open(os.path.join(os.path.dirname(output), "firsttaught.txt"), "w", encoding="utf-8") as out:
+        out.write("".join(chr(unit) for unit in order) + "\n")
 
 
 if __name__ == "__main__":

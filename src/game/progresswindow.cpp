@@ -1,5 +1,6 @@
 #include "game/progresswindow.h"
 #include "data/characterpictures.h"
+#include "data/examplewords.h"
 #include "data/readingchoices.h"
 #include "data/soundlibrary.h"
 #include "data/strokedata.h"
@@ -259,6 +260,11 @@ void ProgressWindow::fill()
             m_table->setItem(r, c, item);
         }
         m_table->item(r, 0)->setFont(Look::songFont(18));
+        if (row.character.size() == 1) // the words of its reading first, with their pinyin
+            m_table->item(r, Pinyin)->setToolTip(
+                    ExampleWords::shared()
+                            .line(row.character.at(0), ReadingChoices::shown(row.character), 3)
+                            .replace(u'\u3000', u'\n'));
     }
     m_table->resizeColumnsToContents();
     m_table->resizeRowsToContents();

@@ -1,6 +1,7 @@
 // The command-line forms, run as the real executable in a portable folder of its own with no
 // display: one line of result, and a non-zero status with the reason on failure.
 #include "backup/restore.h"
+#include "data/characterpictures.h"
 #include "data/listfile.h"
 #include "data/pinyintable.h"
 
@@ -11,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +92,11 @@ private slots:
             const QString to = data() + u'/' + QDir(QStringLiteral(TOLVANI_DATA_DIR)).relativeFilePath(from);
             QVERIFY(QDir().mkpath(QFileInfo(to).path()));
             QVERIFY(QFile::copy(from, to));
+        }
+        // The build's example words, where it has them, beside the program as they are laid.
+        if (const QString words = QStringLiteral(TOLVANI_WORDS_FILE); QFileInfo::exists(words)) {
+            QVERIFY(QDir().mkpath(data() + u"/words"_s));
+            QVERIFY(QFile::copy(words, data() + u"/words/words.txt"_s));
         }
     }
 
@@ -227,6 +234,9 @@ private slots:
     {
         QVERIFY2(!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(),
                  "pdftotext is missing: bash scripts/install-deps --tests");
+        // Without the example words, whose pinyin has neutral tones of its own (儿子 ér zi).
+        QDir(data()).rename(u"words"_s, u"words.aside"_s);
+        const auto putBack = qScopeGuard([this] { QDir(data()).rename(u"words.aside"_s, u"words"_s); });
         const Run result = run({u"--print-cards"_s, u"readings.pdf"_s, u"儿地子只长一不"_s});
         QVERIFY2(result.status == 0, qPrintable(result.err));
         const QStringList words = pdfText(u"readings.pdf"_s).split(QRegularExpression(u"\\s+"_s));
@@ -270,15 +280,27 @@ private slots:
         QVERIFY2(result.status == 0, qPrintable(result.err));
         QVERIFY2(result.out.contains(u"已把 %1 张卡片"_s.arg(count)), qPrintable(result.out));
         const QString text = pdfText(u"next.pdf"_s);
+        // A card's character stands alone; an example word has two or three.
+        QStringList cards = text.split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+        cards.removeIf([](const QString &word) { return word.size() != 1 || word.at(0).unicode() < 0x3000; });
         const QStringList next = PinyinTable::nextToTeach(emptyList ? QStringList() : list, count);
         QCOMPARE(next.size(), count);
-        for (const QString &character : next)
-            QVERIFY2(text.contains(character), qPrintable(character + u" not in "_s + text));
+        QCOMPARE(QSet<QString>(cards.cbegin(), cards.cend()), QSet<QString>(next.cbegin(), next.cend()));
         for (const QChar c : u"了的个们么也在这是就都着过把被地得吗呢吧之其而"_s)
-            QVERIFY2(!text.contains(c), qPrintable(QString(c) + u" printed"_s));
+            QVERIFY2(!cards.contains(QString(c)), qPrintable(QString(c) + u" printed"_s));
+        if (emptyList) { // a young child's first cards: mostly things to point at
+            const auto pictured = std::count_if(next.cbegin(), next.cend(), [](const QString &character) {
+                return !CharacterPictures::of(character).isEmpty();
+            });
+            QVERIFY2(pictured >= 12, qPrintable(u"%1 of 20 with a picture"_s.arg(pictured)));
+        }
+        if (QFileInfo::exists(data() + u"/words/words.txt"_s)) { // each card with a word of it
+            for (const QString &character : next)
+                QVERIFY2(text.count(character) >= 2, qPrintable(character + u" without a word in "_s + text));
+        }
         if (!emptyList) {
             for (const QString &character : list)
-                QVERIFY2(!text.contains(character), qPrintable(character + u" is in the list already"_s));
+                QVERIFY2(!cards.contains(character), qPrintable(character + u" is in the list already"_s));
         }
     }
 };
