@@ -509,10 +509,13 @@ void TestListeningGameWindow::parentViewListsWeakestFirst()
     QCOMPARE(view.table()->rowCount(), 6);
     for (int r = 0; r < 6; ++r) {
         QStringList cells;
-        for (int c = 0; c < view.table()->columnCount(); ++c)
+        for (int c = 0; c <= ProgressWindow::LastTraced; ++c)
             cells << view.table()->item(r, c)->text();
         QCOMPARE(cells, expected[r]);
     }
+    // When 找一找 asks each again (days from today's date: tst_progressnext has them by the day).
+    QCOMPARE(view.table()->item(4, ProgressWindow::Due)->text(), u"—"_s);
+    QVERIFY(view.table()->item(0, ProgressWindow::Due)->text().startsWith(u"过了"_s));
     view.show();
     QTest::keyClick(&view, Qt::Key_Escape);
     QVERIFY(!view.isVisible());
@@ -626,7 +629,7 @@ void TestListeningGameWindow::parentViewShowsWhatWasWritten()
              "the column of characters written is cut off");
 
     QTableWidget *table = view.table();
-    QCOMPARE(table->columnCount(), ProgressWindow::LastTraced + 1);
+    QCOMPARE(table->columnCount(), ProgressWindow::Due + 1);
     QCOMPARE(table->horizontalHeaderItem(ProgressWindow::LastRight)->text(), u"最近答对"_s);
     QCOMPARE(table->horizontalHeaderItem(ProgressWindow::LastTraced)->text(), u"最近写过"_s);
     QMap<QString, QString> lastTraced;
