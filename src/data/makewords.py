@@ -37,6 +37,7 @@ EXCLUDED = set("""
 日本 日军 鸡巴 傻逼 傻瓜 笨蛋 去死 死了 该死 毒品 吸毒 赌博 枪毙 自杀 杀手 鸡奸 性交 做爱 强奸
 鸡鸡 耳光 牛人 走狗 衙门 内衣 草草 云云 大三 大四 二手 狗子 老鸟 十足 平米 平方米 虫草 起诉 上诉
 被告 投诉 大夫 风水 石化 六合 三七 四大 五一 鸟人 屁 放屁 尿 死 二百五 二逼 小样
+王八 五笔 鼻祖 冤家 走人 土人 蛋蛋 奶妈 哭诉 盖帽 头目 心目 喝道 女足 大二 三五 狗年 线虫 女星
 """.split())
 
 # Where the two lists disagree on a word a child uses, checked by hand: word → numbered pinyin.
@@ -150,7 +151,10 @@ def choose(order, candidates, cedict):
         pinyin = [marked(s) for s in syllables]
         if None in pinyin or all(s[-1] == "5" for s in syllables):
             continue
-        score = math.log1p(weight) - max(place[c] for c in word) / 120
+        # Often typed, of characters taught early; a word all of the first hundred (火车, 上山,
+        # 小猫) is what a small child says.
+        latest = max(place[c] for c in word)
+        score = math.log1p(weight) - latest / 120 + 2.0 * (latest < 100)
         words.append((word, pinyin, score))
     by_character = {}
     for word, pinyin, score in words:
