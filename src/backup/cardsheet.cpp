@@ -1,11 +1,13 @@
 #include "backup/cardsheet.h"
 #include "data/characterpictures.h"
+#include "data/examplewords.h"
 #include "data/readingchoices.h"
 #include "data/strokedata.h"
 #include "widgets/look.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
 #include <QPainter>
@@ -58,7 +60,9 @@ void drawCard(QPainter &painter, const QRectF &card, const QString &character, c
     const QList<QPainterPath> stages = extras.strokeStages ? extras.strokeStages(character) : QList<QPainterPath>();
     const qreal stripHeight = stages.isEmpty() ? 0 : inner.height() * 0.12;
     const qreal pinyinHeight = inner.height() * 0.18;
-    const qreal side = std::min(inner.width(), inner.height() - pinyinHeight - stripHeight);
+    const QString words = extras.words ? extras.words(character) : QString();
+    const qreal wordsHeight = words.isEmpty() ? 0 : inner.height() * 0.09;
+    const qreal side = std::min(inner.width(), inner.height() - pinyinHeight - wordsHeight - stripHeight);
     const QRectF box(inner.center().x() - side / 2, inner.top(), side, side);
 
     if (options.grid)
@@ -76,7 +80,19 @@ void drawCard(QPainter &painter, const QRectF &card, const QString &character, c
         painter.setFont(small);
         painter.drawText(QRectF(inner.left(), box.bottom(), inner.width(), pinyinHeight), Qt::AlignCenter, pinyin);
     }
-    drawStrokeStrip(painter, QRectF(inner.left(), box.bottom() + pinyinHeight, inner.width(), stripHeight), stages);
+    if (!words.isEmpty()) {
+        QFont small = Look::songFont(12);
+        small.setPixelSize(int(wordsHeight * 0.7));
+        const qreal width = QFontMetricsF(small).horizontalAdvance(words);
+        if (width > inner.width()) // a long line is set smaller, never cut
+            small.setPixelSize(std::max(1, int(small.pixelSize() * inner.width() / width)));
+        painter.setFont(small);
+        painter.drawText(QRectF(inner.left(), box.bottom() + pinyinHeight, inner.width(), wordsHeight), Qt::AlignCenter,
+                         words);
+    }
+    drawStrokeStrip(painter,
+                    QRectF(inner.left(), box.bottom() + pinyinHeight + wordsHeight, inner.width(), stripHeight),
+                    stages);
     if (extras.picture) {
         if (const QImage picture = extras.picture(character); !picture.isNull()) {
             const qreal corner = side * 0.25;
@@ -181,6 +197,10 @@ CardSheet::Extras CardSheet::programExtras()
         painter.drawText(image.rect(), Qt::AlignCenter, picture);
         return image;
     };
+    extras.words = [](const QString &character) {
+        return character.size() == 1 ? ExampleWords::shared().line(character.at(0), ReadingChoices::shown(character), 2)
+                                     : QString();
+    };
     return extras;
 }
 
@@ -227,7 +247,12 @@ QString CardSheet::write(const QString &path, const QStringList &characters, con
     }
     if (!painter.end())
         return u"无法写入 %1。"_s.arg(QDir::toNativeSeparators(path));
-    nameGlyphsByTheirCharacters(bytes, characters, Look::songFont(12));
+    QStringList named = characters; // and those of the example words
+    for (const QString &character : characters) {
+        for (const QChar c : extras.words ? extras.words(character) : QString())
+            named << QString(c);
+    }
+    nameGlyphsByTheirCharacters(bytes, named, Look::songFont(12));
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

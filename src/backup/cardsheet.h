@@ -26,10 +26,12 @@ struct Extras
 {
     std::function<QList<QPainterPath>(const QString &character)> strokeStages;
     std::function<QImage(const QString &character)> picture;
+    // One line of example words with their pinyin, printed under the pinyin (小猫 xiǎo māo).
+    std::function<QString(const QString &character)> words;
 };
 
-// The stroke strip from the program's stroke data (where it was built in) and the pictures of
-// concrete characters: what the parent's cards carry.
+// The stroke strip from the program's stroke data (where it was built in), the pictures of
+// concrete characters and the example words (where built in): what the parent's cards carry.
 Extras programExtras();
 
 // Writes the cards for `characters`, in order, to the PDF at `path`; an empty text on

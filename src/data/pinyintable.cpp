@@ -85,3 +85,15 @@ QString PinyinTable::firstTaught()
     return QString::fromRawData(reinterpret_cast<const QChar *>(PinyinTableData::firstTaught.data()),
                                 qsizetype(PinyinTableData::firstTaught.size()));
 }
+
+QStringList PinyinTable::nextToTeach(const QStringList &known, qsizetype count)
+{
+    QStringList next;
+    for (const QChar c : firstTaught()) {
+        if (next.size() >= count)
+            break;
+        if (const QString character(c); !known.contains(character))
+            next << character;
+    }
+    return next;
+}

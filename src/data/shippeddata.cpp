@@ -50,8 +50,9 @@ QString ShippedData::lay(const QString &from, const QString &to, const QString &
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString relative = shipped.relativeFilePath(it.next());
-        // The stroke data is read where it was installed, never copied into a family's folder.
-        if (relative.startsWith(u"strokes/"_s))
+        // The stroke data and the example words are read where they were installed, never copied
+        // into a family's folder.
+        if (relative.startsWith(u"strokes/"_s) || relative.startsWith(u"words/"_s))
             continue;
         if (relative != listFile && (!familyOwnsList || isPreparedSound(relative)))
             files.append(relative);

@@ -1,10 +1,13 @@
 #include "game/progresswindow.h"
 #include "data/characterpictures.h"
+#include "data/examplewords.h"
+#include "data/pinyintable.h"
 #include "data/readingchoices.h"
 #include "data/soundlibrary.h"
 #include "data/strokedata.h"
 #include "game/childwindows.h"
 #include "game/gamepictures.h"
+#include "game/listeninggame.h"
 #include "widgets/look.h"
 #include "widgets/messages.h"
 #include "widgets/missingvoices.h"
@@ -119,7 +122,7 @@ QList<ProgressWindow::Row> ProgressWindow::rows(const QStringList &list, const P
 
 ProgressWindow::ProgressWindow(const QStringList &list, const Family::Children &children, int child, QWidget *parent,
                                const QString &problem, QDate today)
-    : FixedWindow(u"Tolvani——学习情况"_s, {600, 450, 13500, 8400}, parent)
+    : FixedWindow(u"Tolvani——学习情况"_s, {600, 450, 13500, 8850}, parent)
     , m_list(list)
     , m_children(children)
     , m_firstProblem(problem)
@@ -146,8 +149,9 @@ ProgressWindow::ProgressWindow(const QStringList &list, const Family::Children &
     connect(m_removeChild, &QPushButton::clicked, this, &ProgressWindow::removeChild);
 
     m_table = plainTable({u"字"_s, u"拼音"_s, u"掌握"_s, u"答对"_s, u"答错"_s, u"最近练习"_s, u"录音"_s, u"最近答对"_s,
-                          u"最近写过"_s},
+                          u"最近写过"_s, tr("复习")},
                          this);
+    m_table->horizontalHeaderItem(Due)->setToolTip(tr("找一找什么时候再问这个字"));
     m_table->setGeometry(8, 46, 576, 440);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QTableWidget::cellClicked, this, [this](int row) { showStrokeOrder(row); });
@@ -182,6 +186,11 @@ ProgressWindow::ProgressWindow(const QStringList &list, const Family::Children &
     m_problem->setFont(Look::songFont(9));
     m_problem->setWordWrap(true);
     m_problem->setStyleSheet(u"color: #b00000"_s);
+    m_next = new QLabel(this);
+    m_next->setGeometry(8, 556, 884, 26);
+    m_next->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (const QStringList next = PinyinTable::nextToTeach(m_list, 10); !next.isEmpty())
+        m_next->setText(tr("下一批可以教：%1（在系统维护里右击已存字符，一次加入多个字）").arg(next.join(u' ')));
 
     if (m_children.isEmpty())
         m_children.append({1, Family::Animal::Cat, u"宝宝"_s});
@@ -228,6 +237,19 @@ void ProgressWindow::showChild()
     fill();
 }
 
+QString ProgressWindow::dueText(const Row &row, QDate today)
+{
+    if (!row.asked || !row.entry.last.isValid())
+        return u"—"_s;
+    const int box = std::clamp(row.entry.box, ProgressFile::LowestBox, ProgressFile::HighestBox);
+    const QDate due = row.entry.last.addDays(ListeningGame::DueAfterDays[box - 1]);
+    if (due > today && row.entry.last <= today)
+        return tr("休息到 %1").arg(due.toString(u"M月d日"_s));
+    if (due < today && row.entry.last <= today)
+        return tr("过了 %n 天", nullptr, int(due.daysTo(today)));
+    return tr("今天该练");
+}
+
 void ProgressWindow::fill()
 {
     const QList<Row> all = rows(m_list, m_progress);
@@ -252,7 +274,8 @@ void ProgressWindow::fill()
                                            : row.recorded ? u"有"_s
                                                           : u"无"_s,
                                    day(lastRight.value(row.character)),
-                                   day(lastTraced.value(row.character))};
+                                   day(lastTraced.value(row.character)),
+                                   dueText(row, m_today)};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignVCenter | Qt::AlignLeft);
@@ -261,6 +284,11 @@ void ProgressWindow::fill()
             m_table->setItem(r, c, item);
         }
         m_table->item(r, 0)->setFont(Look::songFont(18));
+        if (row.character.size() == 1) // the words of its reading first, with their pinyin
+            m_table->item(r, Pinyin)->setToolTip(
+                    ExampleWords::shared()
+                            .line(row.character.at(0), ReadingChoices::shown(row.character), 3)
+                            .replace(u'\u3000', u'\n'));
     }
     m_table->resizeColumnsToContents();
     m_table->resizeRowsToContents();

@@ -43,7 +43,7 @@ class ProgressWindow : public FixedWindow
     Q_OBJECT
 public:
     static constexpr int WeekCount = 6;
-    enum Column { Character, Pinyin, Box, Right, Missed, LastPractised, Recording, LastRight, LastTraced };
+    enum Column { Character, Pinyin, Box, Right, Missed, LastPractised, Recording, LastRight, LastTraced, Due };
     enum WeekColumn { Monday, DaysPlayed, Asked, NewlyKnown, Traced };
 
     struct Row
@@ -57,6 +57,9 @@ public:
     // The list's distinct characters: those asked weakest first (lowest box, then most missed,
     // then fewest right), then those never asked; characters alike stay in list order.
     static QList<Row> rows(const QStringList &list, const ProgressFile::Table &progress);
+    // Whether a character asked before is due today in 找一找, overdue (by how many days) or
+    // resting until a later day; a dash for one never asked.
+    static QString dueText(const Row &row, QDate today);
 
     // Shows the child of number `child` first; `problem`: what went wrong with its memory.
     ProgressWindow(const QStringList &list, const Family::Children &children, int child, QWidget *parent,
@@ -72,6 +75,8 @@ public:
     QPushButton *closeButton() const { return m_close; }
     QPushButton *voiceButton() const { return m_voice; }
     QLabel *problemLabel() const { return m_problem; }
+    // The next characters to teach, as 推荐下一批 offers them.
+    QLabel *nextLabel() const { return m_next; }
     const Family::Children &children() const { return m_children; }
     int child() const;
 
@@ -116,6 +121,7 @@ private:
     WeekChart *m_chart = nullptr;
     QPushButton *m_voice = nullptr;
     QLabel *m_problem = nullptr;
+    QLabel *m_next = nullptr;
     QPushButton *m_close = nullptr;
     QPointer<QDialog> m_strokeOrder;
 };

@@ -43,7 +43,8 @@ BulkAddDialog::BulkAddDialog(const QStringList &list, QWidget *parent)
     m_start->setRange(1, int(PinyinTable::firstTaught().size()));
     m_start->setPrefix(u"从常用字第 "_s);
     m_start->setSuffix(u" 个起"_s);
-    m_start->setToolTip(u"推荐的字按 3500 个常用字的先学顺序：常用、笔画少的在前，形近字不在同一批"_s);
+    m_start->setToolTip(tr(
+            "推荐的字按 3500 个常用字的先学顺序：孩子看得见、说得出的字在前，虚词在前 300 字之后，形近字不在同一批"));
     m_recommend->setAutoDefault(false);
     m_preview->setContextMenuPolicy(Qt::CustomContextMenu);
 

@@ -4,6 +4,7 @@
 #include "backup/restore.h"
 #include "data/datafolder.h"
 #include "data/listfile.h"
+#include "data/pinyintable.h"
 #include "data/programdirectory.h"
 #include "resources/version.h"
 #include "shell/singlecopy.h"
@@ -23,6 +24,13 @@ using CommandLine::Command;
 QString tr(const char *text)
 {
     return QCoreApplication::translate("CommandLine", text);
+}
+
+QString cardsToTeach(const QString &value)
+{
+    bool number = false;
+    const int count = value.toInt(&number);
+    return number && count >= 1 ? QString() : tr("--next 后面要给出要印几个字：%1").arg(value);
 }
 
 QString cardsPerPage(const QString &value)
@@ -51,6 +59,10 @@ const std::array optionTable{
         CommandLine::Option{u"--per-page", u"N", Command::PrintCards, false,
                             QT_TRANSLATE_NOOP("CommandLine", "和 --print-cards 一起用：每页 6 张（默认）或 12 张卡片"),
                             cardsPerPage},
+        CommandLine::Option{
+                u"--next", u"N", Command::PrintCards, false,
+                QT_TRANSLATE_NOOP("CommandLine", "和 --print-cards 一起用：印接下来该教的 N 个字（和推荐下一批一样）"),
+                cardsToTeach},
         CommandLine::Option{u"--grid",
                             {},
                             Command::PrintCards,
@@ -135,11 +147,12 @@ int printCards(const CommandLine::Parsed &parsed)
     options.perPage = parsed.settings.value(u"--per-page"_s, u"6"_s).toInt();
     options.grid = parsed.settings.contains(u"--grid"_s);
     QStringList characters = parsed.characters;
+    const int next = parsed.settings.value(u"--next"_s).toInt();
     if (characters.isEmpty()) {
         const ListFile::ReadResult read = ListFile::read(ListFile::path());
         if (!read.ok())
             return failed(read.error);
-        characters = read.characters;
+        characters = next > 0 ? PinyinTable::nextToTeach(read.characters, next) : read.characters;
     }
     const QString file = absolute(parsed.file);
     if (const QString error = CardSheet::write(file, characters, options, CardSheet::programExtras()); !error.isEmpty())
@@ -238,6 +251,8 @@ CommandLine::Parsed CommandLine::parse(const QStringList &arguments)
             for (const QChar c : word)
                 if (!c.isSpace())
                     parsed.characters << QString(c);
+        if (parsed.settings.contains(u"--next"_s) && !parsed.characters.isEmpty())
+            refuse(tr("要么给出字，要么用 --next，不能两样都给。"));
     } else if (!words.isEmpty()) {
         refuse(tr("多余的参数：%1").arg(words.join(u' ')));
     }

@@ -11,7 +11,8 @@
 //   tolvani --backup FILE                  everything a parent made, into one tar.gz
 //   tolvani --restore FILE                 that back in place of the data folder
 //   tolvani --print-cards FILE.pdf [字…]   flash cards (the whole list when no characters are
-//                                          given); --per-page=12 for twelve a page, --grid for 田字格
+//                                          given); --per-page=12 for twelve a page, --grid for 田字格,
+//                                          --next N for the next N characters to teach
 // A command prints one line: what was done, or why not (then the exit status is 1). What is not
 // an option, or an option without its argument, is refused with status 2 before anything is done.
 namespace CommandLine {

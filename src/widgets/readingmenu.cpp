@@ -1,4 +1,5 @@
 #include "widgets/readingmenu.h"
+#include "data/examplewords.h"
 #include "data/pinyintable.h"
 
 #include <QMenu>
@@ -10,10 +11,13 @@ QString ReadingMenu::pick(QWidget *parent, QChar character, const QString &curre
         return {};
     QMenu menu(parent);
     for (const QString &reading : readings) {
-        QAction *action = menu.addAction(reading);
+        // A word tells the readings apart: zhī 一只, zhǐ 只有.
+        const QList<ExampleWords::Word> words = ExampleWords::shared().of(character, reading);
+        QAction *action = menu.addAction(words.isEmpty() ? reading : reading + u'\t' + words.first().text);
+        action->setData(reading);
         action->setCheckable(true);
         action->setChecked(reading == current);
     }
     const QAction *chosen = menu.exec(at);
-    return chosen ? chosen->text() : QString();
+    return chosen ? chosen->data().toString() : QString();
 }

@@ -109,22 +109,22 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 20).join(u", "_s)));
     }
 
-    // 只 in 两只 is zhī: the parent's choice is what the voice says.
+    // 只 in 只有 is zhǐ: the parent's choice is what the voice says.
     void recordsTheChosenReading()
     {
-        QVERIFY(ReadingChoices::choose({{u'只', u"zhī"_s}}).isEmpty());
-        const auto unchoose = qScopeGuard([] { ReadingChoices::choose({{u'只', u"zhǐ"_s}}); });
+        QVERIFY(ReadingChoices::choose({{u'只', u"zhǐ"_s}}).isEmpty());
+        const auto unchoose = qScopeGuard([] { ReadingChoices::choose({{u'只', u"zhī"_s}}); });
         SyntheticVoice voice;
         const QString path = QDir(m_folder.path()).filePath(u"只.wav"_s);
         QCOMPARE(voice.record(u"只"_s, path), QString());
-        const Sound expected = TakeProcessor::process(voice.speak(u"zhi1"_s)).sound;
-        const Sound other = TakeProcessor::process(voice.speak(u"zhi3"_s)).sound;
+        const Sound expected = TakeProcessor::process(voice.speak(u"zhi3"_s)).sound;
+        const Sound other = TakeProcessor::process(voice.speak(u"zhi1"_s)).sound;
         QVERIFY(expected.data != other.data);
-        // zhī is shorter than zhǐ: the recording is the length of the first, give or take a sample.
+        // zhǐ is longer than zhī: the recording is the length of the first, give or take a sample.
         const auto length = [](const Sound &sound) { return qint64(sound.frames()); };
         const qint64 written = length(WaveFile::read(path));
         QVERIFY2(std::abs(written - length(expected)) < std::abs(written - length(other)) / 4,
-                 qPrintable(u"%1 frames: zhī %2, zhǐ %3"_s.arg(written).arg(length(expected)).arg(length(other))));
+                 qPrintable(u"%1 frames: zhǐ %2, zhī %3"_s.arg(written).arg(length(expected)).arg(length(other))));
     }
 
     // A parent's take written over it is no longer synthetic.

@@ -94,6 +94,24 @@ private slots:
         QVERIFY(run(u"pdftotext"_s, {pdf, u"-"_s}).contains(u"yú"_s));
     }
 
+    // The example words: one line under the pinyin, as searchable text, its characters named as
+    // themselves (女 and 日 share their glyphs with the radicals ⼥ and ⽇); no line where a
+    // character has no words, as in a build without the word data.
+    void exampleWordsUnderThePinyin()
+    {
+        QTemporaryDir dir;
+        CardSheet::Extras extras;
+        extras.words = [](const QString &character) {
+            return character == u"儿"_s ? u"儿子 ér zi　女儿 nǚ ér"_s : QString();
+        };
+        const QString pdf = dir.filePath(u"cards.pdf"_s);
+        QVERIFY(CardSheet::write(pdf, {u"儿"_s, u"鱼"_s}, {12, true}, extras).isEmpty());
+        const QString text = run(u"pdftotext"_s, {pdf, u"-"_s});
+        for (const QString &expected : {u"儿子 ér zi"_s, u"女儿 nǚ ér"_s, u"ér"_s, u"yú"_s})
+            QVERIFY2(text.contains(expected), qPrintable(expected + u" not in "_s + text));
+        QVERIFY2(!text.contains(QChar(0x2F25)), qPrintable(text)); // ⼥
+    }
+
     // The parent's cards: a stage for each stroke where the stroke data was built in (中: 4, the
     // last the whole character, inside the card's box with y down), and a picture only for a
     // concrete character (水, not 的).
@@ -104,6 +122,7 @@ private slots:
         const CardSheet::Extras extras = CardSheet::programExtras();
         QVERIFY(!extras.picture(u"水"_s).isNull());
         QVERIFY(extras.picture(u"的"_s).isNull());
+        QVERIFY(extras.words); // empty where the program has no words beside it
         if (!StrokeData::shared().available())
             QSKIP("this build has no stroke data");
         const QList<QPainterPath> stages = extras.strokeStages(u"中"_s);

@@ -37,12 +37,40 @@ private slots:
         QCOMPARE(PinyinTable::readingOf(text), reading);
     }
 
+    // The reading a card says alone: the citation form, never a neutral tone or the suffix r
+    // where a full reading exists, except for the particles, which have none in a child's use.
+    void readsCitationForm_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QString>("reading");
+        const std::pair<char16_t, const char16_t *> cases[] = {
+                {u'儿', u"ér"},    {u'地', u"dì"},  {u'子', u"zǐ"},  {u'只', u"zhī"},  {u'长', u"cháng"},
+                {u'一', u"yī"},    {u'不', u"bù"},  {u'了', u"le"},  {u'的', u"de"},   {u'吗', u"ma"},
+                {u'呢', u"ne"},    {u'吧', u"ba"},  {u'么', u"me"},  {u'着', u"zháo"}, {u'得', u"dé"},
+                {u'干', u"gān"},   {u'倒', u"dǎo"}, {u'为', u"wèi"}, {u'还', u"hái"},  {u'行', u"xíng"},
+                {u'重', u"zhòng"}, {u'好', u"hǎo"}, {u'朵', u"duǒ"}, {u'姐', u"jiě"},  {u'西', u"xī"},
+                {u'睛', u"jīng"},  {u'候', u"hòu"}, {u'友', u"yǒu"},
+        };
+        for (const auto &[character, reading] : cases)
+            QTest::newRow(qPrintable(QString(QChar(character))))
+                    << QString(QChar(character)) << QString::fromUtf16(reading);
+    }
+
+    void readsCitationForm()
+    {
+        QFETCH(QString, character);
+        QFETCH(QString, reading);
+        QCOMPARE(PinyinTable::reading(character.at(0)), reading);
+    }
+
     void readingsMostFrequentFirst_data()
     {
         QTest::addColumn<QString>("character");
         QTest::addColumn<QStringList>("readings");
-        QTest::newRow("只: zhǐ, and zhī as in 两只") << u"只"_s << QStringList{u"zhǐ"_s, u"zhī"_s};
+        QTest::newRow("只: zhī as in 一只, then zhǐ") << u"只"_s << QStringList{u"zhī"_s, u"zhǐ"_s};
         QTest::newRow("了: le before liǎo") << u"了"_s << QStringList{u"le"_s, u"liǎo"_s};
+        QTest::newRow("儿: ér, then the suffix r") << u"儿"_s << QStringList{u"ér"_s, u"r"_s};
+        QTest::newRow("长: cháng, then zhǎng") << u"长"_s << QStringList{u"cháng"_s, u"zhǎng"_s};
         QTest::newRow("中") << u"中"_s << QStringList{u"zhōng"_s, u"zhòng"_s};
         QTest::newRow("一, one reading") << u"一"_s << QStringList{u"yī"_s};
         QTest::newRow("a letter") << u"a"_s << QStringList();
@@ -102,6 +130,43 @@ private slots:
                 batches.insert(at / 10);
             }
         }
+    }
+
+    // The hand-checked head: what a small child can see and name comes first.
+    void firstTaughtHead_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<int>("place");
+        const std::pair<char16_t, int> cases[] = {
+                {u'人', 0},  {u'口', 1},  {u'手', 2},  {u'山', 7},  {u'水', 8},  {u'火', 9},  {u'日', 10},
+                {u'月', 11}, {u'一', 17}, {u'猫', 35}, {u'鸟', 40}, {u'车', 47}, {u'十', 56}, {u'海', 99},
+        };
+        for (const auto &[character, place] : cases)
+            QTest::newRow(qPrintable(QString(QChar(character)))) << QString(QChar(character)) << place;
+    }
+
+    void firstTaughtHead()
+    {
+        QFETCH(QString, character);
+        QFETCH(int, place);
+        QCOMPARE(PinyinTable::firstTaught().indexOf(character), place);
+    }
+
+    // Words that make sense only inside a sentence come after the first 300 characters, but
+    // still among the first 400: a child soon reads them.
+    void functionWordsAfterTheFirst300_data()
+    {
+        QTest::addColumn<QString>("character");
+        for (const QChar c : u"了的个们么也在这是就都着过把被地得吗呢吧之其而"_s)
+            QTest::newRow(qPrintable(QString(c))) << QString(c);
+    }
+
+    void functionWordsAfterTheFirst300()
+    {
+        QFETCH(QString, character);
+        const qsizetype place = PinyinTable::firstTaught().indexOf(character);
+        QVERIFY2(place >= 300, qPrintable(u"at %1"_s.arg(place)));
+        QVERIFY2(place < 600, qPrintable(u"at %1"_s.arg(place)));
     }
 
     // Every reading is plain pinyin (lower-case letters, ü and the tone-marked vowels), and

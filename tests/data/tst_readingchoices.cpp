@@ -24,7 +24,7 @@ class TestReadingChoices : public QObject
     Q_OBJECT
 private slots:
     void aChoiceIsShownAndKept();
-    void theMostFrequentReadingNeedsNoChoice();
+    void theFirstReadingNeedsNoChoice();
     void foreignLinesAreLeftOut_data();
     void foreignLinesAreLeftOut();
     void noWriteThroughALink();
@@ -33,29 +33,29 @@ private slots:
 void TestReadingChoices::aChoiceIsShownAndKept()
 {
     ProgramFolder folder;
-    QCOMPARE(ReadingChoices::shown(u"只"_s), u"zhǐ"_s); // no file: the most frequent
-    QCOMPARE(ReadingChoices::choose({{u'只', u"zhī"_s}, {u'了', u"liǎo"_s}}), QString());
-    QCOMPARE(ReadingChoices::shown(u"只"_s), u"zhī"_s);
+    QCOMPARE(ReadingChoices::shown(u"只"_s), u"zhī"_s); // no file: the reading alone
+    QCOMPARE(ReadingChoices::choose({{u'只', u"zhǐ"_s}, {u'了', u"liǎo"_s}}), QString());
+    QCOMPARE(ReadingChoices::shown(u"只"_s), u"zhǐ"_s);
     QCOMPARE(ReadingChoices::shown(u"了"_s), u"liǎo"_s);
     QCOMPARE(ReadingChoices::shown(u"中"_s), u"zhōng"_s);
     QCOMPARE(bytesOf(ReadingChoices::path()),
-             QByteArray("# Tolvani readings: character reading\n") + u"了 liǎo\n只 zhī\n"_s.toUtf8());
+             QByteArray("# Tolvani readings: character reading\n") + u"了 liǎo\n只 zhǐ\n"_s.toUtf8());
 }
 
-void TestReadingChoices::theMostFrequentReadingNeedsNoChoice()
+void TestReadingChoices::theFirstReadingNeedsNoChoice()
 {
     ProgramFolder folder;
-    QCOMPARE(ReadingChoices::choose({{u'只', u"zhī"_s}}), QString());
     QCOMPARE(ReadingChoices::choose({{u'只', u"zhǐ"_s}}), QString());
+    QCOMPARE(ReadingChoices::choose({{u'只', u"zhī"_s}}), QString());
     QCOMPARE(ReadingChoices::load(), (QMap<QChar, QString>()));
-    QCOMPARE(ReadingChoices::shown(u"只"_s), u"zhǐ"_s);
+    QCOMPARE(ReadingChoices::shown(u"只"_s), u"zhī"_s);
 }
 
 void TestReadingChoices::foreignLinesAreLeftOut_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::newRow("not a reading of the character") << u"只 hǎo\n"_s.toUtf8();
-    QTest::newRow("two characters") << u"只只 zhī\n"_s.toUtf8();
+    QTest::newRow("two characters") << u"只只 zhǐ\n"_s.toUtf8();
     QTest::newRow("no reading") << u"只\n"_s.toUtf8();
     QTest::newRow("not UTF-8") << QByteArray("\xff\xfe zh\n");
     QTest::newRow("a letter") << QByteArray("a zhi\n");
@@ -71,7 +71,7 @@ void TestReadingChoices::foreignLinesAreLeftOut()
     file.write("# Tolvani readings: character reading\n" + line + u"了 liǎo\n"_s.toUtf8());
     file.close();
     QCOMPARE(ReadingChoices::load(), (QMap<QChar, QString>{{u'了', u"liǎo"_s}}));
-    QCOMPARE(ReadingChoices::shown(u"只"_s), u"zhǐ"_s);
+    QCOMPARE(ReadingChoices::shown(u"只"_s), u"zhī"_s);
 }
 
 // A folder from elsewhere with a link in the file's place: the target stays as it was.
@@ -80,7 +80,7 @@ void TestReadingChoices::noWriteThroughALink()
     ProgramFolder folder;
     const OutsideFile notes;
     QVERIFY(notes.linkFrom(ReadingChoices::path()));
-    QVERIFY(!ReadingChoices::choose({{u'只', u"zhī"_s}}).isEmpty());
+    QVERIFY(!ReadingChoices::choose({{u'只', u"zhǐ"_s}}).isEmpty());
     QCOMPARE(notes.bytes(), QByteArray("mine\n"));
 }
 

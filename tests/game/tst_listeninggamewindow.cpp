@@ -295,7 +295,7 @@ void TestListeningGameWindow::pinyinShowsUnderTheRightCard_data()
 {
     QTest::addColumn<QStringList>("characters");
     QTest::addColumn<QStringList>("readings");
-    QTest::addColumn<QStringList>("choices"); // "只 zhī": the parent's reading of a character
+    QTest::addColumn<QStringList>("choices"); // "只 zhǐ": the parent's reading of a character
     QTest::newRow("characters") << QStringList{u"一"_s, u"二"_s, u"三"_s, u"四"_s}
                                 << QStringList{u"yī"_s, u"èr"_s, u"sān"_s, u"sì"_s} << QStringList();
     QTest::newRow("letters, which have none")
@@ -303,7 +303,7 @@ void TestListeningGameWindow::pinyinShowsUnderTheRightCard_data()
     // The reading the parent chose, and a picture where the character names a thing.
     QTest::newRow("chosen readings and pictures")
             << QStringList{u"只"_s, u"水"_s, u"马"_s, u"了"_s}
-            << QStringList{u"zhī"_s, u"shuǐ 💧"_s, u"mǎ 🐎"_s, u"liǎo"_s} << QStringList{u"只 zhī"_s, u"了 liǎo"_s};
+            << QStringList{u"zhǐ"_s, u"shuǐ 💧"_s, u"mǎ 🐎"_s, u"liǎo"_s} << QStringList{u"只 zhǐ"_s, u"了 liǎo"_s};
 }
 
 void TestListeningGameWindow::pinyinShowsUnderTheRightCard()
@@ -454,8 +454,8 @@ void TestListeningGameWindow::playsOnTheRealEngine()
     QCOMPARE(ProgressFile::load(ProgressFile::path(), QDateTime::currentDateTime()).table, m_game->progress());
 }
 
-// 只 shows zhǐ with a picture-less cell; the parent picks zhī with a right-click on its row, and
-// the view, the file of choices and the game from then on show zhī. 水 shows its picture.
+// 只 shows zhī with a picture-less cell; the parent picks zhǐ with a right-click on its row, and
+// the view, the file of choices and the game from then on show zhǐ. 水 shows its picture.
 void TestListeningGameWindow::parentChoosesAReadingInTheParentView()
 {
     const QStringList list = {u"只"_s, u"水"_s};
@@ -468,19 +468,19 @@ void TestListeningGameWindow::parentChoosesAReadingInTheParentView()
         }
         return std::pair{-1, QString()};
     };
-    QCOMPARE(pinyinOf(u"只"_s).second, u"zhǐ"_s);
+    QCOMPARE(pinyinOf(u"只"_s).second, u"zhī"_s);
     QCOMPARE(pinyinOf(u"水"_s).second, u"shuǐ 💧"_s);
     QTimer::singleShot(0, &view, [] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
         for (QAction *action : menu->actions()) { // picked as the parent picks it
-            if (action->text() == u"zhī"_s)
+            if (action->text() == u"zhǐ"_s)
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
         }
     });
     view.chooseReading(pinyinOf(u"只"_s).first, QPoint(100, 100));
-    QCOMPARE(pinyinOf(u"只"_s).second, u"zhī"_s);
-    QCOMPARE(ReadingChoices::shown(u"只"_s), u"zhī"_s);
+    QCOMPARE(pinyinOf(u"只"_s).second, u"zhǐ"_s);
+    QCOMPARE(ReadingChoices::shown(u"只"_s), u"zhǐ"_s);
 }
 
 void TestListeningGameWindow::parentViewListsWeakestFirst()
@@ -509,10 +509,13 @@ void TestListeningGameWindow::parentViewListsWeakestFirst()
     QCOMPARE(view.table()->rowCount(), 6);
     for (int r = 0; r < 6; ++r) {
         QStringList cells;
-        for (int c = 0; c < view.table()->columnCount(); ++c)
+        for (int c = 0; c <= ProgressWindow::LastTraced; ++c)
             cells << view.table()->item(r, c)->text();
         QCOMPARE(cells, expected[r]);
     }
+    // When 找一找 asks each again (days from today's date: tst_progressnext has them by the day).
+    QCOMPARE(view.table()->item(4, ProgressWindow::Due)->text(), u"—"_s);
+    QVERIFY(view.table()->item(0, ProgressWindow::Due)->text().startsWith(u"过了"_s));
     view.show();
     QTest::keyClick(&view, Qt::Key_Escape);
     QVERIFY(!view.isVisible());
@@ -626,7 +629,7 @@ void TestListeningGameWindow::parentViewShowsWhatWasWritten()
              "the column of characters written is cut off");
 
     QTableWidget *table = view.table();
-    QCOMPARE(table->columnCount(), ProgressWindow::LastTraced + 1);
+    QCOMPARE(table->columnCount(), ProgressWindow::Due + 1);
     QCOMPARE(table->horizontalHeaderItem(ProgressWindow::LastRight)->text(), u"最近答对"_s);
     QCOMPARE(table->horizontalHeaderItem(ProgressWindow::LastTraced)->text(), u"最近写过"_s);
     QMap<QString, QString> lastTraced;

@@ -122,34 +122,34 @@ class TestForm3BulkAdd : public QObject
     }
 
 private slots:
-    // 只 in the rhyme's 两只 is zhī: the parent picks it with a right-click; the card's synthetic
-    // voice and every later preview take it.
+    // 只 alone is zhī (一只), in 只有 zhǐ: the parent picks it with a right-click; the card's
+    // synthetic voice and every later preview take it.
     void readingChosenInThePreviewIsKept()
     {
         openWindow({});
         Summaries summaries;
-        bulkAdd(u"两只耳朵"_s, QDialogButtonBox::Ok, [](BulkAddDialog *dialog) {
-            QCOMPARE(previewTexts(dialog).at(1), u"只 zhǐ"_s); // the most frequent first
-            QVERIFY(dialog->preview()->item(1)->toolTip().contains(u"zhī"_s));
+        bulkAdd(u"只有"_s, QDialogButtonBox::Ok, [](BulkAddDialog *dialog) {
+            QCOMPARE(previewTexts(dialog).at(0), u"只 zhī"_s); // the reading alone first
+            QVERIFY(dialog->preview()->item(0)->toolTip().contains(u"zhǐ"_s));
             QTimer::singleShot(0, dialog, [] {
                 auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
                 QVERIFY(menu);
                 for (QAction *action : menu->actions()) { // picked as the parent picks it
-                    if (action->text() == u"zhī"_s)
+                    if (action->text() == u"zhǐ"_s)
                         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
                 }
             });
-            dialog->chooseReading(1, dialog->mapToGlobal(QPoint(10, 10)));
-            QCOMPARE(previewTexts(dialog).at(1), u"只 zhī"_s);
+            dialog->chooseReading(0, dialog->mapToGlobal(QPoint(10, 10)));
+            QCOMPARE(previewTexts(dialog).at(0), u"只 zhǐ"_s);
         });
-        QCOMPARE(entries(), (QStringList{u"两"_s, u"只"_s, u"耳"_s, u"朵"_s}));
-        QCOMPARE(ReadingChoices::shown(u"只"_s), u"zhī"_s);
+        QCOMPARE(entries(), (QStringList{u"只"_s, u"有"_s}));
+        QCOMPARE(ReadingChoices::shown(u"只"_s), u"zhǐ"_s);
         bulkAdd(u"只"_s, QDialogButtonBox::Cancel, [](BulkAddDialog *dialog) {
             QCOMPARE(previewTexts(dialog), QStringList()); // already in the list
         });
         BulkAddDialog later({}, m_form.get());
         later.textBox()->setPlainText(u"只"_s);
-        QCOMPARE(previewTexts(&later), QStringList{u"只 zhī"_s});
+        QCOMPARE(previewTexts(&later), QStringList{u"只 zhǐ"_s});
     }
 
     // 推荐下一批: ten common characters the list does not hold, in their first-taught order; the

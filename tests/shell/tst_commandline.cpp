@@ -1,6 +1,9 @@
 // The command-line forms, run as the real executable in a portable folder of its own with no
 // display: one line of result, and a non-zero status with the reason on failure.
 #include "backup/restore.h"
+#include "data/characterpictures.h"
+#include "data/listfile.h"
+#include "data/pinyintable.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -8,7 +11,10 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -64,6 +70,15 @@ class TestCommandLine : public QObject
     }
     QString data() const { return m_dir.filePath(u"program"_s); }
 
+    // The text of a PDF of the test's folder, as a reader finds it.
+    QString pdfText(const QString &pdf) const
+    {
+        QProcess process;
+        process.start(u"pdftotext"_s, {m_dir.filePath(pdf), u"-"_s});
+        process.waitForFinished();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
 private slots:
     // A portable program folder: the executable beside a copy of the shipped data.
     void initTestCase()
@@ -78,6 +93,11 @@ private slots:
             const QString to = data() + u'/' + QDir(QStringLiteral(TOLVANI_DATA_DIR)).relativeFilePath(from);
             QVERIFY(QDir().mkpath(QFileInfo(to).path()));
             QVERIFY(QFile::copy(from, to));
+        }
+        // The build's example words, where it has them, beside the program as they are laid.
+        if (const QString words = QStringLiteral(TOLVANI_WORDS_FILE); QFileInfo::exists(words)) {
+            QVERIFY(QDir().mkpath(data() + u"/words"_s));
+            QVERIFY(QFile::copy(words, data() + u"/words/words.txt"_s));
         }
     }
 
@@ -244,6 +264,10 @@ private slots:
         QTest::newRow("restore of the list file") << QStringList{u"--restore"_s, u"program/Tolvani.dbf"_s};
         QTest::newRow("cards without a file") << QStringList{u"--print-cards"_s};
         QTest::newRow("cards seven a page") << QStringList{u"--print-cards"_s, u"c.pdf"_s, u"--per-page=7"_s};
+        QTest::newRow("next without a number") << QStringList{u"--print-cards"_s, u"c.pdf"_s, u"--next"_s};
+        QTest::newRow("next none") << QStringList{u"--print-cards"_s, u"c.pdf"_s, u"--next"_s, u"0"_s};
+        QTest::newRow("next and characters")
+                << QStringList{u"--print-cards"_s, u"c.pdf"_s, u"山"_s, u"--next"_s, u"3"_s};
     }
     void failureSaysWhy()
     {
@@ -261,6 +285,82 @@ private slots:
         QVERIFY2(result.status == 0, qPrintable(result.err));
         QVERIFY2(result.out.contains(u"20 张"_s) && result.out.contains(u"4 页"_s), qPrintable(result.out));
         QVERIFY(QFileInfo(m_dir.filePath(u"cards.pdf"_s)).size() > 0);
+    }
+
+    // A card alone says the character's citation form: never the suffix r or a neutral tone
+    // where a full reading exists, and the reading of 一只 and 长短.
+    void printedCardsSayTheCitationForm()
+    {
+        QVERIFY2(!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(),
+                 "pdftotext is missing: bash scripts/install-deps --tests");
+        // Without the example words, whose pinyin has neutral tones of its own (儿子 ér zi).
+        QDir(data()).rename(u"words"_s, u"words.aside"_s);
+        const auto putBack = qScopeGuard([this] { QDir(data()).rename(u"words.aside"_s, u"words"_s); });
+        const Run result = run({u"--print-cards"_s, u"readings.pdf"_s, u"儿地子只长一不"_s});
+        QVERIFY2(result.status == 0, qPrintable(result.err));
+        const QStringList words = pdfText(u"readings.pdf"_s).split(QRegularExpression(u"\\s+"_s));
+        for (const QString &reading : {u"ér"_s, u"dì"_s, u"zǐ"_s, u"zhī"_s, u"cháng"_s, u"yī"_s, u"bù"_s})
+            QVERIFY2(words.contains(reading), qPrintable(reading + u" not in "_s + words.join(u' ')));
+        for (const QString &reading : {u"r"_s, u"de"_s, u"zi"_s, u"zhǐ"_s, u"zhǎng"_s})
+            QVERIFY2(!words.contains(reading), qPrintable(reading + u" in "_s + words.join(u' ')));
+    }
+
+    // --next N: the cards of the next N characters the family would be offered; on an empty list
+    // the head of the first-taught order, with no function word.
+    void printNextCards_data()
+    {
+        QTest::addColumn<bool>("emptyList");
+        QTest::addColumn<int>("count");
+        QTest::newRow("the starter list, 5") << false << 5;
+        QTest::newRow("an empty list, 20") << true << 20;
+    }
+    void printNextCards()
+    {
+        QFETCH(bool, emptyList);
+        QFETCH(int, count);
+        QVERIFY2(!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(),
+                 "pdftotext is missing: bash scripts/install-deps --tests");
+        const QString listFile = data() + u"/Tolvani.dbf"_s;
+        const QStringList list = ListFile::read(listFile).characters;
+        QVERIFY(!list.isEmpty());
+        QFile file(listFile);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        const auto putBack = qScopeGuard([&] {
+            file.resize(0);
+            file.write(bytes);
+            file.close();
+        });
+        if (emptyList)
+            QVERIFY(file.resize(0));
+        file.flush();
+
+        const Run result = run({u"--print-cards"_s, u"next.pdf"_s, u"--next"_s, QString::number(count)});
+        QVERIFY2(result.status == 0, qPrintable(result.err));
+        QVERIFY2(result.out.contains(u"已把 %1 张卡片"_s.arg(count)), qPrintable(result.out));
+        const QString text = pdfText(u"next.pdf"_s);
+        // A card's character stands alone; an example word has two or three.
+        QStringList cards = text.split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+        cards.removeIf([](const QString &word) { return word.size() != 1 || word.at(0).unicode() < 0x3000; });
+        const QStringList next = PinyinTable::nextToTeach(emptyList ? QStringList() : list, count);
+        QCOMPARE(next.size(), count);
+        QCOMPARE(QSet<QString>(cards.cbegin(), cards.cend()), QSet<QString>(next.cbegin(), next.cend()));
+        for (const QChar c : u"了的个们么也在这是就都着过把被地得吗呢吧之其而"_s)
+            QVERIFY2(!cards.contains(QString(c)), qPrintable(QString(c) + u" printed"_s));
+        if (emptyList) { // a young child's first cards: mostly things to point at
+            const auto pictured = std::count_if(next.cbegin(), next.cend(), [](const QString &character) {
+                return !CharacterPictures::of(character).isEmpty();
+            });
+            QVERIFY2(pictured >= 12, qPrintable(u"%1 of 20 with a picture"_s.arg(pictured)));
+        }
+        if (QFileInfo::exists(data() + u"/words/words.txt"_s)) { // each card with a word of it
+            for (const QString &character : next)
+                QVERIFY2(text.count(character) >= 2, qPrintable(character + u" without a word in "_s + text));
+        }
+        if (!emptyList) {
+            for (const QString &character : list)
+                QVERIFY2(!cards.contains(character), qPrintable(character + u" is in the list already"_s));
+        }
     }
 };
 

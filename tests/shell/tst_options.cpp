@@ -76,7 +76,11 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("named");
         QTest::newRow("unknown after cards")
-                << QStringList{u"--print-cards"_s, u"x.pdf"_s, u"--next"_s, u"20"_s} << u"--next"_s;
+                << QStringList{u"--print-cards"_s, u"x.pdf"_s, u"--later"_s, u"20"_s} << u"--later"_s;
+        QTest::newRow("next not a number")
+                << QStringList{u"--print-cards"_s, u"x.pdf"_s, u"--next"_s, u"many"_s} << u"--next"_s;
+        QTest::newRow("next and characters")
+                << QStringList{u"--print-cards"_s, u"x.pdf"_s, u"山"_s, u"--next"_s, u"3"_s} << u"--next"_s;
         QTest::newRow("unknown alone") << QStringList{u"--bogus"_s} << u"--bogus"_s;
         QTest::newRow("a short one") << QStringList{u"-x"_s} << u"-x"_s;
         QTest::newRow("backup without file") << QStringList{u"--backup"_s} << u"--backup"_s;
@@ -136,8 +140,8 @@ private slots:
         QTest::addColumn<QString>("err"); // a part of standard error ("" for none at all)
         QTest::newRow("help") << QStringList{u"--help"_s} << 0 << u"--print-cards FILE"_s << QString();
         QTest::newRow("version") << QStringList{u"--version"_s} << 0 << u"1.0.0"_s << QString();
-        QTest::newRow("unknown option") << QStringList{u"--print-cards"_s, u"x.pdf"_s, u"--next"_s, u"20"_s} << 2
-                                        << QString() << u"--next"_s;
+        QTest::newRow("unknown option") << QStringList{u"--print-cards"_s, u"x.pdf"_s, u"--later"_s, u"20"_s} << 2
+                                        << QString() << u"--later"_s;
         QTest::newRow("missing file") << QStringList{u"--backup"_s} << 2 << QString() << u"--backup"_s;
         QTest::newRow("stray word") << QStringList{u"hello"_s} << 2 << QString() << u"hello"_s;
         QTest::newRow("child with a command")
