@@ -1,4 +1,5 @@
 #include "audio/syntheticvoice.h"
+#include "data/characterpictures.h"
 #include "data/family.h"
 #include "data/readingchoices.h"
 #include "data/soundlibrary.h"
@@ -43,6 +44,15 @@ namespace {
 const QDate today(2024, 5, 6);
 using Mark = ListeningGame::Mark;
 
+int colouredPixels(const QImage &image)
+{
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            coloured += image.pixelColor(x, y).alpha() > 128 && image.pixelColor(x, y).hsvSaturation() > 60;
+    return coloured;
+}
+
 }
 
 class TestListeningGameWindow : public QObject
@@ -62,6 +72,10 @@ private slots:
     void answerSoundsAreTheServersEventSounds();
     void pinyinShowsUnderTheRightCard_data();
     void pinyinShowsUnderTheRightCard();
+    void questionIsSaidAgainWhenNobodyClicks();
+    void rightCardGlowsAfterTwoMisses();
+    void idleRoundEndsWithWhatWasFound();
+    void firstQuestionWaitsASecondAfterThePick();
     void roundEndsWithStarsAgainAndClose();
     void parentViewOpensOnlyAfterAHold();
     void escapeEndsTheGame();
@@ -302,8 +316,8 @@ void TestListeningGameWindow::pinyinShowsUnderTheRightCard_data()
             << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s} << QStringList(4) << QStringList();
     // The reading the parent chose, and a picture where the character names a thing.
     QTest::newRow("chosen readings and pictures")
-            << QStringList{u"只"_s, u"水"_s, u"马"_s, u"了"_s}
-            << QStringList{u"zhī"_s, u"shuǐ 💧"_s, u"mǎ 🐎"_s, u"liǎo"_s} << QStringList{u"只 zhī"_s, u"了 liǎo"_s};
+            << QStringList{u"只"_s, u"水"_s, u"马"_s, u"了"_s} << QStringList{u"zhī"_s, u"shuǐ"_s, u"mǎ"_s, u"liǎo"_s}
+            << QStringList{u"只 zhī"_s, u"了 liǎo"_s};
 }
 
 void TestListeningGameWindow::pinyinShowsUnderTheRightCard()
@@ -335,8 +349,98 @@ void TestListeningGameWindow::pinyinShowsUnderTheRightCard()
         QVERIFY(pinyin->y() > card.bottom());
         QVERIFY(m_window->rect().contains(pinyin->geometry()));
     }
+    // The picture, in colour, under the pinyin and at least a third of the card's height.
+    const QLabel *picture = m_window->pictureLabel();
+    QCOMPARE(picture->isVisible(), !CharacterPictures::of(answer).isEmpty());
+    if (picture->isVisible()) {
+        const QRect card = m_window->card(right)->geometry();
+        QVERIFY(picture->height() * 3 >= card.height());
+        QVERIFY(picture->y() > card.bottom());
+        QVERIFY2(!picture->geometry().intersects(pinyin->geometry()), "the picture in the pinyin line");
+        QVERIFY(qAbs(picture->geometry().center().x() - card.center().x()) <= 1);
+        QVERIFY(m_window->rect().contains(picture->geometry()));
+        QVERIFY2(colouredPixels(picture->pixmap().toImage()) * 20 >= picture->width() * picture->height(),
+                 "the picture is not in colour");
+    }
     waitForQuestion(6);
     QVERIFY2(!pinyin->isVisible(), "the pinyin stays for the next question");
+    QVERIFY(!picture->isVisible());
+}
+
+// With no click the question is said again, after a while, three times at most.
+void TestListeningGameWindow::questionIsSaidAgainWhenNobodyClicks()
+{
+    open(5);
+    m_window->setWaits(300, 600000);
+    waitForQuestion(0);
+    const QString answer = m_game->question().answer;
+    QTRY_COMPARE(played(), QStringList(1 + ListeningGameWindow::MostAskedAgain, answer));
+    QTest::qWait(1200);
+    QCOMPARE(played().size(), 1 + ListeningGameWindow::MostAskedAgain);
+}
+
+// Two wrong cards and the right one glows; the others stay dimmed.
+void TestListeningGameWindow::rightCardGlowsAfterTwoMisses()
+{
+    open(5);
+    waitForQuestion(0);
+    const int right = answerIndex();
+    clickCard((right + 1) % 4);
+    QCOMPARE(m_window->card(right)->state(), GameCard::State::Plain);
+    QTRY_COMPARE(played().size(), 4);
+    clickCard((right + 2) % 4);
+    QCOMPARE(m_window->card(right)->state(), GameCard::State::Glowing);
+    QVERIFY(m_window->card(right)->palette().color(QPalette::Window)
+            != m_window->card((right + 3) % 4)->palette().color(QPalette::Window));
+    clickCard(right);
+    QCOMPARE(m_window->card(right)->state(), GameCard::State::Lit);
+}
+
+// Nobody touches the game: the round ends on the end screen, with the pictures of what was found.
+void TestListeningGameWindow::idleRoundEndsWithWhatWasFound()
+{
+    open(QStringList{u"水"_s, u"火"_s, u"山"_s, u"月"_s, u"日"_s});
+    m_window->setWaits(600000, 1500);
+    waitForQuestion(0);
+    clickCard(answerIndex());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isAtEnd(), 10000);
+    const QList<Mark> marks = m_window->endStarRow()->marks();
+    QCOMPARE(marks.first(), Mark::RightFirstTry);
+    QVERIFY(marks.count(Mark::Open) >= 1);
+    const QPixmap found = m_window->foundPicturesLabel()->pixmap();
+    QVERIFY(!found.isNull());
+    QVERIFY(found.height() >= 50 && found.width() < 2 * found.height());
+    QVERIFY(colouredPixels(found.toImage()) > 0);
+    QVERIFY(m_window->foundPicturesLabel()->isVisible());
+}
+
+// The child has just picked its picture: the first question waits a second, for the child to
+// look at the cards (and comes at once without a choice).
+void TestListeningGameWindow::firstQuestionWaitsASecondAfterThePick()
+{
+    const QStringList chars = ProgramFolder::characters(4);
+    QVERIFY(m_fixture->writeGameList(chars, chars));
+    Family::Children children{{1, Family::Animal::Cat, u"宝宝"_s}, {2, Family::Animal::Panda, u"小明"_s}};
+    QElapsedTimer clock;
+    ModalWatcher<ChildPickerWindow> pickers([&clock](ChildPickerWindow *picker) {
+        clock.start();
+        QTest::mouseClick(picker->childButton(1), Qt::LeftButton);
+    });
+    qint64 asked = -1;
+    ModalWatcher<ListeningGameWindow> windows([this, &clock, &asked](ListeningGameWindow *window) {
+        auto *poll = new QTimer(window);
+        connect(poll, &QTimer::timeout, window, [this, window, &clock, &asked] {
+            if (played().isEmpty())
+                return;
+            asked = clock.elapsed();
+            window->close();
+        });
+        poll->start(10);
+    });
+    ListeningGameWindow::play(chars, children, nullptr);
+    // A coarse timer may fire 5 % early.
+    QVERIFY2(asked >= ListeningGameWindow::AfterChoosingDelay * 9 / 10, qPrintable(QString::number(asked)));
+    QVERIFY2(asked < ListeningGameWindow::AfterChoosingDelay + 2000, qPrintable(QString::number(asked)));
 }
 
 void TestListeningGameWindow::playRound(bool missFirst)
