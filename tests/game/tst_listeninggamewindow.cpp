@@ -97,6 +97,7 @@ private slots:
     void foundCharacterWritesItself();
     void pencilOpensTracingWithTheRound_data();
     void pencilOpensTracingWithTheRound();
+    void tracingSoundsAreTheServersEventSounds();
     void tracingGoesIntoThePlayersHistory();
 
 private:
@@ -995,6 +996,40 @@ void TestListeningGameWindow::pencilOpensTracingWithTheRound()
     QTest::mouseClick(m_window->pencilButton(), Qt::LeftButton);
     QTRY_COMPARE(watcher.count(), 1);
     QVERIFY(m_window->isVisible());
+}
+
+// 写一写's answer sounds are the game's event sounds, played at the end of the child's line: a
+// soft one for a miss, a happy one for a stroke taken, then the character in the parent's voice.
+void TestListeningGameWindow::tracingSoundsAreTheServersEventSounds()
+{
+    FakeEventSoundsScope events;
+    const QStringList characters = ProgramFolder::characters(4);
+    const OwnStrokes strokes(characters, 4);
+    open(characters);
+    playRound(false);
+    QTRY_VERIFY(m_window->isAtEnd());
+    events.server->played.clear();
+    QStringList heard;
+    ModalWatcher<TracingGameWindow> watcher([&](TracingGameWindow *tracing) {
+        TracingBoard *board = tracing->board();
+        const QTransform toBoard = board->dataToWidget();
+        const auto drag = [&](QPointF from, QPointF to) {
+            QTest::mousePress(board, Qt::LeftButton, {}, toBoard.map(from).toPoint());
+            for (int k = 1; k < 10; ++k)
+                QTest::mouseMove(board, toBoard.map(QLineF(from, to).pointAt(k / 10.0)).toPoint());
+            QTest::mouseRelease(board, Qt::LeftButton, {}, toBoard.map(to).toPoint());
+            heard.append(events.server->played.value(events.server->played.size() - 1));
+        };
+        const qsizetype voices = played().size();
+        drag({900, 380}, {100, 380}); // backwards
+        drag({100, 380}, {900, 380}); // the one stroke: the character is written
+        QTRY_COMPARE(played().size(), voices + 1);
+        QVERIFY(characters.contains(played().last()));
+        tracing->close();
+    });
+    QTest::mouseClick(m_window->pencilButton(), Qt::LeftButton);
+    QTRY_COMPARE(watcher.count(), 1);
+    QCOMPARE(heard, (QStringList{u"gentle"_s, u"happy"_s}));
 }
 
 void TestListeningGameWindow::parentViewShowsStrokeOrder_data()
