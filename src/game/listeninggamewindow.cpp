@@ -161,6 +161,9 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent, c
     m_foundPictures->setAlignment(Qt::AlignCenter);
     m_pages->addWidget(endPage);
 
+    // Precise: a coarse timer may fire 5 % early, 0.4 s of 8 s.
+    m_askAgain->setTimerType(Qt::PreciseTimer);
+    m_idle->setTimerType(Qt::PreciseTimer);
     m_askAgain->setSingleShot(true);
     m_askAgain->setInterval(AskAgainAfter);
     connect(m_askAgain, &QTimer::timeout, this, &ListeningGameWindow::askAgain);
