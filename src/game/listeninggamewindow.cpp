@@ -302,6 +302,13 @@ void ListeningGameWindow::writeFound(const QString &character)
     m_writing->setCharacter(*strokes);
     m_writing->show();
     m_writing->raise();
+    // The picture moves beside the character writing itself, where nothing covers it.
+    if (m_picture->isVisible()) {
+        const QRect beside = m_writing->geometry();
+        m_picture->move(beside.right() + (width() - beside.right() - pictureSide) / 2,
+                        beside.center().y() - pictureSide / 2);
+        m_picture->raise();
+    }
     m_writing->animate();
 }
 

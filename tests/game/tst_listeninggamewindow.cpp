@@ -938,7 +938,7 @@ void TestListeningGameWindow::foundCharacterWritesItself_data()
 void TestListeningGameWindow::foundCharacterWritesItself()
 {
     QFETCH(bool, tap);
-    const QStringList characters = ProgramFolder::characters(4);
+    const QStringList characters{u"水"_s, u"火"_s, u"山"_s, u"日"_s};
     const OwnStrokes strokes(characters, 4);
 
     open(characters);
@@ -951,6 +951,11 @@ void TestListeningGameWindow::foundCharacterWritesItself()
     QTRY_VERIFY2(writing->isVisible() && writing->isAnimating(), "the found character writes itself");
     QCOMPARE(writing->character().strokeCount(), 1);
     QCOMPARE(played(), (QStringList{answer, u"happy"_s, answer}));
+    // Its picture beside it, uncovered, inside the window.
+    const QLabel *picture = m_window->pictureLabel();
+    QVERIFY(picture->isVisible());
+    QVERIFY(!picture->geometry().intersects(writing->geometry()));
+    QVERIFY(m_window->rect().contains(picture->geometry()));
 
     if (tap) {
         QTest::mouseClick(writing, Qt::LeftButton);
