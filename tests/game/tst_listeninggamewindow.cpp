@@ -91,6 +91,7 @@ private slots:
     void parentViewShowsWhatWasWritten();
     void oneChildIsNotAsked();
     void twoChildrenPickTheirPictureAndKeepSeparateMemories();
+    void pickerSaysItsQuestionAndEachName();
     void parentAddsRenamesAndRemovesChildren();
     void randomClicksAreNotAnswers();
     void foundCharacterWritesItself_data();
@@ -430,8 +431,9 @@ void TestListeningGameWindow::firstQuestionWaitsASecondAfterThePick()
     qint64 asked = -1;
     ModalWatcher<ListeningGameWindow> windows([this, &clock, &asked](ListeningGameWindow *window) {
         auto *poll = new QTimer(window);
-        connect(poll, &QTimer::timeout, window, [this, window, &clock, &asked] {
-            if (played().isEmpty())
+        const qsizetype before = played().size(); // the picker's question and names
+        connect(poll, &QTimer::timeout, window, [this, window, &clock, &asked, before] {
+            if (played().size() <= before)
                 return;
             asked = clock.elapsed();
             window->close();
@@ -798,6 +800,29 @@ void TestListeningGameWindow::twoChildrenPickTheirPictureAndKeepSeparateMemories
     QCOMPARE(second.size(), 1);
     QCOMPARE(HistoryFile::read(Family::historyPath(1)).answers.size(), 1);
     QCOMPARE(HistoryFile::read(Family::historyPath(2)).answers.size(), 1);
+}
+
+// The children's pictures speak to a child who cannot read: the question as the window opens,
+// then a child's name as its picture is pointed at or reached with the keyboard.
+void TestListeningGameWindow::pickerSaysItsQuestionAndEachName()
+{
+    const QStringList chars = ProgramFolder::characters(4);
+    QVERIFY(m_fixture->writeGameList(chars, chars));
+    Family::Children children{{1, Family::Animal::Cat, u"宝宝"_s}, {2, Family::Animal::Panda, u"小明"_s}};
+    QStringList heard;
+    ModalWatcher<ChildPickerWindow> pickers([this, &heard](ChildPickerWindow *picker) {
+        QTRY_COMPARE(played(), QStringList{u"who"_s});
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+        QApplication::sendEvent(picker->childButton(0), &enter);
+        QTRY_COMPARE(played().size(), 2);
+        picker->childButton(1)->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(played().size(), 3);
+        heard = played();
+        QTest::keyClick(picker, Qt::Key_Escape);
+    });
+    QCOMPARE(ListeningGameWindow::play(chars, children, nullptr), 0);
+    QCOMPARE(heard,
+             (QStringList{u"who"_s, ChildPickerWindow::nameVoice(u"宝宝"_s), ChildPickerWindow::nameVoice(u"小明"_s)}));
 }
 
 void TestListeningGameWindow::parentAddsRenamesAndRemovesChildren()
