@@ -19,7 +19,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int dotsPerInch = 300;
+using CardSheet::dotsPerInch;
+constexpr qreal dotsPerMillimetre = dotsPerInch / 25.4;
 
 const QColor gridRed{214, 96, 96};
 const QColor cutGrey{150, 150, 150};
@@ -37,16 +38,14 @@ void drawGrid(QPainter &painter, const QRectF &box)
     painter.restore();
 }
 
-// Each stage of the strokes in a small square, left to right.
-void drawStrokeStrip(QPainter &painter, const QRectF &strip, const QList<QPainterPath> &stages)
+// Each stage of the strokes in its square of the strip.
+void drawStrokeStrip(QPainter &painter, const QList<QRectF> &places, const QList<QPainterPath> &stages)
 {
-    if (stages.isEmpty())
-        return;
-    const qreal side = std::min(strip.height(), strip.width() / qreal(stages.size()));
-    for (qsizetype i = 0; i < stages.size(); ++i) {
+    for (qsizetype i = 0; i < stages.size() && i < places.size(); ++i) {
+        const QRectF &place = places.at(i);
         painter.save();
-        painter.translate(strip.left() + side * qreal(i), strip.top());
-        painter.scale(side / 1024.0, side / 1024.0);
+        painter.translate(place.topLeft());
+        painter.scale(place.width() / 1024.0, place.height() / 1024.0);
         painter.fillPath(stages.at(i), Qt::black);
         painter.restore();
     }
@@ -55,20 +54,17 @@ void drawStrokeStrip(QPainter &painter, const QRectF &strip, const QList<QPainte
 void drawCard(QPainter &painter, const QRectF &card, const QString &character, const CardSheet::Options &options,
               const CardSheet::Extras &extras)
 {
-    const qreal pad = card.width() * 0.07;
-    const QRectF inner = card.adjusted(pad, pad, -pad, -pad);
     const QList<QPainterPath> stages = extras.strokeStages ? extras.strokeStages(character) : QList<QPainterPath>();
-    const qreal stripHeight = stages.isEmpty() ? 0 : inner.height() * 0.12;
-    const qreal pinyinHeight = inner.height() * 0.18;
+    const QImage picture = extras.picture ? extras.picture(character) : QImage();
     const QString words = extras.words ? extras.words(character) : QString();
-    const qreal wordsHeight = words.isEmpty() ? 0 : inner.height() * 0.09;
-    const qreal side = std::min(inner.width(), inner.height() - pinyinHeight - wordsHeight - stripHeight);
-    const QRectF box(inner.center().x() - side / 2, inner.top(), side, side);
+    const CardSheet::CardLayout layout
+            = CardSheet::layOut(card, stages.size(), !picture.isNull(), dotsPerMillimetre, !words.isEmpty());
+    const QRectF &box = layout.box;
 
     if (options.grid)
         drawGrid(painter, box);
     QFont song = Look::songFont(12);
-    song.setPixelSize(int(side * 0.82));
+    song.setPixelSize(int(box.height() * 0.82));
     painter.setFont(song);
     painter.setPen(Qt::black);
     painter.drawText(box, Qt::AlignCenter, character);
@@ -76,28 +72,23 @@ void drawCard(QPainter &painter, const QRectF &card, const QString &character, c
     const QString pinyin = ReadingChoices::shown(character);
     if (!pinyin.isEmpty()) {
         QFont small = Look::songFont(12);
-        small.setPixelSize(int(pinyinHeight * 0.7));
+        small.setPixelSize(int(layout.pinyin.height() * 0.7));
         painter.setFont(small);
-        painter.drawText(QRectF(inner.left(), box.bottom(), inner.width(), pinyinHeight), Qt::AlignCenter, pinyin);
+        painter.drawText(layout.pinyin, Qt::AlignCenter, pinyin);
     }
     if (!words.isEmpty()) {
         QFont small = Look::songFont(12);
-        small.setPixelSize(int(wordsHeight * 0.7));
+        small.setPixelSize(int(layout.words.height() * 0.7));
         const qreal width = QFontMetricsF(small).horizontalAdvance(words);
-        if (width > inner.width()) // a long line is set smaller, never cut
-            small.setPixelSize(std::max(1, int(small.pixelSize() * inner.width() / width)));
+        if (width > layout.words.width()) // a long line is set smaller, never cut
+            small.setPixelSize(std::max(1, int(small.pixelSize() * layout.words.width() / width)));
         painter.setFont(small);
-        painter.drawText(QRectF(inner.left(), box.bottom() + pinyinHeight, inner.width(), wordsHeight), Qt::AlignCenter,
-                         words);
+        painter.drawText(layout.words, Qt::AlignCenter, words);
     }
-    drawStrokeStrip(painter,
-                    QRectF(inner.left(), box.bottom() + pinyinHeight + wordsHeight, inner.width(), stripHeight),
-                    stages);
-    if (extras.picture) {
-        if (const QImage picture = extras.picture(character); !picture.isNull()) {
-            const qreal corner = side * 0.25;
-            painter.drawImage(QRectF(inner.right() - corner, inner.top(), corner, corner), picture);
-        }
+    drawStrokeStrip(painter, layout.stages, stages);
+    if (!picture.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(layout.picture, picture);
     }
 }
 
@@ -147,22 +138,66 @@ void nameGlyphsByTheirCharacters(QByteArray &pdf, const QStringList &characters,
     }
 }
 
-// Dashed lines along every edge of every card, across the whole page, to cut along.
-void drawCutLines(QPainter &painter, const QRectF &area, int columns, int rows)
+// Dashed lines along every edge of the first `used` cards of a page, to cut along; each edge is
+// drawn left to right or top to bottom, so that the edge two cards share is one line.
+void drawCutLines(QPainter &painter, const QRectF &area, int columns, int rows, int used)
 {
     painter.save();
     painter.setPen(QPen(cutGrey, dotsPerInch / 150.0, Qt::DashLine));
-    for (int c = 0; c <= columns; ++c) {
-        const qreal x = area.left() + area.width() * c / columns;
-        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-    }
-    for (int r = 0; r <= rows; ++r) {
-        const qreal y = area.top() + area.height() * r / rows;
-        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+    const QSizeF cell(area.width() / columns, area.height() / rows);
+    for (int place = 0; place < used; ++place) {
+        const QRectF card(
+                QPointF(area.left() + cell.width() * (place % columns), area.top() + cell.height() * (place / columns)),
+                cell);
+        painter.drawLine(card.topLeft(), card.topRight());
+        painter.drawLine(card.bottomLeft(), card.bottomRight());
+        painter.drawLine(card.topLeft(), card.bottomLeft());
+        painter.drawLine(card.topRight(), card.bottomRight());
     }
     painter.restore();
 }
 
+}
+
+CardSheet::CardLayout CardSheet::layOut(const QRectF &card, qsizetype stages, bool picture, qreal dotsPerMillimetre,
+                                        bool words)
+{
+    const qreal pad = card.width() * 0.07;
+    const QRectF inner = card.adjusted(pad, pad, -pad, -pad);
+    const qreal gap = 1.5 * dotsPerMillimetre;
+    CardLayout layout;
+
+    // The strip: squares of 8 to 12 mm, as many to a row as fit, centred, under everything else.
+    qreal step = 0;
+    int perRow = 1;
+    int stripRows = 0;
+    if (stages > 0) {
+        step = std::clamp(inner.width() / qreal(stages), 8 * dotsPerMillimetre, 12 * dotsPerMillimetre);
+        perRow = std::max(1, int(inner.width() / step));
+        stripRows = int((stages + perRow - 1) / perRow);
+    }
+    const qreal stripHeight = stripRows * step;
+    const qreal pinyinHeight = inner.height() * 0.18;
+    const qreal wordsHeight = words ? inner.height() * 0.09 : 0;
+    const qreal room = inner.height() - pinyinHeight - wordsHeight - stripHeight - (stripRows > 0 ? gap : 0);
+    // With a picture the box leaves a column beside it for the picture, half the box's side at most.
+    const qreal side = std::max(0.0, std::min(room, picture ? (inner.width() - gap) / 1.4 : inner.width()));
+    const qreal pictureSide = picture ? std::min(side / 2, inner.width() - side - gap) : 0;
+    const qreal used = side + (picture ? gap + pictureSide : 0);
+    layout.box = QRectF(inner.center().x() - used / 2, inner.top(), side, side);
+    if (picture)
+        layout.picture
+                = QRectF(layout.box.right() + gap, layout.box.center().y() - pictureSide / 2, pictureSide, pictureSide);
+    layout.pinyin = QRectF(inner.left(), layout.box.bottom(), inner.width(), pinyinHeight);
+    layout.words = QRectF(inner.left(), layout.pinyin.bottom(), inner.width(), wordsHeight);
+    const qreal stripTop = layout.words.bottom() + gap;
+    for (qsizetype i = 0; i < stages; ++i) {
+        const int row = int(i / perRow);
+        const qsizetype inRow = std::min<qsizetype>(perRow, stages - qsizetype(row) * perRow);
+        const qreal left = inner.center().x() - step * qreal(inRow) / 2;
+        layout.stages.append(QRectF(left + step * qreal(i % perRow), stripTop + step * row, step, step));
+    }
+    return layout;
 }
 
 CardSheet::Extras CardSheet::programExtras()
@@ -184,19 +219,7 @@ CardSheet::Extras CardSheet::programExtras()
         }
         return stages;
     };
-    extras.picture = [](const QString &character) {
-        const QString picture = CharacterPictures::of(character);
-        if (picture.isEmpty())
-            return QImage();
-        QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        QFont font = Look::pictureFont(12);
-        font.setPixelSize(200);
-        painter.setFont(font);
-        painter.drawText(image.rect(), Qt::AlignCenter, picture);
-        return image;
-    };
+    extras.picture = [](const QString &character) { return Look::pictureImage(CharacterPictures::of(character), 256); };
     extras.words = [](const QString &character) {
         return character.size() == 1 ? ExampleWords::shared().line(character.at(0), ReadingChoices::shown(character), 2)
                                      : QString();
@@ -234,11 +257,8 @@ QString CardSheet::write(const QString &path, const QStringList &characters, con
         if (place == 0) {
             if (i > 0)
                 pdf.newPage();
-            const qsizetype left = characters.size() - i;
-            const int used = int(std::min<qsizetype>(left, options.perPage));
-            drawCutLines(painter,
-                         QRectF(area.topLeft(), QSizeF(area.width(), cell.height() * ((used + columns - 1) / columns))),
-                         columns, (used + columns - 1) / columns);
+            const int used = int(std::min<qsizetype>(characters.size() - i, options.perPage));
+            drawCutLines(painter, area, columns, rows, used);
         }
         const QRectF card(
                 QPointF(area.left() + cell.width() * (place % columns), area.top() + cell.height() * (place / columns)),

@@ -1,17 +1,31 @@
 #include "game/childwindows.h"
+#include "audio/syntheticvoice.h"
+#include "data/soundlibrary.h"
+#include "data/wavefile.h"
 #include "game/gamepictures.h"
+#include "game/speaker.h"
 #include "widgets/look.h"
+#include "widgets/mmcontrol.h"
 
 #include <QButtonGroup>
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 ChildPickerWindow::ChildPickerWindow(const Family::Children &children, QWidget *parent)
     : FixedWindow(u"Tolvani——谁来玩？"_s, {480, 555, 11130, 7545}, parent)
+    , MMControl1(new MMControl(this))
+    , m_children(children)
+    , m_speaker(new Speaker(MMControl1))
 {
+    MMControl1->setObjectName(u"MMControl1"_s);
+    MMControl1->setVisible(false);
     // Four pictures a row, centred in the window (742 × 503).
     constexpr int side = 160, gap = 20, perRow = 4;
     const int rows = int((children.size() + perRow - 1) / perRow);
@@ -26,6 +40,7 @@ ChildPickerWindow::ChildPickerWindow(const Family::Children &children, QWidget *
         button->setGeometry(left + (i % perRow) * (side + gap), top + (i / perRow) * (side + 40 + gap), side, side);
         button->setAutoDefault(false);
         button->setAccessibleName(child.name);
+        button->installEventFilter(this);
         auto *name = new QLabel(child.name, this);
         name->setFont(Look::songFont(16));
         name->setAlignment(Qt::AlignCenter);
@@ -36,6 +51,52 @@ ChildPickerWindow::ChildPickerWindow(const Family::Children &children, QWidget *
         });
         m_buttons.append(button);
     }
+}
+
+QString ChildPickerWindow::nameVoice(const QString &name)
+{
+    return u"name-"_s
+            + QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+}
+
+ChildPickerWindow::~ChildPickerWindow()
+{
+    m_speaker->hush();
+}
+
+void ChildPickerWindow::showEvent(QShowEvent *event)
+{
+    FixedWindow::showEvent(event);
+    if (!event->spontaneous())
+        QTimer::singleShot(0, this, [this] { say(u"who"_s, u"谁来玩？"_s); });
+}
+
+bool ChildPickerWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Pointed at with the mouse, or reached with the keyboard: the child's name is said.
+    const auto byKeyboard = [event] {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    };
+    if (event->type() == QEvent::Enter || (event->type() == QEvent::FocusIn && byKeyboard())) {
+        if (const qsizetype i = m_buttons.indexOf(watched); i >= 0)
+            say(nameVoice(m_children.at(i).name), m_children.at(i).name);
+    }
+    return FixedWindow::eventFilter(watched, event);
+}
+
+void ChildPickerWindow::say(const QString &name, const QString &text)
+{
+    // Spoken once by the synthetic voice into the game's sound folder, then played from there (a
+    // session that may only look and listen writes nothing: the pictures and names still show).
+    const QString path = SoundLibrary::gamePath(name);
+    if (!QFileInfo::exists(path)) {
+        if (!m_voice)
+            m_voice = std::make_unique<SyntheticVoice>();
+        if (!WaveFile::write(path, m_voice->speak(text)))
+            return;
+    }
+    m_speaker->say({path});
 }
 
 ChildDialog::ChildDialog(const QString &caption, const Family::Child &child, QWidget *parent)

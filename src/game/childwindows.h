@@ -4,28 +4,45 @@
 
 #include <QList>
 
+#include <memory>
+
+class MMControl;
 class QButtonGroup;
+class Speaker;
+class SyntheticVoice;
 class QLineEdit;
 class QPushButton;
 
 // Who plays: with two or more children, 找一找 first shows their pictures, big, with their names;
-// the child clicks its own. Esc and the close box play no game.
+// the child clicks its own. For a child who cannot read, the window says its question, and each
+// name as its picture is pointed at (the synthetic voice). Esc and the close box play no game.
 class ChildPickerWindow : public FixedWindow
 {
     Q_OBJECT
 public:
     ChildPickerWindow(const Family::Children &children, QWidget *parent);
+    ~ChildPickerWindow() override;
 
     QPushButton *childButton(int index) const { return m_buttons.at(index); }
     // The number of the child picked; 0 before a pick.
     int chosen() const { return m_chosen; }
+    MMControl *MMControl1 = nullptr;
+    // The base name of the game sound that says a child's name ("who" says the question).
+    static QString nameVoice(const QString &name);
 
 protected:
     void cancelKey() override { reject(); }
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void say(const QString &name, const QString &text);
+
     QList<QPushButton *> m_buttons;
+    Family::Children m_children;
     int m_chosen = 0;
+    std::unique_ptr<SyntheticVoice> m_voice;
+    Speaker *m_speaker = nullptr;
 };
 
 // A child's name and picture, for the parent adding or renaming a child.

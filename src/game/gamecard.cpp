@@ -17,6 +17,7 @@ const Colours looks[] = {
         {Look::cardGreen, Look::cardText, Qt::black, 1},
         {QColor(0, 168, 0), Look::cardText, QColor(255, 196, 0), 8},
         {QColor(150, 170, 150), QColor(215, 225, 215), QColor(120, 120, 120), 1},
+        {QColor(30, 150, 30), Look::cardText, QColor(255, 236, 150), 5},
 };
 
 }

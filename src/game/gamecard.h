@@ -4,12 +4,13 @@
 #include <functional>
 
 // One of the four large cards of a question: green and white as on the card board. It lights up
-// when it is the right one and dims when it is not.
+// when it is the right one and dims when it is not; it glows softly to show a child who has
+// missed it twice where it is.
 class GameCard : public SongLabel
 {
     Q_OBJECT
 public:
-    enum class State { Plain, Lit, Dimmed };
+    enum class State { Plain, Lit, Dimmed, Glowing };
 
     GameCard(QWidget *parent, std::function<void()> onClick);
 

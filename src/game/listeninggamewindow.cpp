@@ -17,6 +17,7 @@
 #include "widgets/strokeview.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QShowEvent>
@@ -33,6 +34,8 @@ const QString caption = u"Tolvani——听音找字"_s;
 constexpr int cardSide = 150;
 constexpr int cardTop = 196;
 constexpr int cardLefts[ListeningGame::CardCount] = {28, 206, 384, 562};
+constexpr int pictureSide = 96; // the found card's picture, under its pinyin
+constexpr int foundSide = 56;   // each picture of the end screen's row
 
 QString voiceOf(const QString &character)
 {
@@ -75,6 +78,8 @@ int ListeningGameWindow::play(const QStringList &characters, Family::Children &c
     ListeningGame game(characters, Family::memoryPath(child), Family::historyPath(child), &QDateTime::currentDateTime,
                        QRandomGenerator::global());
     ListeningGameWindow window(game, parent, children, child);
+    if (children.size() > 1)
+        window.chosenJustNow();
     connect(&window, &ListeningGameWindow::childrenChanged, &window,
             [&children](const Family::Children &changed) { children = changed; });
     window.exec();
@@ -98,6 +103,8 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent, c
     , m_next(new QTimer(this))
     , m_keepReady(new QTimer(this))
     , m_pages(new QStackedWidget(this))
+    , m_askAgain(new QTimer(this))
+    , m_idle(new QTimer(this))
 {
     MMControl1->setObjectName(u"MMControl1"_s);
     MMControl1->setVisible(false);
@@ -116,6 +123,9 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent, c
     m_pinyin->setFont(Look::songFont(24));
     m_pinyin->setAlignment(Qt::AlignCenter);
     m_pinyin->hide();
+    m_picture = new QLabel(questionPage);
+    m_picture->setAlignment(Qt::AlignCenter);
+    m_picture->hide();
     m_pages->addWidget(questionPage);
     m_writing = new StrokeView(questionPage);
     m_writing->setGeometry(161, 70, 420, 420); // under the row of stars
@@ -146,13 +156,41 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent, c
     m_problem->setWordWrap(true);
     m_problem->setGeometry(12, 400, 490, 90);
     m_problem->setStyleSheet(u"color: #b00000"_s);
+    m_foundPictures = new QLabel(endPage);
+    m_foundPictures->setGeometry(21, 346, 700, 64);
+    m_foundPictures->setAlignment(Qt::AlignCenter);
     m_pages->addWidget(endPage);
+
+    // Precise: a coarse timer may fire 5 % early, 0.4 s of 8 s.
+    m_askAgain->setTimerType(Qt::PreciseTimer);
+    m_idle->setTimerType(Qt::PreciseTimer);
+    m_askAgain->setSingleShot(true);
+    m_askAgain->setInterval(AskAgainAfter);
+    connect(m_askAgain, &QTimer::timeout, this, &ListeningGameWindow::askAgain);
+    m_idle->setSingleShot(true);
+    m_idle->setInterval(EndAfterIdle);
+    connect(m_idle, &QTimer::timeout, this, &ListeningGameWindow::idleEnd);
 
     connect(m_keepReady, &QTimer::timeout, this, &ListeningGameWindow::keepReady);
     m_next->setSingleShot(true);
     connect(m_next, &QTimer::timeout, this, [this] { m_game.roundOver() ? showEnd() : ask(); });
     m_stars->setMarks(m_game.marks());
     m_next->start(FirstQuestionDelay);
+    m_idle->start();
+}
+
+void ListeningGameWindow::chosenJustNow()
+{
+    if (m_next->isActive() && m_game.question().answer.isEmpty())
+        m_next->start(AfterChoosingDelay);
+}
+
+void ListeningGameWindow::setWaits(int askAgainAfter, int endAfterIdle)
+{
+    m_askAgain->setInterval(askAgainAfter);
+    m_idle->setInterval(endAfterIdle);
+    if (m_idle->isActive())
+        m_idle->start();
 }
 
 bool ListeningGameWindow::isAtEnd() const
@@ -168,14 +206,53 @@ void ListeningGameWindow::ask()
         m_cards[i]->setState(GameCard::State::Plain);
     }
     m_pinyin->hide();
+    m_picture->hide();
+    m_askedAgain = 0;
+    m_missed = 0;
     if (!m_asked.contains(question.answer))
         m_asked.append(question.answer);
-    m_speaker->say({voiceOf(question.answer)}, [this] { m_game.heard(); });
+    m_speaker->say({voiceOf(question.answer)}, [this] { questionHeard(); });
+}
+
+void ListeningGameWindow::questionHeard()
+{
+    m_game.heard();
+    if (m_askedAgain < MostAskedAgain)
+        m_askAgain->start();
+}
+
+void ListeningGameWindow::askAgain()
+{
+    // No click since the question was heard: say it again, as it was said first.
+    if (isAtEnd() || m_game.question().answer.isEmpty() || m_next->isActive() || m_writing->isVisible())
+        return;
+    ++m_askedAgain;
+    m_speaker->say({voiceOf(m_game.question().answer)}, [this] { questionHeard(); });
+}
+
+void ListeningGameWindow::touched()
+{
+    m_askAgain->stop();
+    if (!isAtEnd())
+        m_idle->start();
+}
+
+void ListeningGameWindow::idleEnd()
+{
+    // Nobody has touched the game for a long while: the round ends kindly, with what was found.
+    if (isAtEnd())
+        return;
+    m_next->stop();
+    m_askAgain->stop();
+    m_writing->setShownStrokes(0);
+    m_writing->hide();
+    showEnd();
 }
 
 void ListeningGameWindow::cardClicked(int index)
 {
     // Every click goes to the rules, also on a card already tried: a burst of clicks is a guess.
+    touched();
     GameCard *card = m_cards[index];
     const QString chosen = m_game.question().cards.value(index);
     const ListeningGame::Choice choice
@@ -184,15 +261,30 @@ void ListeningGameWindow::cardClicked(int index)
     case ListeningGame::Choice::Right:
         card->setState(GameCard::State::Lit);
         // Its pinyin, and a picture where the character names a thing (水 💧).
-        m_pinyin->setText(QString(ReadingChoices::shown(chosen) + u' ' + CharacterPictures::of(chosen)).trimmed());
-        m_pinyin->setGeometry(card->x() - 20, card->geometry().bottom() + 12, card->width() + 40, 60);
+        m_pinyin->setText(ReadingChoices::shown(chosen));
+        m_pinyin->setGeometry(card->x() - 20, card->geometry().bottom() + 8, card->width() + 40, 44);
         m_pinyin->setVisible(!m_pinyin->text().isEmpty());
+        // Its picture in colour under the pinyin, more than a third of the card's height.
+        if (const QImage picture = Look::pictureImage(CharacterPictures::of(chosen), pictureSide); !picture.isNull()) {
+            m_picture->setPixmap(QPixmap::fromImage(picture));
+            m_picture->setGeometry(card->x() + (card->width() - pictureSide) / 2, m_pinyin->geometry().bottom() + 1,
+                                   pictureSide, pictureSide);
+            m_picture->show();
+        }
+        if (!m_found.contains(chosen))
+            m_found.append(chosen);
         m_stars->setMarks(m_game.marks());
         m_speaker->say({happy(), voiceOf(chosen)}, [this, chosen] { writeFound(chosen); });
         break;
     case ListeningGame::Choice::Wrong:
         card->setState(GameCard::State::Dimmed);
-        m_speaker->say({gentle(), voiceOf(chosen), voiceOf(m_game.question().answer)}, [this] { m_game.heard(); });
+        // Missed twice: the right card glows, gently, to be found.
+        if (++m_missed >= MissesBeforeGlow) {
+            const int right = int(m_game.question().cards.indexOf(m_game.question().answer));
+            if (right >= 0 && m_cards[right]->state() == GameCard::State::Plain)
+                m_cards[right]->setState(GameCard::State::Glowing);
+        }
+        m_speaker->say({gentle(), voiceOf(chosen), voiceOf(m_game.question().answer)}, [this] { questionHeard(); });
         break;
     case ListeningGame::Choice::NotAsked:
     case ListeningGame::Choice::Tried: break;
@@ -210,6 +302,13 @@ void ListeningGameWindow::writeFound(const QString &character)
     m_writing->setCharacter(*strokes);
     m_writing->show();
     m_writing->raise();
+    // The picture moves beside the character writing itself, where nothing covers it.
+    if (m_picture->isVisible()) {
+        const QRect beside = m_writing->geometry();
+        m_picture->move(beside.right() + (width() - beside.right() - pictureSide) / 2,
+                        beside.center().y() - pictureSide / 2);
+        m_picture->raise();
+    }
     m_writing->animate();
 }
 
@@ -227,6 +326,7 @@ void ListeningGameWindow::skipWriting()
     m_writing->setShownStrokes(0);
     m_writing->hide();
     m_speaker->hush();
+    touched();
     m_next->start(FirstQuestionDelay);
 }
 
@@ -237,7 +337,8 @@ void ListeningGameWindow::listenAgain()
         || std::any_of(m_cards.cbegin(), m_cards.cend(),
                        [](GameCard *c) { return c->state() == GameCard::State::Lit; }))
         return;
-    m_speaker->say({voiceOf(m_game.question().answer)}, [this] { m_game.heard(); });
+    touched();
+    m_speaker->say({voiceOf(m_game.question().answer)}, [this] { questionHeard(); });
 }
 
 void ListeningGameWindow::showEnd()
@@ -245,6 +346,23 @@ void ListeningGameWindow::showEnd()
     m_endStars->setMarks(m_game.marks());
     m_problem->setText(m_game.progressProblem());
     m_pencil->setVisible(StrokeData::shared().available());
+    m_askAgain->stop();
+    m_idle->stop();
+    // What was found this round, each by its picture where it has one.
+    QList<QImage> pictures;
+    for (const QString &character : std::as_const(m_found)) {
+        if (QImage picture = Look::pictureImage(CharacterPictures::of(character), foundSide); !picture.isNull())
+            pictures.append(picture);
+    }
+    QPixmap row;
+    if (!pictures.isEmpty()) {
+        row = QPixmap(int(pictures.size()) * (foundSide + 8), foundSide);
+        row.fill(Qt::transparent);
+        QPainter painter(&row);
+        for (qsizetype i = 0; i < pictures.size(); ++i)
+            painter.drawImage(QPoint(int(i) * (foundSide + 8) + 4, 0), pictures.at(i));
+    }
+    m_foundPictures->setPixmap(row);
     m_pages->setCurrentIndex(1);
     m_speaker->say({happy()});
 }
@@ -254,6 +372,9 @@ void ListeningGameWindow::again()
     m_speaker->hush();
     m_game.startRound();
     m_asked.clear();
+    m_found.clear();
+    m_picture->hide();
+    m_idle->start();
     m_writing->setShownStrokes(0);
     m_writing->hide();
     m_stars->setMarks(m_game.marks());
@@ -286,9 +407,7 @@ void ListeningGameWindow::trace()
         return;
     TracingGameWindow window(
             game,
-            [this](const QString &character, std::function<void()> then) {
-                m_speaker->say({voiceOf(character)}, std::move(then));
-            },
+            [this](const QStringList &files, std::function<void()> then) { m_speaker->say(files, std::move(then)); },
             this);
     window.exec();
 }
@@ -323,6 +442,8 @@ void ListeningGameWindow::keepReady()
 void ListeningGameWindow::done(int result)
 {
     m_next->stop();
+    m_askAgain->stop();
+    m_idle->stop();
     m_keepReady->stop();
     m_writing->setShownStrokes(0);
     m_speaker->hush();

@@ -1,6 +1,7 @@
 #include "tracing/tracingboard.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTouchEvent>
 
 TracingBoard::TracingBoard(QWidget *parent)
@@ -16,6 +17,62 @@ void TracingBoard::setTracing(bool on)
     m_drawing = false;
     m_line.clear();
     setInk({});
+    update();
+}
+
+void TracingBoard::setGuide(const QPolygonF &median)
+{
+    m_guide = median;
+    update();
+}
+
+QPolygonF TracingBoard::guideMarks() const
+{
+    if (!m_tracing || isAnimating() || m_guide.size() < 2)
+        return {};
+    // The arrow runs along the first part of the stroke: a third of it, at most a quarter of the box.
+    const QPolygonF line = dataToWidget().map(m_guide);
+    qreal length = 0;
+    for (qsizetype i = 1; i < line.size(); ++i)
+        length += QLineF(line[i - 1], line[i]).length();
+    qreal left = std::min(length / 3, width() / 4.0);
+    QPointF tip = line.front();
+    for (qsizetype i = 1; i < line.size() && left > 0; ++i) {
+        const QLineF piece(line[i - 1], line[i]);
+        tip = piece.pointAt(std::min(1.0, left / std::max(piece.length(), 1e-9)));
+        left -= piece.length();
+    }
+    return {line.front(), tip};
+}
+
+void TracingBoard::paintEvent(QPaintEvent *event)
+{
+    StrokeView::paintEvent(event);
+    const QPolygonF marks = guideMarks();
+    if (marks.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF start = marks[0];
+    const QPointF tip = marks[1];
+    const qreal unit = width() / 40.0;
+    // The arrow, orange, from the start to its tip with a head there.
+    const QColor arrow(255, 140, 0);
+    painter.setPen(QPen(arrow, unit * 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(start, tip);
+    QLineF back(tip, start);
+    if (back.length() > 0) {
+        back.setLength(unit * 2.2);
+        QLineF side = back;
+        side.setAngle(back.angle() + 30);
+        painter.drawLine(side);
+        side.setAngle(back.angle() - 30);
+        painter.drawLine(side);
+    }
+    // The start: a green dot with a white ring.
+    painter.setPen(QPen(Qt::white, unit * 0.4));
+    painter.setBrush(QColor(0, 170, 70));
+    painter.drawEllipse(start, unit * 1.2, unit * 1.2);
 }
 
 void TracingBoard::begin(const QPointF &at)

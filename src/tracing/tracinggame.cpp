@@ -27,12 +27,12 @@ TracingGame::Outcome TracingGame::trace(const QPolygonF &drawn)
     return ++m_misses >= MissesBeforeShowing ? Outcome::ShowStroke : Outcome::Missed;
 }
 
-TracingGame::Outcome TracingGame::strokeShown()
+void TracingGame::strokeShown()
 {
     if (isOver())
-        return Outcome::Missed;
+        return;
     ++m_shown;
-    return strokeDone();
+    m_misses = 0;
 }
 
 TracingGame::Outcome TracingGame::strokeDone()

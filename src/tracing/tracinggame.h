@@ -12,7 +12,7 @@
 
 // 写一写 without its window: the characters of a round in turn, the next stroke of each, the
 // child's tries. A stroke drawn along its median is accepted; after two misses the stroke is
-// shown instead (the window writes it) and the child goes on with the next. A character whose
+// shown (the window writes it) and then the child draws it. A character whose
 // strokes are all done earns a star, and a line in the child's history says how it went: its
 // strokes, how many showed themselves, the misses. The boxes of 找一找 stay as they are.
 class TracingGame
@@ -56,8 +56,8 @@ public:
         CharacterDone // the last stroke is drawn: a star
     };
     Outcome trace(const QPolygonF &drawn);
-    // The stroke that showed itself is done; CharacterDone when it was the last.
-    Outcome strokeShown();
+    // The stroke has shown itself: the child draws it now, with two tries again.
+    void strokeShown();
     // On to the next character (after CharacterDone).
     void next();
 

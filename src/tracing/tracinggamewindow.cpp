@@ -1,6 +1,7 @@
 #include "tracing/tracinggamewindow.h"
 #include "data/characterpictures.h"
 #include "data/readingchoices.h"
+#include "data/soundlibrary.h"
 #include "tracing/tracingboard.h"
 #include "widgets/look.h"
 
@@ -50,6 +51,7 @@ TracingGameWindow::TracingGameWindow(TracingGame &game, Say say, QWidget *parent
     , m_board(new TracingBoard(this))
     , m_stars(new QLabel(this))
     , m_hint(new QLabel(this))
+    , m_picture(new QLabel(this))
     , m_close(new QPushButton(u"关闭"_s, this))
     , m_next(new QTimer(this))
 {
@@ -63,6 +65,8 @@ TracingGameWindow::TracingGameWindow(TracingGame &game, Say say, QWidget *parent
     m_hint->setGeometry(500, 170, 230, 120);
     m_hint->setFont(Look::songFont(16));
     m_hint->setWordWrap(true);
+    m_picture->setGeometry(555, 285, 120, 120);
+    m_picture->setAlignment(Qt::AlignCenter);
     m_close->setFont(Look::songFont(14));
     m_close->setGeometry(560, 410, 140, 60);
     m_close->setAutoDefault(false);
@@ -78,14 +82,30 @@ TracingGameWindow::TracingGameWindow(TracingGame &game, Say say, QWidget *parent
 void TracingGameWindow::showCharacter()
 {
     m_stars->setText(QString(m_game.stars(), u'★'));
+    m_picture->clear();
     if (m_game.isOver()) {
         m_board->setTracing(false);
+        m_board->setGuide({});
         m_hint->setText(u"写完了！"_s);
         return;
     }
     m_board->setCharacter(m_game.current().strokes);
     m_board->setTracing(true);
+    guideNextStroke();
     m_hint->setText(u"跟着灰色的字，一笔一笔写。"_s);
+}
+
+void TracingGameWindow::guideNextStroke()
+{
+    m_board->setGuide(m_game.isOver() ? QPolygonF() : m_game.current().strokes.medians.value(m_game.stroke()));
+}
+
+void TracingGameWindow::play(const QStringList &files, std::function<void()> then)
+{
+    if (m_say)
+        m_say(files, std::move(then));
+    else if (then)
+        then();
 }
 
 void TracingGameWindow::traced(const QPolygonF &line)
@@ -98,7 +118,12 @@ void TracingGameWindow::strokeShown()
     if (!m_showing)
         return;
     m_showing = false;
-    handle(m_game.strokeShown());
+    // Seen: now the child draws it.
+    m_game.strokeShown();
+    m_board->setShownStrokes(m_game.stroke());
+    m_board->setTracing(true);
+    guideNextStroke();
+    m_hint->setText(u"该你写了。"_s);
 }
 
 void TracingGameWindow::handle(TracingGame::Outcome outcome)
@@ -107,13 +132,17 @@ void TracingGameWindow::handle(TracingGame::Outcome outcome)
     case TracingGame::Outcome::Accepted:
         m_board->setShownStrokes(m_game.stroke());
         m_board->setTracing(true);
+        guideNextStroke();
         m_hint->setText(u"对了！写下一笔。"_s);
+        play({SoundLibrary::gamePath(u"happy"_s)});
         break;
     case TracingGame::Outcome::Missed:
         m_board->setTracing(true);
         m_hint->setText(u"再试一次。"_s);
+        play({SoundLibrary::gamePath(u"gentle"_s)});
         break;
     case TracingGame::Outcome::ShowStroke:
+        play({SoundLibrary::gamePath(u"gentle"_s)});
         m_board->setTracing(false);
         m_hint->setText(u"看，这一笔这样写。"_s);
         m_showing = true;
@@ -123,15 +152,12 @@ void TracingGameWindow::handle(TracingGame::Outcome outcome)
         m_board->setTracing(false);
         m_board->setShownStrokes(m_game.current().strokes.strokeCount());
         m_stars->setText(QString(m_game.stars(), u'★'));
-        // Its reading, and a picture where the character names a thing (上 ⬆️).
-        m_hint->setText(u"写好了！\n"_s
-                        + QString(ReadingChoices::shown(m_game.current().character) + u' '
-                                  + CharacterPictures::of(m_game.current().character))
-                                  .trimmed());
-        if (m_say)
-            m_say(m_game.current().character, [this] { m_next->start(); });
-        else
-            m_next->start();
+        // Its reading, and its picture in colour where the character names a thing (上 ⬆️).
+        const QString character = m_game.current().character;
+        m_hint->setText(u"写好了！\n"_s + ReadingChoices::shown(character));
+        m_picture->setPixmap(QPixmap::fromImage(Look::pictureImage(CharacterPictures::of(character), 110)));
+        // A happy sound, then the character in the parent's voice.
+        play({SoundLibrary::gamePath(u"happy"_s), SoundLibrary::characterPath(character)}, [this] { m_next->start(); });
         break;
     }
     }

@@ -10,15 +10,18 @@ class QTimer;
 class TracingBoard;
 
 // 写一写: the child writes the characters of a round on a 田字格 over their grey outline, stroke
-// by stroke. A stroke drawn along its median in the right direction stays drawn; after two misses
-// the stroke writes itself. A finished character is spoken and earns a star, and the next one
-// follows. Esc and the close box end the game.
+// by stroke. The stroke to draw shows a dot where it starts and an arrow the way it goes. A stroke
+// drawn along its median in the right direction stays drawn, with a short happy sound; a miss
+// gives a soft one, and after two misses the stroke writes itself and the child draws it then.
+// A finished character is spoken, shows its picture and earns a star, and the next one follows.
+// Esc and the close box end the game.
 class TracingGameWindow : public FixedWindow
 {
     Q_OBJECT
 public:
-    // Speaks a character in the parent's voice, then calls `then`.
-    using Say = std::function<void(const QString &character, std::function<void()> then)>;
+    // Plays the wave files in turn (the game's sounds, a character in the parent's voice), the
+    // first at once, then calls `then`.
+    using Say = std::function<void(const QStringList &files, std::function<void()> then)>;
 
     static constexpr int NextCharacterDelay = 1200; // ms after the character has been spoken
 
@@ -31,6 +34,8 @@ public:
     TracingBoard *board() const { return m_board; }
     QLabel *starsLabel() const { return m_stars; }
     QLabel *hintLabel() const { return m_hint; }
+    // The finished character's picture, where it names a thing.
+    QLabel *pictureLabel() const { return m_picture; }
     QPushButton *closeButton() const { return m_close; }
 
     void done(int result) override;
@@ -44,12 +49,15 @@ private:
     void strokeShown();
     void handle(TracingGame::Outcome outcome);
     void nextCharacter();
+    void guideNextStroke();
+    void play(const QStringList &files, std::function<void()> then = {});
 
     TracingGame &m_game;
     Say m_say;
     TracingBoard *m_board = nullptr;
     QLabel *m_stars = nullptr;
     QLabel *m_hint = nullptr;
+    QLabel *m_picture = nullptr;
     QPushButton *m_close = nullptr;
     QTimer *m_next = nullptr;
     bool m_showing = false; // a stroke is writing itself after two misses

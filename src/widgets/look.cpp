@@ -1,6 +1,7 @@
 #include "widgets/look.h"
 
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 
@@ -11,6 +12,24 @@ QFont Look::pictureFont(qreal pointSize)
     QFont font(u"Noto Color Emoji"_s);
     font.setPointSizeF(pointSize);
     return font;
+}
+
+QImage Look::pictureImage(const QString &picture, int side)
+{
+    if (picture.isEmpty() || side <= 0)
+        return {};
+    QString text = picture;
+    if (!text.endsWith(QChar(0xFE0F)) && text.toUcs4().size() == 1)
+        text += QChar(0xFE0F);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    QFont font = pictureFont(12);
+    font.setPixelSize(std::max(1, side * 4 / 5));
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, side, side), Qt::AlignCenter, text);
+    return image;
 }
 
 QFont Look::songFont(qreal pointSize, bool bold)

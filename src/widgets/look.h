@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QRect>
 
@@ -26,6 +27,12 @@ QFont songFont(qreal pointSize, bool bold = false);
 
 // The colour emoji face the pictures of concrete characters are drawn in (CharacterPictures).
 QFont pictureFont(qreal pointSize);
+
+// A picture of CharacterPictures drawn in colour, centred in a transparent square of `side`
+// pixels: the colour face named outright and the emoji presentation asked for (U+FE0F), so that
+// ☀ ⬆ ⬇ are not drawn as black symbols from a text face. An image, not text, also for PDFs,
+// where the colour face's glyphs come out blank. A null image for an empty text.
+QImage pictureImage(const QString &picture, int side);
 
 inline const QColor cardGreen{0, 128, 0};
 inline const QColor cardText{255, 255, 255};

@@ -4,6 +4,7 @@
 #include "data/pinyintable.h"
 #include "data/strokedata.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -130,6 +131,77 @@ private slots:
         QVERIFY(stages.first().boundingRect().height() < stages.last().boundingRect().height() + 1);
         QVERIFY(QRectF(-62, -62, 1148, 1148).contains(stages.last().boundingRect()));
         QVERIFY(extras.strokeStages(u"a"_s).isEmpty());
+    }
+
+    // The parent's cards as a printer gets them (rendered by pdftoppm): each card's picture in
+    // colour in a place of its own beside the 田字格, the stroke strip in its own row under the
+    // pinyin with each step at least 8 mm, and no cut outline round a place without a card.
+    void printedCardsShowPicturesBesideTheGrid_data()
+    {
+        QTest::addColumn<int>("perPage");
+        QTest::newRow("6 a page") << 6;
+        QTest::newRow("12 a page") << 12;
+    }
+    void printedCardsShowPicturesBesideTheGrid()
+    {
+        QFETCH(int, perPage);
+        QVERIFY2(!QStandardPaths::findExecutable(u"pdftoppm"_s).isEmpty(),
+                 "pdftoppm is missing: bash scripts/install-deps --tests");
+        StrokeData::shared().setFile(QString::fromUtf8(TOLVANI_STROKE_FILE));
+        const auto restore = qScopeGuard([] { StrokeData::shared().setFile(StrokeData::programFile()); });
+        const CardSheet::Extras extras = CardSheet::programExtras();
+        const QStringList characters = u"日 上 下 水 火"_s.split(u' ');
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"cards.pdf"_s);
+        const QString error = CardSheet::write(pdf, characters, {perPage, true}, extras);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        constexpr int dpi = 100;
+        run(u"pdftoppm"_s,
+            {u"-r"_s, QString::number(dpi), u"-png"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, dir.filePath(u"page"_s)});
+        const QImage page(dir.filePath(u"page-1.png"_s));
+        QVERIFY2(!page.isNull(), "pdftoppm made no page");
+
+        // The page's units as pixels of the rendering: A4 with margins of 10 mm.
+        const qreal perMm = CardSheet::dotsPerInch / 25.4;
+        const qreal scale = qreal(dpi) / CardSheet::dotsPerInch;
+        const QTransform toPixels
+                = QTransform::fromTranslate(10 * perMm, 10 * perMm) * QTransform::fromScale(scale, scale);
+        const int columns = perPage == 6 ? 2 : 3;
+        const int rows = perPage == 6 ? 3 : 4;
+        const QSizeF cell((210 - 20) * perMm / columns, (297 - 20) * perMm / rows);
+        const auto cardAt = [&](int place) {
+            return QRectF(QPointF(cell.width() * (place % columns), cell.height() * (place / columns)), cell);
+        };
+        const auto count = [&page](const QRect &pixels, auto &&counts) {
+            int n = 0;
+            for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+                for (int x = pixels.left(); x <= pixels.right(); ++x)
+                    n += counts(page.pixelColor(x, y)) ? 1 : 0;
+            return n;
+        };
+        for (int place = 0; place < characters.size(); ++place) {
+            const QString &character = characters.at(place);
+            const qsizetype stages = extras.strokeStages(character).size();
+            const CardSheet::CardLayout layout = CardSheet::layOut(cardAt(place), stages, true, perMm);
+            QVERIFY2(!layout.picture.intersects(layout.box), qPrintable(character + u": the picture over the grid"_s));
+            QVERIFY(cardAt(place).contains(layout.picture));
+            const QRect picture = toPixels.mapRect(layout.picture).toAlignedRect();
+            const int coloured = count(picture, [](const QColor &c) { return c.hsvSaturation() > 60; });
+            QVERIFY2(coloured * 20 >= picture.width() * picture.height(),
+                     qPrintable(character + u": %1 coloured pixels in its picture"_s.arg(coloured)));
+            QCOMPARE(layout.stages.size(), stages);
+            for (const QRectF &stage : layout.stages) {
+                QVERIFY2(stage.width() >= 8 * perMm - 0.01, qPrintable(character + u": a step under 8 mm"_s));
+                QVERIFY2(stage.top() >= layout.pinyin.bottom(), qPrintable(character + u": the strip in the pinyin"_s));
+                QVERIFY(cardAt(place).contains(stage));
+            }
+        }
+        // The places after the last card: not a mark, their edges included.
+        for (int place = int(characters.size()); place < perPage; ++place) {
+            const QRect empty = toPixels.mapRect(cardAt(place)).toAlignedRect().adjusted(2, 2, 0, 0);
+            const int ink = count(empty.intersected(page.rect()), [](const QColor &c) { return c.value() < 235; });
+            QVERIFY2(ink == 0, qPrintable(u"place %1 has %2 marked pixels"_s.arg(place).arg(ink)));
+        }
     }
 
     void refusals_data()

@@ -1,4 +1,5 @@
 #include "audio/syntheticvoice.h"
+#include "data/characterpictures.h"
 #include "data/family.h"
 #include "data/readingchoices.h"
 #include "data/soundlibrary.h"
@@ -43,6 +44,15 @@ namespace {
 const QDate today(2024, 5, 6);
 using Mark = ListeningGame::Mark;
 
+int colouredPixels(const QImage &image)
+{
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            coloured += image.pixelColor(x, y).alpha() > 128 && image.pixelColor(x, y).hsvSaturation() > 60;
+    return coloured;
+}
+
 }
 
 class TestListeningGameWindow : public QObject
@@ -62,6 +72,10 @@ private slots:
     void answerSoundsAreTheServersEventSounds();
     void pinyinShowsUnderTheRightCard_data();
     void pinyinShowsUnderTheRightCard();
+    void questionIsSaidAgainWhenNobodyClicks();
+    void rightCardGlowsAfterTwoMisses();
+    void idleRoundEndsWithWhatWasFound();
+    void firstQuestionWaitsASecondAfterThePick();
     void roundEndsWithStarsAgainAndClose();
     void parentViewOpensOnlyAfterAHold();
     void escapeEndsTheGame();
@@ -77,12 +91,14 @@ private slots:
     void parentViewShowsWhatWasWritten();
     void oneChildIsNotAsked();
     void twoChildrenPickTheirPictureAndKeepSeparateMemories();
+    void pickerSaysItsQuestionAndEachName();
     void parentAddsRenamesAndRemovesChildren();
     void randomClicksAreNotAnswers();
     void foundCharacterWritesItself_data();
     void foundCharacterWritesItself();
     void pencilOpensTracingWithTheRound_data();
     void pencilOpensTracingWithTheRound();
+    void tracingSoundsAreTheServersEventSounds();
     void tracingGoesIntoThePlayersHistory();
 
 private:
@@ -302,8 +318,8 @@ void TestListeningGameWindow::pinyinShowsUnderTheRightCard_data()
             << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s} << QStringList(4) << QStringList();
     // The reading the parent chose, and a picture where the character names a thing.
     QTest::newRow("chosen readings and pictures")
-            << QStringList{u"只"_s, u"水"_s, u"马"_s, u"了"_s}
-            << QStringList{u"zhǐ"_s, u"shuǐ 💧"_s, u"mǎ 🐎"_s, u"liǎo"_s} << QStringList{u"只 zhǐ"_s, u"了 liǎo"_s};
+            << QStringList{u"只"_s, u"水"_s, u"马"_s, u"了"_s} << QStringList{u"zhǐ"_s, u"shuǐ"_s, u"mǎ"_s, u"liǎo"_s}
+            << QStringList{u"只 zhǐ"_s, u"了 liǎo"_s};
 }
 
 void TestListeningGameWindow::pinyinShowsUnderTheRightCard()
@@ -335,8 +351,99 @@ void TestListeningGameWindow::pinyinShowsUnderTheRightCard()
         QVERIFY(pinyin->y() > card.bottom());
         QVERIFY(m_window->rect().contains(pinyin->geometry()));
     }
+    // The picture, in colour, under the pinyin and at least a third of the card's height.
+    const QLabel *picture = m_window->pictureLabel();
+    QCOMPARE(picture->isVisible(), !CharacterPictures::of(answer).isEmpty());
+    if (picture->isVisible()) {
+        const QRect card = m_window->card(right)->geometry();
+        QVERIFY(picture->height() * 3 >= card.height());
+        QVERIFY(picture->y() > card.bottom());
+        QVERIFY2(!picture->geometry().intersects(pinyin->geometry()), "the picture in the pinyin line");
+        QVERIFY(qAbs(picture->geometry().center().x() - card.center().x()) <= 1);
+        QVERIFY(m_window->rect().contains(picture->geometry()));
+        QVERIFY2(colouredPixels(picture->pixmap().toImage()) * 20 >= picture->width() * picture->height(),
+                 "the picture is not in colour");
+    }
     waitForQuestion(6);
     QVERIFY2(!pinyin->isVisible(), "the pinyin stays for the next question");
+    QVERIFY(!picture->isVisible());
+}
+
+// With no click the question is said again, after a while, three times at most.
+void TestListeningGameWindow::questionIsSaidAgainWhenNobodyClicks()
+{
+    open(5);
+    m_window->setWaits(300, 600000);
+    waitForQuestion(0);
+    const QString answer = m_game->question().answer;
+    QTRY_COMPARE(played(), QStringList(1 + ListeningGameWindow::MostAskedAgain, answer));
+    QTest::qWait(1200);
+    QCOMPARE(played().size(), 1 + ListeningGameWindow::MostAskedAgain);
+}
+
+// Two wrong cards and the right one glows; the others stay dimmed.
+void TestListeningGameWindow::rightCardGlowsAfterTwoMisses()
+{
+    open(5);
+    waitForQuestion(0);
+    const int right = answerIndex();
+    clickCard((right + 1) % 4);
+    QCOMPARE(m_window->card(right)->state(), GameCard::State::Plain);
+    QTRY_COMPARE(played().size(), 4);
+    clickCard((right + 2) % 4);
+    QCOMPARE(m_window->card(right)->state(), GameCard::State::Glowing);
+    QVERIFY(m_window->card(right)->palette().color(QPalette::Window)
+            != m_window->card((right + 3) % 4)->palette().color(QPalette::Window));
+    clickCard(right);
+    QCOMPARE(m_window->card(right)->state(), GameCard::State::Lit);
+}
+
+// Nobody touches the game: the round ends on the end screen, with the pictures of what was found.
+void TestListeningGameWindow::idleRoundEndsWithWhatWasFound()
+{
+    open(QStringList{u"水"_s, u"火"_s, u"山"_s, u"月"_s, u"日"_s});
+    m_window->setWaits(600000, 1500);
+    waitForQuestion(0);
+    clickCard(answerIndex());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isAtEnd(), 10000);
+    const QList<Mark> marks = m_window->endStarRow()->marks();
+    QCOMPARE(marks.first(), Mark::RightFirstTry);
+    QVERIFY(marks.count(Mark::Open) >= 1);
+    const QPixmap found = m_window->foundPicturesLabel()->pixmap();
+    QVERIFY(!found.isNull());
+    QVERIFY(found.height() >= 50 && found.width() < 2 * found.height());
+    QVERIFY(colouredPixels(found.toImage()) > 0);
+    QVERIFY(m_window->foundPicturesLabel()->isVisible());
+}
+
+// The child has just picked its picture: the first question waits a second, for the child to
+// look at the cards (and comes at once without a choice).
+void TestListeningGameWindow::firstQuestionWaitsASecondAfterThePick()
+{
+    const QStringList chars = ProgramFolder::characters(4);
+    QVERIFY(m_fixture->writeGameList(chars, chars));
+    Family::Children children{{1, Family::Animal::Cat, u"宝宝"_s}, {2, Family::Animal::Panda, u"小明"_s}};
+    QElapsedTimer clock;
+    ModalWatcher<ChildPickerWindow> pickers([&clock](ChildPickerWindow *picker) {
+        clock.start();
+        QTest::mouseClick(picker->childButton(1), Qt::LeftButton);
+    });
+    qint64 asked = -1;
+    ModalWatcher<ListeningGameWindow> windows([this, &clock, &asked](ListeningGameWindow *window) {
+        auto *poll = new QTimer(window);
+        const qsizetype before = played().size(); // the picker's question and names
+        connect(poll, &QTimer::timeout, window, [this, window, &clock, &asked, before] {
+            if (played().size() <= before)
+                return;
+            asked = clock.elapsed();
+            window->close();
+        });
+        poll->start(10);
+    });
+    ListeningGameWindow::play(chars, children, nullptr);
+    // A coarse timer may fire 5 % early.
+    QVERIFY2(asked >= ListeningGameWindow::AfterChoosingDelay * 9 / 10, qPrintable(QString::number(asked)));
+    QVERIFY2(asked < ListeningGameWindow::AfterChoosingDelay + 2000, qPrintable(QString::number(asked)));
 }
 
 void TestListeningGameWindow::playRound(bool missFirst)
@@ -698,6 +805,29 @@ void TestListeningGameWindow::twoChildrenPickTheirPictureAndKeepSeparateMemories
     QCOMPARE(HistoryFile::read(Family::historyPath(2)).answers.size(), 1);
 }
 
+// The children's pictures speak to a child who cannot read: the question as the window opens,
+// then a child's name as its picture is pointed at or reached with the keyboard.
+void TestListeningGameWindow::pickerSaysItsQuestionAndEachName()
+{
+    const QStringList chars = ProgramFolder::characters(4);
+    QVERIFY(m_fixture->writeGameList(chars, chars));
+    Family::Children children{{1, Family::Animal::Cat, u"宝宝"_s}, {2, Family::Animal::Panda, u"小明"_s}};
+    QStringList heard;
+    ModalWatcher<ChildPickerWindow> pickers([this, &heard](ChildPickerWindow *picker) {
+        QTRY_COMPARE(played(), QStringList{u"who"_s});
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+        QApplication::sendEvent(picker->childButton(0), &enter);
+        QTRY_COMPARE(played().size(), 2);
+        picker->childButton(1)->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(played().size(), 3);
+        heard = played();
+        QTest::keyClick(picker, Qt::Key_Escape);
+    });
+    QCOMPARE(ListeningGameWindow::play(chars, children, nullptr), 0);
+    QCOMPARE(heard,
+             (QStringList{u"who"_s, ChildPickerWindow::nameVoice(u"宝宝"_s), ChildPickerWindow::nameVoice(u"小明"_s)}));
+}
+
 void TestListeningGameWindow::parentAddsRenamesAndRemovesChildren()
 {
     const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"四"_s};
@@ -836,7 +966,7 @@ void TestListeningGameWindow::foundCharacterWritesItself_data()
 void TestListeningGameWindow::foundCharacterWritesItself()
 {
     QFETCH(bool, tap);
-    const QStringList characters = ProgramFolder::characters(4);
+    const QStringList characters{u"水"_s, u"火"_s, u"山"_s, u"日"_s};
     const OwnStrokes strokes(characters, 4);
 
     open(characters);
@@ -849,6 +979,11 @@ void TestListeningGameWindow::foundCharacterWritesItself()
     QTRY_VERIFY2(writing->isVisible() && writing->isAnimating(), "the found character writes itself");
     QCOMPARE(writing->character().strokeCount(), 1);
     QCOMPARE(played(), (QStringList{answer, u"happy"_s, answer}));
+    // Its picture beside it, uncovered, inside the window.
+    const QLabel *picture = m_window->pictureLabel();
+    QVERIFY(picture->isVisible());
+    QVERIFY(!picture->geometry().intersects(writing->geometry()));
+    QVERIFY(m_window->rect().contains(picture->geometry()));
 
     if (tap) {
         QTest::mouseClick(writing, Qt::LeftButton);
@@ -894,6 +1029,40 @@ void TestListeningGameWindow::pencilOpensTracingWithTheRound()
     QTest::mouseClick(m_window->pencilButton(), Qt::LeftButton);
     QTRY_COMPARE(watcher.count(), 1);
     QVERIFY(m_window->isVisible());
+}
+
+// 写一写's answer sounds are the game's event sounds, played at the end of the child's line: a
+// soft one for a miss, a happy one for a stroke taken, then the character in the parent's voice.
+void TestListeningGameWindow::tracingSoundsAreTheServersEventSounds()
+{
+    FakeEventSoundsScope events;
+    const QStringList characters = ProgramFolder::characters(4);
+    const OwnStrokes strokes(characters, 4);
+    open(characters);
+    playRound(false);
+    QTRY_VERIFY(m_window->isAtEnd());
+    events.server->played.clear();
+    QStringList heard;
+    ModalWatcher<TracingGameWindow> watcher([&](TracingGameWindow *tracing) {
+        TracingBoard *board = tracing->board();
+        const QTransform toBoard = board->dataToWidget();
+        const auto drag = [&](QPointF from, QPointF to) {
+            QTest::mousePress(board, Qt::LeftButton, {}, toBoard.map(from).toPoint());
+            for (int k = 1; k < 10; ++k)
+                QTest::mouseMove(board, toBoard.map(QLineF(from, to).pointAt(k / 10.0)).toPoint());
+            QTest::mouseRelease(board, Qt::LeftButton, {}, toBoard.map(to).toPoint());
+            heard.append(events.server->played.value(events.server->played.size() - 1));
+        };
+        const qsizetype voices = played().size();
+        drag({900, 380}, {100, 380}); // backwards
+        drag({100, 380}, {900, 380}); // the one stroke: the character is written
+        QTRY_COMPARE(played().size(), voices + 1);
+        QVERIFY(characters.contains(played().last()));
+        tracing->close();
+    });
+    QTest::mouseClick(m_window->pencilButton(), Qt::LeftButton);
+    QTRY_COMPARE(watcher.count(), 1);
+    QCOMPARE(heard, (QStringList{u"gentle"_s, u"happy"_s}));
 }
 
 void TestListeningGameWindow::parentViewShowsStrokeOrder_data()

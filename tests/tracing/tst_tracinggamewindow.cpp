@@ -1,10 +1,12 @@
 // 写一写 in its real window: strokes dragged with the mouse or a finger over our own small stroke
-// file, accepted along the median and refused backwards; two misses and the stroke writes
-// itself; a finished character is spoken, earns a star and the next follows, and goes into the
-// history of the child who played.
+// file, accepted along the median and refused backwards, each with its sound; a dot and an arrow
+// show the stroke to draw; two misses and the stroke writes itself, then the child draws it; a
+// finished character is spoken, shows its picture, earns a star and the next follows, and goes
+// into the history of the child who played.
 #include "data/datafolder.h"
 #include "data/family.h"
 #include "data/historyfile.h"
+#include "data/soundlibrary.h"
 #include "support/programfolder.h"
 #include "tracing/tracingboard.h"
 #include "tracing/tracinggamewindow.h"
@@ -113,7 +115,9 @@ private slots:
         QVERIFY(board->isTracing());
     }
 
-    void secondMissShowsTheStroke()
+    // Two misses and the stroke writes itself; then the child draws it: nothing is counted
+    // written, and no 对了, until the child's own line is taken.
+    void secondMissShowsTheStrokeThenTheChildDrawsIt()
     {
         qint64 now = 0;
         TracingGame game({u"二"_s}, *data);
@@ -132,21 +136,95 @@ private slots:
         QCOMPARE(game.stroke(), 0); // no line taken while it shows itself
 
         now += StrokeView::strokeDuration(game.current().strokes.medians[0]);
-        QTRY_COMPARE(game.stroke(), 1);
-        QCOMPARE(board->shownStrokes(), 1);
-        QVERIFY(board->isTracing());
+        QTRY_VERIFY(!board->isAnimating());
+        QTRY_VERIFY(board->isTracing());
+        QCOMPARE(game.stroke(), 0);
+        QCOMPARE(board->shownStrokes(), 0);
         QCOMPARE(game.misses(), 0);
+        QVERIFY2(!window.hintLabel()->text().contains(u"对了"_s), qPrintable(window.hintLabel()->text()));
+        QCOMPARE(board->guide(), game.current().strokes.medians[0]);
+
+        drag(board, {{300, 580}, {700, 580}});
+        QCOMPARE(game.stroke(), 1);
+        QCOMPARE(board->shownStrokes(), 1);
+        QCOMPARE(window.hintLabel()->text(), u"对了！写下一笔。"_s);
+        QCOMPARE(game.shownStrokes(), 1);
+    }
+
+    // The stroke to draw shows where it starts (a dot on its first point) and the way it goes (an
+    // arrow along it); none while a stroke writes itself or between characters.
+    void startDotAndArrowShowTheNextStroke()
+    {
+        qint64 now = 0;
+        TracingGame game({u"二"_s}, *data);
+        TracingGameWindow window(game, {}, nullptr);
+        window.board()->setClock([&now] { return now; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TracingBoard *board = window.board();
+
+        QPolygonF marks = board->guideMarks();
+        QCOMPARE(marks.size(), 2);
+        const QPointF start = board->dataToWidget().map(QPointF(300, 580));
+        QVERIFY(QLineF(marks[0], start).length() < 1);
+        QVERIFY2(marks[1].x() > marks[0].x() + 20 && qAbs(marks[1].y() - marks[0].y()) < 1, "the arrow points right");
+        const QImage drawn = board->grab().toImage();
+        const QColor dot = drawn.pixelColor(start.toPoint());
+        QVERIFY2(dot.green() > 120 && dot.red() < 80, qPrintable(dot.name()));
+        const QColor arrow
+                = drawn.pixelColor(((marks[0] + marks[1]) / 2 + QPointF(board->width() / 80.0, 0)).toPoint());
+        QVERIFY2(arrow.red() > 200 && arrow.blue() < 80, qPrintable(arrow.name()));
+
+        drag(board, {{300, 580}, {700, 580}});
+        marks = board->guideMarks();
+        QCOMPARE(marks.size(), 2);
+        QVERIFY(QLineF(marks[0], board->dataToWidget().map(QPointF(150, 180))).length() < 1);
+
+        drag(board, {{850, 180}, {150, 180}});
+        drag(board, {{850, 180}, {150, 180}});
+        QVERIFY(board->isAnimating());
+        QVERIFY2(board->guideMarks().isEmpty(), "no guide while the stroke writes itself");
+        now += StrokeView::strokeDuration(game.current().strokes.medians[1]);
+        QTRY_COMPARE(board->guideMarks().size(), 2);
+    }
+
+    // The answer's sounds at once, as the line ends: a short happy one for a stroke taken, a soft
+    // one for a miss; a finished character then in the parent's voice.
+    void strokesSoundAtOnce()
+    {
+        TracingGame game({u"二"_s}, *data);
+        QList<QStringList> said;
+        std::function<void()> afterSpeaking;
+        TracingGameWindow window(
+                game,
+                [&](const QStringList &files, std::function<void()> then) {
+                    said.append(files);
+                    afterSpeaking = std::move(then);
+                },
+                nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString happy = SoundLibrary::gamePath(u"happy"_s);
+        const QString gentle = SoundLibrary::gamePath(u"gentle"_s);
+
+        drag(window.board(), {{700, 580}, {300, 580}});
+        QCOMPARE(said, (QList<QStringList>{{gentle}}));
+        drag(window.board(), {{300, 580}, {700, 580}});
+        QCOMPARE(said.last(), QStringList{happy});
+        drag(window.board(), {{150, 180}, {850, 180}});
+        QCOMPARE(said.last(), (QStringList{happy, SoundLibrary::characterPath(u"二"_s)}));
+        QCOMPARE(said.size(), 3);
     }
 
     void finishedCharacterIsSpokenAndEarnsAStar()
     {
         TracingGame game({u"丨"_s, u"二"_s}, *data);
-        QStringList spoken;
+        QList<QStringList> said;
         std::function<void()> afterSpeaking;
         TracingGameWindow window(
                 game,
-                [&](const QString &character, std::function<void()> then) {
-                    spoken.append(character);
+                [&](const QStringList &files, std::function<void()> then) {
+                    said.append(files);
                     afterSpeaking = std::move(then);
                 },
                 nullptr);
@@ -154,7 +232,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         drag(window.board(), {{510, 800}, {510, 400}, {510, 0}});
-        QCOMPARE(spoken, QStringList{u"丨"_s});
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(said.last().last(), SoundLibrary::characterPath(u"丨"_s));
         QCOMPARE(window.starsLabel()->text(), u"★"_s);
         QVERIFY2(!window.board()->isTracing(), "no line is taken between characters");
 
@@ -199,7 +278,9 @@ private slots:
                 drag(board, backwards);
                 QVERIFY2(board->isAnimating(), "the second miss shows the stroke");
                 now += StrokeView::strokeDuration(medians[stroke]);
-                QTRY_COMPARE(game.stroke(), stroke + 1);
+                QTRY_VERIFY(board->isTracing());
+                drag(board, medians[stroke]); // then the child draws it
+                QCOMPARE(game.stroke(), stroke + 1);
             } else {
                 for (int miss = 0; miss < misses - 2 * shown; ++miss)
                     drag(board, backwards);
@@ -260,15 +341,27 @@ private slots:
         QCOMPARE(game.historyProblem().isEmpty(), !lookOnly);
     }
 
-    // A finished character shows its reading, and its picture where it names a thing.
+    // A finished character shows its reading, and its picture in colour where it names a thing
+    // (⬆ drawn from the colour face, not a black arrow); none for one that names nothing.
     void finishedCharacterShowsItsReadingAndPicture()
     {
-        TracingGame game({u"上"_s}, *data);
+        TracingGame game({u"上"_s, u"丨"_s}, *data);
         TracingGameWindow window(game, {}, nullptr);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.pictureLabel()->pixmap().isNull());
         drag(window.board(), {{510, 800}, {510, 400}, {510, 0}});
-        QVERIFY2(window.hintLabel()->text().contains(u"shàng ⬆️"_s), qPrintable(window.hintLabel()->text()));
+        QVERIFY2(window.hintLabel()->text().contains(u"shàng"_s), qPrintable(window.hintLabel()->text()));
+        const QImage picture = window.pictureLabel()->pixmap().toImage();
+        QVERIFY(picture.width() >= 100);
+        int coloured = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                coloured += picture.pixelColor(x, y).hsvSaturation() > 60 && picture.pixelColor(x, y).alpha() > 128;
+        QVERIFY2(coloured * 20 > picture.width() * picture.height(), qPrintable(QString::number(coloured)));
+        QVERIFY(window.pictureLabel()->isVisible());
+        QTRY_COMPARE(game.currentIndex(), 1);
+        QVERIFY(window.pictureLabel()->pixmap().isNull());
     }
 };
 
