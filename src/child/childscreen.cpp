@@ -4,6 +4,7 @@
 #include "child/childsettings.h"
 #include "child/holdcorner.h"
 #include "data/listfile.h"
+#include "widgets/fixedwindow.h"
 #include "widgets/look.h"
 #include "widgets/messages.h"
 
@@ -11,10 +12,14 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +46,30 @@ bool pressesButton(int key)
     return key == Qt::Key_Space || key == Qt::Key_Select || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// The home button's picture: a white house with a red roof, no text.
+QIcon housePicture()
+{
+    QPixmap picture(128, 128);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(60, 40, 20), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(QColor(250, 245, 230));
+    painter.drawRect(QRectF(26, 58, 76, 58));
+    QPainterPath roof;
+    roof.moveTo(12, 62);
+    roof.lineTo(64, 14);
+    roof.lineTo(116, 62);
+    roof.closeSubpath();
+    painter.setBrush(QColor(210, 50, 40));
+    painter.drawPath(roof);
+    painter.setBrush(QColor(150, 90, 40));
+    painter.drawRect(QRectF(54, 80, 22, 36));
+    return QIcon(picture);
+}
+
+constexpr int homeSize = 80; // the button, at the child scale; its picture is 64 px
+
 // The board's size in pixels at scale 1.
 QSize boardSize()
 {
@@ -62,13 +91,14 @@ qreal ChildScreen::scaleFor(const QSize &screen)
     return std::max<qreal>(1, std::floor(std::max(beside, above) * 20) / 20);
 }
 
-ChildScreen::ChildScreen(Form1 *board, ParentGate::Clock clock, int holdMilliseconds)
+ChildScreen::ChildScreen(Form1 *board, ParentGate::Clock clock, int holdMilliseconds, int idleMilliseconds)
     : QWidget(nullptr, Qt::FramelessWindowHint)
     , m_board(board)
     , m_boardFlags(board->windowFlags())
     , m_boardPlace(board->pos())
     , m_gate(std::move(clock))
     , m_holdMilliseconds(holdMilliseconds)
+    , m_idleMilliseconds(idleMilliseconds)
 {
     setWindowTitle(u"Tolvani"_s);
     setWindowIcon(Look::programIcon());
@@ -93,10 +123,29 @@ ChildScreen::ChildScreen(Form1 *board, ParentGate::Clock clock, int holdMillisec
     m_corner = new HoldCorner(this, holdMilliseconds);
     m_corner->resize(m_corner->sizeHint());
     connect(m_corner, &HoldCorner::held, this, [this] { openGate(ParentGateDialog::Start::Sum); });
+
+    auto *home = new QToolButton(this);
+    home->setIcon(housePicture());
+    home->setIconSize({64, 64});
+    home->setFixedSize(homeSize, homeSize);
+    home->setFocusPolicy(Qt::NoFocus);
+    home->setAccessibleName(tr("Back to the cards"));
+    m_home = home;
+    connect(m_home, &QAbstractButton::clicked, this, &ChildScreen::goHome);
+
+    FixedWindow::setPresenter([this](FixedWindow *window) { present(window); });
+    qApp->installEventFilter(this);
 }
 
 ChildScreen::~ChildScreen()
 {
+    qApp->removeEventFilter(this);
+    FixedWindow::setPresenter({});
+    // Pages still open go back to their owners before the sheets go.
+    for (const Page &page : std::as_const(m_pages)) {
+        if (page.window)
+            page.window->setParent(page.owner, page.flags);
+    }
     releaseKeys();
     qDeleteAll(m_otherScreens);
     if (m_board && m_board->parent() == this)
@@ -167,12 +216,10 @@ void ChildScreen::openGate(ParentGateDialog::Start start)
 {
     // The parent's turn: the parent types (characters, answers) in these windows.
     releaseKeys();
-    const auto regrab = qScopeGuard([this] {
-        if (!m_leaving)
-            grabKeys();
-    });
+    const auto regrab
+            = qScopeGuard([this] { QMetaObject::invokeMethod(this, &ChildScreen::updateGrab, Qt::QueuedConnection); });
     {
-        ParentGateDialog gate(m_gate, start, this, m_holdMilliseconds);
+        ParentGateDialog gate(m_gate, start, this, m_holdMilliseconds, m_idleMilliseconds);
         if (gate.exec() != QDialog::Accepted)
             return;
     }
@@ -225,11 +272,151 @@ void ChildScreen::keyPressEvent(QKeyEvent *event)
 void ChildScreen::resizeEvent(QResizeEvent *)
 {
     m_board->move((width() - m_board->width()) / 2, (height() - m_board->height()) / 2);
+    for (const Page &page : std::as_const(m_pages)) {
+        if (!page.sheet || !page.window)
+            continue;
+        page.sheet->setGeometry(rect());
+        page.window->move((width() - page.window->width()) / 2, (height() - page.window->height()) / 2);
+    }
     m_corner->move(width() - m_corner->width() - 8, 8);
+    m_home->move(8, 8);
+}
+
+void ChildScreen::setPageKinds(const QList<const QMetaObject *> &kinds)
+{
+    m_pageKinds = kinds;
+}
+
+QWidget *ChildScreen::currentPage() const
+{
+    for (auto page = m_pages.crbegin(); page != m_pages.crend(); ++page) {
+        if (page->window)
+            return page->window;
+    }
+    return nullptr;
+}
+
+void ChildScreen::present(FixedWindow *window)
+{
+    if (m_leaving)
+        return;
+    const bool page = std::any_of(m_pageKinds.cbegin(), m_pageKinds.cend(),
+                                  [window](const QMetaObject *kind) { return window->metaObject()->inherits(kind); });
+    if (page)
+        adopt(window);
+    else if (window->isWindow())
+        placeParentWindow(window);
+}
+
+void ChildScreen::adopt(FixedWindow *window)
+{
+    if (window->parentWidget() && window->parentWidget()->parentWidget() == this && !window->isWindow())
+        return; // already a page
+    auto *sheet = new QWidget(this);
+    sheet->setAutoFillBackground(true);
+    sheet->setGeometry(rect());
+    m_pages.append({sheet, window, window->parentWidget(), window->windowFlags(), window->pos()});
+    window->setParent(sheet, Qt::Widget);
+    QPalette colours = window->palette();
+    colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    window->setPalette(colours);
+    window->setAutoFillBackground(true);
+    window->move((width() - window->width()) / 2, (height() - window->height()) / 2);
+    window->installEventFilter(this);
+    sheet->show();
+    keepOnTop();
+    showTitle();
+}
+
+void ChildScreen::showTitle()
+{
+    // The screen carries the caption of what it shows, for task lists and screen readers.
+    const QWidget *page = currentPage();
+    setWindowTitle(page ? page->windowTitle() : m_board->windowTitle());
+}
+
+void ChildScreen::dropPage(QWidget *window)
+{
+    for (qsizetype i = m_pages.size() - 1; i >= 0; --i) {
+        Page page = m_pages.at(i);
+        if (page.window && page.window != window)
+            continue;
+        if (page.window && page.window->isVisible())
+            continue; // shown again meanwhile
+        m_pages.removeAt(i);
+        if (page.window) {
+            page.window->removeEventFilter(this);
+            page.window->setParent(page.owner, page.flags);
+            page.window->move(page.place);
+        }
+        delete page.sheet;
+    }
+    showTitle();
+}
+
+void ChildScreen::goHome()
+{
+    // Innermost first: each window's own ending runs (a pronunciation stops, a round ends
+    // without the question asked); the loops of the windows under it end as they unwind.
+    for (auto page = m_pages.crbegin(); page != m_pages.crend(); ++page) {
+        if (auto *dialog = qobject_cast<QDialog *>(page->window.data()); dialog && dialog->isVisible())
+            dialog->done(QDialog::Rejected);
+    }
+    // A window that opened another as its own closed: that one goes too.
+    if (currentPage())
+        QMetaObject::invokeMethod(this, &ChildScreen::goHome, Qt::QueuedConnection);
+}
+
+void ChildScreen::keepOnTop()
+{
+    m_home->raise();
+    m_corner->raise();
+}
+
+void ChildScreen::placeParentWindow(QWidget *window) const
+{
+    // Wholly on the screen the child plays on, centred.
+    const QRect room = screen() ? screen()->availableGeometry() : QApplication::primaryScreen()->availableGeometry();
+    QRect frame = window->geometry();
+    frame.moveCenter(room.center());
+    frame.moveTop(std::max(frame.top(), room.top() + 32)); // a window manager's title bar above it
+    frame.moveLeft(std::max(frame.left(), room.left()));
+    window->move(frame.topLeft());
+}
+
+bool ChildScreen::parentWindowOpen() const
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [this](QWidget *window) {
+        const Qt::WindowType type = window->windowType();
+        return window != this && window->isVisible() && (type == Qt::Window || type == Qt::Dialog)
+                && !m_otherScreens.contains(window);
+    });
+}
+
+void ChildScreen::updateGrab()
+{
+    // The parent types in the parent's windows; the child's keys end at the screen.
+    if (m_leaving || !isVisible())
+        return;
+    if (parentWindowOpen())
+        releaseKeys();
+    else if (!m_grabbed)
+        grabKeys();
 }
 
 bool ChildScreen::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->isWindow())
+            QMetaObject::invokeMethod(this, &ChildScreen::updateGrab, Qt::QueuedConnection);
+        if (event->type() == QEvent::Hide && widget
+            && std::any_of(m_pages.cbegin(), m_pages.cend(),
+                           [widget](const Page &page) { return page.window == widget; }))
+            QMetaObject::invokeMethod(
+                    this, [this, page = QPointer<QWidget>(widget)] { dropPage(page); }, Qt::QueuedConnection);
+    }
     // 系统维护 and 退出 never see a press: a click or Space on them opens the gate.
     if (m_parentButtons.contains(watched)) {
         switch (event->type()) {

@@ -11,14 +11,18 @@
 #include "data/programdirectory.h"
 #include "data/soundlibrary.h"
 #include "data/wavefile.h"
+#include "game/childwindows.h"
 #include "game/listeninggamewindow.h"
 #include "game/progresswindow.h"
 #include "maintenance/form3.h"
 #include "pinyin/form5.h"
+#include "pinyin/pinyinboard.h"
 #include "shell/fatal.h"
 #include "shell/frmsplash.h"
 #include "shell/singlecopy.h"
+#include "tracing/tracinggamewindow.h"
 #include "widgets/messages.h"
+#include "widgets/pronunciationwindow.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -201,6 +205,10 @@ void Main(const QStringList &arguments)
 
     if (childMode) {
         ChildScreen screen(&board);
+        // The child's windows, drawn as pages of the child's screen.
+        screen.setPageKinds({&PronunciationWindow::staticMetaObject, &Form5::staticMetaObject,
+                             &PinyinBoard::staticMetaObject, &ChildPickerWindow::staticMetaObject,
+                             &ListeningGameWindow::staticMetaObject, &TracingGameWindow::staticMetaObject});
         QObject::connect(&screen, &ChildScreen::maintenanceRequested, &board, openMaintenance);
         QObject::connect(&screen, &ChildScreen::listRestored, &board, takeRestored);
         QObject::connect(&screen, &ChildScreen::progressRequested, &board, [&] { openProgress(&board); });
