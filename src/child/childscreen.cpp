@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include <algorithm>
@@ -68,6 +69,7 @@ QIcon housePicture()
     return QIcon(picture);
 }
 
+constexpr int titleBar = 32; // room kept above a parent's window for a window manager's title
 constexpr int homeSize = 80; // the button, at the child scale; its picture is 64 px
 
 // The board's size in pixels at scale 1.
@@ -145,6 +147,13 @@ ChildScreen::~ChildScreen()
     for (const Page &page : std::as_const(m_pages)) {
         if (page.window)
             page.window->setParent(page.owner, page.flags);
+    }
+    for (const Page &frame : std::as_const(m_frames)) {
+        if (frame.window) {
+            static_cast<QScrollArea *>(frame.sheet.data())->takeWidget();
+            frame.window->setParent(frame.owner, frame.flags);
+        }
+        delete frame.sheet;
     }
     releaseKeys();
     qDeleteAll(m_otherScreens);
@@ -373,15 +382,53 @@ void ChildScreen::keepOnTop()
     m_corner->raise();
 }
 
-void ChildScreen::placeParentWindow(QWidget *window) const
+void ChildScreen::placeParentWindow(QWidget *window)
 {
-    // Wholly on the screen the child plays on, centred.
+    // Wholly on the screen the child plays on, centred, below a window manager's title bar.
     const QRect room = screen() ? screen()->availableGeometry() : QApplication::primaryScreen()->availableGeometry();
-    QRect frame = window->geometry();
-    frame.moveCenter(room.center());
-    frame.moveTop(std::max(frame.top(), room.top() + 32)); // a window manager's title bar above it
-    frame.moveLeft(std::max(frame.left(), room.left()));
-    window->move(frame.topLeft());
+    const QRect inside = room.adjusted(0, titleBar, 0, 0);
+    QRect place = window->geometry();
+    if (place.width() > inside.width() || place.height() > inside.height()) {
+        // Drawn at the child scale, it would run off the screen: it scrolls in a frame that fits.
+        frame(window, inside);
+        return;
+    }
+    place.moveCenter(inside.center());
+    window->move(place.topLeft());
+}
+
+void ChildScreen::frame(QWidget *window, const QRect &inside)
+{
+    auto *frame = new QScrollArea;
+    frame->setWindowTitle(window->windowTitle());
+    frame->setWindowIcon(window->windowIcon());
+    frame->setWindowModality(Qt::ApplicationModal);
+    m_frames.append({frame, window, window->parentWidget(), window->windowFlags(), window->pos()});
+    frame->setWidget(window);
+    window->installEventFilter(this);
+    frame->installEventFilter(this);
+    const int edges = 2 * frame->frameWidth();
+    QRect place({}, (window->size() + QSize(edges, edges)).boundedTo(inside.size()));
+    place.moveCenter(inside.center());
+    frame->setGeometry(place);
+    frame->show();
+}
+
+void ChildScreen::dropFrame(QWidget *window)
+{
+    for (qsizetype i = m_frames.size() - 1; i >= 0; --i) {
+        const Page frame = m_frames.at(i);
+        if ((frame.window && frame.window != window) || (frame.window && frame.window->isVisible()))
+            continue;
+        m_frames.removeAt(i);
+        if (frame.window) {
+            static_cast<QScrollArea *>(frame.sheet.data())->takeWidget();
+            frame.window->removeEventFilter(this);
+            frame.window->setParent(frame.owner, frame.flags);
+            frame.window->move(frame.place);
+        }
+        delete frame.sheet;
+    }
 }
 
 bool ChildScreen::parentWindowOpen() const
@@ -411,11 +458,24 @@ bool ChildScreen::eventFilter(QObject *watched, QEvent *event)
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget->isWindow())
             QMetaObject::invokeMethod(this, &ChildScreen::updateGrab, Qt::QueuedConnection);
-        if (event->type() == QEvent::Hide && widget
-            && std::any_of(m_pages.cbegin(), m_pages.cend(),
-                           [widget](const Page &page) { return page.window == widget; }))
+        const auto holds = [widget](const Page &page) { return page.window == widget; };
+        if (event->type() == QEvent::Hide && widget && std::any_of(m_pages.cbegin(), m_pages.cend(), holds))
             QMetaObject::invokeMethod(
                     this, [this, page = QPointer<QWidget>(widget)] { dropPage(page); }, Qt::QueuedConnection);
+        if (event->type() == QEvent::Hide && widget && std::any_of(m_frames.cbegin(), m_frames.cend(), holds))
+            QMetaObject::invokeMethod(
+                    this, [this, window = QPointer<QWidget>(widget)] { dropFrame(window); }, Qt::QueuedConnection);
+    }
+    // A frame's close box closes the window in it.
+    if (event->type() == QEvent::Close) {
+        for (const Page &frame : std::as_const(m_frames)) {
+            if (frame.sheet != watched)
+                continue;
+            if (auto *dialog = qobject_cast<QDialog *>(frame.window.data()))
+                dialog->reject();
+            event->ignore();
+            return true;
+        }
     }
     // 系统维护 and 退出 never see a press: a click or Space on them opens the gate.
     if (m_parentButtons.contains(watched)) {

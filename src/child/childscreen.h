@@ -76,7 +76,9 @@ private:
     void present(FixedWindow *window);
     void adopt(FixedWindow *window);
     void dropPage(QWidget *window);
-    void placeParentWindow(QWidget *window) const;
+    void placeParentWindow(QWidget *window);
+    void frame(QWidget *window, const QRect &inside);
+    void dropFrame(QWidget *window);
     void keepOnTop();
     void showTitle();
     void updateGrab();
@@ -102,6 +104,7 @@ private:
     QAbstractButton *m_home = nullptr;
     QList<const QMetaObject *> m_pageKinds;
     QList<Page> m_pages;
+    QList<Page> m_frames; // the parent's windows too large for the screen, each in a scrolling frame
     QList<QPointer<QWidget>> m_otherScreens;
     QEventLoop m_loop;
     bool m_leaving = false;

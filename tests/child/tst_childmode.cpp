@@ -76,7 +76,8 @@ private slots:
     void scaleFillsTheScreen();
     void homeButtonEndsEveryPage_data();
     void homeButtonEndsEveryPage();
-    void parentWindowStaysAWindowOnScreen();
+    void parentWindowLiesOnTheScreen_data();
+    void parentWindowLiesOnTheScreen();
     void gateGoesBackByItself_data();
     void gateGoesBackByItself();
 };
@@ -473,21 +474,36 @@ void TestChildMode::homeButtonEndsEveryPage()
     QVERIFY(chooser.isWindow());
 }
 
-// A parent's window stays a window, and lies wholly on the screen.
-void TestChildMode::parentWindowStaysAWindowOnScreen()
+void TestChildMode::parentWindowLiesOnTheScreen_data()
 {
+    QTest::addColumn<QRect>("twips");
+    QTest::newRow("small, placed off centre") << QRect(6000, 6000, 6000, 3000);
+    QTest::newRow("wider and taller than the screen") << QRect(600, 450, 15000 * 2, 8400 * 2);
+}
+
+// A parent's window lies wholly on the screen: moved there, or in a scrolling frame that fits
+// when it is larger than the screen; closed, it is its own window again.
+void TestChildMode::parentWindowLiesOnTheScreen()
+{
+    QFETCH(QRect, twips);
     ProgramFolder folder({u"一"_s});
     Form1 board(folder.list());
     ChildScreen screen(&board, {}, shortHold);
     screen.setPageKinds({&Form5::staticMetaObject});
     screen.showOnEveryScreen();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
-    FixedWindow parentWindow(u"学习情况"_s, {6000, 6000, 6000, 3000}, &board);
+    FixedWindow parentWindow(u"学习情况"_s, twips, &board);
+    const QSize size = parentWindow.size();
     parentWindow.show();
-    QVERIFY(parentWindow.isWindow());
     QVERIFY(!screen.currentPage());
+    QWidget *shown = parentWindow.window();
+    QVERIFY(shown != &screen);
     const QRect room = screen.screen()->availableGeometry();
-    QVERIFY2(room.contains(parentWindow.geometry()), "the parent's window runs off the screen");
+    QVERIFY2(room.contains(shown->geometry()), "the parent's window runs off the screen");
+    QCOMPARE(parentWindow.size(), size); // drawn whole, as it was made
+    parentWindow.hide();
+    QTRY_VERIFY(parentWindow.isWindow());
+    QCOMPARE(parentWindow.parentWidget(), &board);
 }
 
 void TestChildMode::gateGoesBackByItself_data()
