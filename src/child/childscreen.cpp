@@ -131,7 +131,7 @@ ChildScreen::ChildScreen(Form1 *board, ParentGate::Clock clock, int holdMillisec
     home->setIconSize({64, 64});
     home->setFixedSize(homeSize, homeSize);
     home->setFocusPolicy(Qt::NoFocus);
-    home->setAccessibleName(tr("Back to the cards"));
+    home->setAccessibleName(tr("回到卡片"));
     m_home = home;
     connect(m_home, &QAbstractButton::clicked, this, &ChildScreen::goHome);
 

@@ -70,6 +70,9 @@ public:
     QTableWidget *weekTable() const { return m_weekTable; }
     WeekChart *weekChart() const { return m_chart; }
     QPushButton *closeButton() const { return m_close; }
+    QPushButton *childModeButton() const { return m_childMode; }
+    // The button that turns child mode on, for an opener that keeps it.
+    void offerChildMode(bool offered);
     QPushButton *voiceButton() const { return m_voice; }
     QLabel *problemLabel() const { return m_problem; }
     const Family::Children &children() const { return m_children; }
@@ -85,6 +88,8 @@ public:
 signals:
     // The parent added, renamed or removed a child; the children file has been written.
     void childrenChanged(const Family::Children &children);
+    // The parent turns child mode on; the opener keeps it.
+    void childModeRequested();
 
 protected:
     void cancelKey() override;
@@ -118,5 +123,6 @@ private:
     QPushButton *m_voice = nullptr;
     QLabel *m_problem = nullptr;
     QPushButton *m_close = nullptr;
+    QPushButton *m_childMode = nullptr;
     QPointer<QDialog> m_strokeOrder;
 };
