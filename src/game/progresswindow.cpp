@@ -344,7 +344,7 @@ bool ProgressWindow::saveChildren(const Family::Children &children)
 
 void ProgressWindow::addChild()
 {
-    Family::Child fresh{Family::freeNumber(m_children), Family::Animal(m_children.size() % Family::AnimalCount), {}};
+    Family::Child fresh{Family::freeNumber(m_children), Family::freeAnimal(m_children), {}};
     ChildDialog dialog(u"Tolvani——添加孩子"_s, fresh, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
