@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -436,8 +437,9 @@ bool ChildScreen::parentWindowOpen() const
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     return std::any_of(windows.cbegin(), windows.cend(), [this](QWidget *window) {
         const Qt::WindowType type = window->windowType();
+        // A message a child's page shows (找一找 with too few recordings) keeps the keys locked.
         return window != this && window->isVisible() && (type == Qt::Window || type == Qt::Dialog)
-                && !m_otherScreens.contains(window);
+                && !m_otherScreens.contains(window) && !qobject_cast<QMessageBox *>(window);
     });
 }
 
