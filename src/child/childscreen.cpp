@@ -400,7 +400,8 @@ void ChildScreen::placeParentWindow(QWidget *window)
 
 void ChildScreen::frame(QWidget *window, const QRect &inside)
 {
-    auto *frame = new QScrollArea;
+    auto *frame = new QScrollArea(this); // a window over the child's screen, kept above it
+    frame->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     frame->setWindowTitle(window->windowTitle());
     frame->setWindowIcon(window->windowIcon());
     frame->setWindowModality(Qt::ApplicationModal);
