@@ -122,6 +122,12 @@ for page in board chooser initials finals syllable game; do
     echo "$page: the ring held 3 s opened the gate; a drag of its top edge moved nothing; home → board"
 done
 
+# The game left by the home button counted no answer: the question left open is not in the history.
+if [ -s "$prog/Tolvani.child-1.history" ] || [ -s "$prog/Tolvani.progress" ]; then
+    fail "the game left by the home button counted an answer: $(cat "$prog"/Tolvani.child-1.history "$prog"/Tolvani.progress 2>/dev/null)"
+fi
+echo "找一找 left by the home button: no answer counted"
+
 # The toddler: seeded random input, sampled every 30 s.
 forbidden='系统维护|学习情况|家长菜单|添加孩子'
 check_windows() {
