@@ -230,6 +230,8 @@ void ChildScreen::openGate(ParentGateDialog::Start start)
             = qScopeGuard([this] { QMetaObject::invokeMethod(this, &ChildScreen::updateGrab, Qt::QueuedConnection); });
     {
         ParentGateDialog gate(m_gate, start, this, m_holdMilliseconds, m_idleMilliseconds);
+        // The hold page is the child's to meet: no title bar a window manager would let it drag by.
+        gate.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
         if (gate.exec() != QDialog::Accepted)
             return;
     }

@@ -222,8 +222,10 @@ void TestChildMode::parentButtonsOpenTheGate()
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
 
     bool askedForHold = false;
+    bool frameless = false;
     ModalWatcher<ParentGateDialog> watcher([&](ParentGateDialog *gate) {
         askedForHold = !gate->asksSum();
+        frameless = gate->windowFlags().testFlag(Qt::FramelessWindowHint);
         return true; // the child walks away: the gate closes
     });
     QPushButton *button = board.Command1(command);
@@ -235,6 +237,7 @@ void TestChildMode::parentButtonsOpenTheGate()
     }
     QTRY_COMPARE(watcher.count(), 1);
     QVERIFY(askedForHold);
+    QVERIFY2(frameless, "the hold page can be dragged by its title bar");
     QCOMPARE(maintenance.count(), 0);
     QVERIFY(board.isVisible());
     QVERIFY(screen.isVisible());
