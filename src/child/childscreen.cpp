@@ -4,17 +4,24 @@
 #include "child/childsettings.h"
 #include "child/holdcorner.h"
 #include "data/listfile.h"
+#include "widgets/fixedwindow.h"
 #include "widgets/look.h"
 #include "widgets/messages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
+#include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +48,31 @@ bool pressesButton(int key)
     return key == Qt::Key_Space || key == Qt::Key_Select || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// The home button's picture: a white house with a red roof, no text.
+QIcon housePicture()
+{
+    QPixmap picture(128, 128);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(60, 40, 20), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(QColor(250, 245, 230));
+    painter.drawRect(QRectF(26, 58, 76, 58));
+    QPainterPath roof;
+    roof.moveTo(12, 62);
+    roof.lineTo(64, 14);
+    roof.lineTo(116, 62);
+    roof.closeSubpath();
+    painter.setBrush(QColor(210, 50, 40));
+    painter.drawPath(roof);
+    painter.setBrush(QColor(150, 90, 40));
+    painter.drawRect(QRectF(54, 80, 22, 36));
+    return QIcon(picture);
+}
+
+constexpr int titleBar = 32; // room kept above a parent's window for a window manager's title
+constexpr int homeSize = 80; // the button, at the child scale; its picture is 64 px
+
 // The board's size in pixels at scale 1.
 QSize boardSize()
 {
@@ -62,13 +94,14 @@ qreal ChildScreen::scaleFor(const QSize &screen)
     return std::max<qreal>(1, std::floor(std::max(beside, above) * 20) / 20);
 }
 
-ChildScreen::ChildScreen(Form1 *board, ParentGate::Clock clock, int holdMilliseconds)
+ChildScreen::ChildScreen(Form1 *board, ParentGate::Clock clock, int holdMilliseconds, int idleMilliseconds)
     : QWidget(nullptr, Qt::FramelessWindowHint)
     , m_board(board)
     , m_boardFlags(board->windowFlags())
     , m_boardPlace(board->pos())
     , m_gate(std::move(clock))
     , m_holdMilliseconds(holdMilliseconds)
+    , m_idleMilliseconds(idleMilliseconds)
 {
     setWindowTitle(u"Tolvani"_s);
     setWindowIcon(Look::programIcon());
@@ -93,10 +126,36 @@ ChildScreen::ChildScreen(Form1 *board, ParentGate::Clock clock, int holdMillisec
     m_corner = new HoldCorner(this, holdMilliseconds);
     m_corner->resize(m_corner->sizeHint());
     connect(m_corner, &HoldCorner::held, this, [this] { openGate(ParentGateDialog::Start::Sum); });
+
+    auto *home = new QToolButton(this);
+    home->setIcon(housePicture());
+    home->setIconSize({64, 64});
+    home->setFixedSize(homeSize, homeSize);
+    home->setFocusPolicy(Qt::NoFocus);
+    home->setAccessibleName(tr("回到卡片"));
+    m_home = home;
+    connect(m_home, &QAbstractButton::clicked, this, &ChildScreen::goHome);
+
+    FixedWindow::setPresenter([this](FixedWindow *window) { present(window); });
+    qApp->installEventFilter(this);
 }
 
 ChildScreen::~ChildScreen()
 {
+    qApp->removeEventFilter(this);
+    FixedWindow::setPresenter({});
+    // Pages still open go back to their owners before the sheets go.
+    for (const Page &page : std::as_const(m_pages)) {
+        if (page.window)
+            page.window->setParent(page.owner, page.flags);
+    }
+    for (const Page &frame : std::as_const(m_frames)) {
+        if (frame.window) {
+            static_cast<QScrollArea *>(frame.sheet.data())->takeWidget();
+            frame.window->setParent(frame.owner, frame.flags);
+        }
+        delete frame.sheet;
+    }
     releaseKeys();
     qDeleteAll(m_otherScreens);
     if (m_board && m_board->parent() == this)
@@ -167,12 +226,12 @@ void ChildScreen::openGate(ParentGateDialog::Start start)
 {
     // The parent's turn: the parent types (characters, answers) in these windows.
     releaseKeys();
-    const auto regrab = qScopeGuard([this] {
-        if (!m_leaving)
-            grabKeys();
-    });
+    const auto regrab
+            = qScopeGuard([this] { QMetaObject::invokeMethod(this, &ChildScreen::updateGrab, Qt::QueuedConnection); });
     {
-        ParentGateDialog gate(m_gate, start, this, m_holdMilliseconds);
+        ParentGateDialog gate(m_gate, start, this, m_holdMilliseconds, m_idleMilliseconds);
+        // The hold page is the child's to meet: no title bar a window manager would let it drag by.
+        gate.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
         if (gate.exec() != QDialog::Accepted)
             return;
     }
@@ -225,11 +284,204 @@ void ChildScreen::keyPressEvent(QKeyEvent *event)
 void ChildScreen::resizeEvent(QResizeEvent *)
 {
     m_board->move((width() - m_board->width()) / 2, (height() - m_board->height()) / 2);
+    for (const Page &page : std::as_const(m_pages)) {
+        if (!page.sheet || !page.window)
+            continue;
+        page.sheet->setGeometry(rect());
+        page.window->move((width() - page.window->width()) / 2, (height() - page.window->height()) / 2);
+    }
     m_corner->move(width() - m_corner->width() - 8, 8);
+    m_home->move(8, 8);
+}
+
+void ChildScreen::setPageKinds(const QList<const QMetaObject *> &kinds)
+{
+    m_pageKinds = kinds;
+}
+
+QWidget *ChildScreen::currentPage() const
+{
+    for (auto page = m_pages.crbegin(); page != m_pages.crend(); ++page) {
+        if (page->window)
+            return page->window;
+    }
+    return nullptr;
+}
+
+void ChildScreen::present(FixedWindow *window)
+{
+    if (m_leaving)
+        return;
+    const bool page = std::any_of(m_pageKinds.cbegin(), m_pageKinds.cend(),
+                                  [window](const QMetaObject *kind) { return window->metaObject()->inherits(kind); });
+    if (page)
+        adopt(window);
+    else if (window->isWindow())
+        placeParentWindow(window);
+}
+
+void ChildScreen::adopt(FixedWindow *window)
+{
+    if (window->parentWidget() && window->parentWidget()->parentWidget() == this && !window->isWindow())
+        return; // already a page
+    auto *sheet = new QWidget(this);
+    sheet->setAutoFillBackground(true);
+    sheet->setGeometry(rect());
+    m_pages.append({sheet, window, window->parentWidget(), window->windowFlags(), window->pos()});
+    window->setParent(sheet, Qt::Widget);
+    QPalette colours = window->palette();
+    colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    window->setPalette(colours);
+    window->setAutoFillBackground(true);
+    window->move((width() - window->width()) / 2, (height() - window->height()) / 2);
+    window->installEventFilter(this);
+    sheet->show();
+    keepOnTop();
+    showTitle();
+}
+
+void ChildScreen::showTitle()
+{
+    // The screen carries the caption of what it shows, for task lists and screen readers.
+    const QWidget *page = currentPage();
+    setWindowTitle(page ? page->windowTitle() : m_board->windowTitle());
+}
+
+void ChildScreen::dropPage(QWidget *window)
+{
+    for (qsizetype i = m_pages.size() - 1; i >= 0; --i) {
+        Page page = m_pages.at(i);
+        if (page.window && page.window != window)
+            continue;
+        if (page.window && page.window->isVisible())
+            continue; // shown again meanwhile
+        m_pages.removeAt(i);
+        if (page.window) {
+            page.window->removeEventFilter(this);
+            page.window->setParent(page.owner, page.flags);
+            page.window->move(page.place);
+        }
+        delete page.sheet;
+    }
+    showTitle();
+}
+
+void ChildScreen::goHome()
+{
+    // Innermost first: each window's own ending runs (a pronunciation stops, a round ends
+    // without the question asked); the loops of the windows under it end as they unwind.
+    for (auto page = m_pages.crbegin(); page != m_pages.crend(); ++page) {
+        if (auto *dialog = qobject_cast<QDialog *>(page->window.data()); dialog && dialog->isVisible())
+            dialog->done(QDialog::Rejected);
+    }
+    // A window that opened another as its own closed: that one goes too.
+    if (currentPage())
+        QMetaObject::invokeMethod(this, &ChildScreen::goHome, Qt::QueuedConnection);
+}
+
+void ChildScreen::keepOnTop()
+{
+    m_home->raise();
+    m_corner->raise();
+}
+
+void ChildScreen::placeParentWindow(QWidget *window)
+{
+    // Wholly on the screen the child plays on, centred, below a window manager's title bar.
+    const QRect room = screen() ? screen()->availableGeometry() : QApplication::primaryScreen()->availableGeometry();
+    const QRect inside = room.adjusted(0, titleBar, 0, 0);
+    QRect place = window->geometry();
+    if (place.width() > inside.width() || place.height() > inside.height()) {
+        // Drawn at the child scale, it would run off the screen: it scrolls in a frame that fits.
+        frame(window, inside);
+        return;
+    }
+    place.moveCenter(inside.center());
+    window->move(place.topLeft());
+}
+
+void ChildScreen::frame(QWidget *window, const QRect &inside)
+{
+    auto *frame = new QScrollArea(this); // a window over the child's screen, kept above it
+    frame->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    frame->setWindowTitle(window->windowTitle());
+    frame->setWindowIcon(window->windowIcon());
+    frame->setWindowModality(Qt::ApplicationModal);
+    m_frames.append({frame, window, window->parentWidget(), window->windowFlags(), window->pos()});
+    frame->setWidget(window);
+    window->installEventFilter(this);
+    frame->installEventFilter(this);
+    const int edges = 2 * frame->frameWidth();
+    QRect place({}, (window->size() + QSize(edges, edges)).boundedTo(inside.size()));
+    place.moveCenter(inside.center());
+    frame->setGeometry(place);
+    frame->show();
+}
+
+void ChildScreen::dropFrame(QWidget *window)
+{
+    for (qsizetype i = m_frames.size() - 1; i >= 0; --i) {
+        const Page frame = m_frames.at(i);
+        if ((frame.window && frame.window != window) || (frame.window && frame.window->isVisible()))
+            continue;
+        m_frames.removeAt(i);
+        if (frame.window) {
+            static_cast<QScrollArea *>(frame.sheet.data())->takeWidget();
+            frame.window->removeEventFilter(this);
+            frame.window->setParent(frame.owner, frame.flags);
+            frame.window->move(frame.place);
+        }
+        delete frame.sheet;
+    }
+}
+
+bool ChildScreen::parentWindowOpen() const
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [this](QWidget *window) {
+        const Qt::WindowType type = window->windowType();
+        // A message a child's page shows (找一找 with too few recordings) keeps the keys locked.
+        return window != this && window->isVisible() && (type == Qt::Window || type == Qt::Dialog)
+                && !m_otherScreens.contains(window) && !qobject_cast<QMessageBox *>(window);
+    });
+}
+
+void ChildScreen::updateGrab()
+{
+    // The parent types in the parent's windows; the child's keys end at the screen.
+    if (m_leaving || !isVisible())
+        return;
+    if (parentWindowOpen())
+        releaseKeys();
+    else if (!m_grabbed)
+        grabKeys();
 }
 
 bool ChildScreen::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->isWindow())
+            QMetaObject::invokeMethod(this, &ChildScreen::updateGrab, Qt::QueuedConnection);
+        const auto holds = [widget](const Page &page) { return page.window == widget; };
+        if (event->type() == QEvent::Hide && widget && std::any_of(m_pages.cbegin(), m_pages.cend(), holds))
+            QMetaObject::invokeMethod(
+                    this, [this, page = QPointer<QWidget>(widget)] { dropPage(page); }, Qt::QueuedConnection);
+        if (event->type() == QEvent::Hide && widget && std::any_of(m_frames.cbegin(), m_frames.cend(), holds))
+            QMetaObject::invokeMethod(
+                    this, [this, window = QPointer<QWidget>(widget)] { dropFrame(window); }, Qt::QueuedConnection);
+    }
+    // A frame's close box closes the window in it.
+    if (event->type() == QEvent::Close) {
+        for (const Page &frame : std::as_const(m_frames)) {
+            if (frame.sheet != watched)
+                continue;
+            if (auto *dialog = qobject_cast<QDialog *>(frame.window.data()))
+                dialog->reject();
+            event->ignore();
+            return true;
+        }
+    }
     // 系统维护 and 退出 never see a press: a click or Space on them opens the gate.
     if (m_parentButtons.contains(watched)) {
         switch (event->type()) {

@@ -1,7 +1,10 @@
 #include "child/parentgate.h"
+
 #include "child/holdcorner.h"
 #include "widgets/look.h"
+#include <QApplication>
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -60,10 +63,24 @@ ParentGate::Answer ParentGate::answer(int value)
     return Answer::Wrong;
 }
 
-ParentGateDialog::ParentGateDialog(ParentGate &gate, Start start, QWidget *parent, int holdMilliseconds)
+ParentGateDialog::ParentGateDialog(ParentGate &gate, Start start, QWidget *parent, int holdMilliseconds,
+                                   int idleMilliseconds)
     : QDialog(parent)
     , m_gate(gate)
+    , m_idle(new QTimer(this))
 {
+    // A child who reached the gate by chance is not left in front of it.
+    m_idle->setSingleShot(true);
+    m_idle->setInterval(idleMilliseconds);
+    connect(m_idle, &QTimer::timeout, this, [this] {
+        if (m_hold->isHolding())
+            m_idle->start();
+        else
+            reject();
+    });
+    m_idle->start();
+    qApp->installEventFilter(this);
+
     setWindowTitle(u"Tolvani——家长"_s);
     setWindowIcon(Look::programIcon());
     setFont(Look::songFont(14.25));
@@ -136,6 +153,21 @@ ParentGateDialog::ParentGateDialog(ParentGate &gate, Start start, QWidget *paren
 
     if (start == Start::Sum)
         askSum();
+}
+
+bool ParentGateDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // A press or key in the gate is a parent at work: the time starts again.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin:
+        if (watched == this || (watched->isWidgetType() && isAncestorOf(static_cast<QWidget *>(watched))))
+            m_idle->start();
+        break;
+    default: break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool ParentGateDialog::asksSum() const

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <functional>
 
 class QLabel;
@@ -53,7 +54,10 @@ class ParentGateDialog : public QDialog
     Q_OBJECT
 public:
     enum class Start { Hold, Sum };
-    ParentGateDialog(ParentGate &gate, Start start, QWidget *parent = nullptr, int holdMilliseconds = 3000);
+    // Left without a parent's press or key this long, the gate closes by itself.
+    static constexpr int IdleMilliseconds = 20'000;
+    ParentGateDialog(ParentGate &gate, Start start, QWidget *parent = nullptr, int holdMilliseconds = 3000,
+                     int idleMilliseconds = IdleMilliseconds);
 
     HoldCorner *hold() const { return m_hold; }
     bool asksSum() const;
@@ -63,6 +67,9 @@ public:
     QPushButton *digit(int d) const { return m_digits.at(d); }
     QPushButton *okButton() const { return m_ok; }
     QLabel *noteLabel() const { return m_note; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showSum();
@@ -78,4 +85,5 @@ private:
     QList<QPushButton *> m_digits;
     QPushButton *m_ok = nullptr;
     QLabel *m_note = nullptr;
+    QTimer *m_idle = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -130,6 +131,14 @@ int Family::freeNumber(const Children &children)
     while (present(memoryPath(number)) || present(historyPath(number)))
         ++number;
     return number;
+}
+
+Family::Animal Family::freeAnimal(const Children &children)
+{
+    std::array<int, AnimalCount> uses{};
+    for (const Child &c : children)
+        ++uses[size_t(c.animal)];
+    return Animal(std::min_element(uses.cbegin(), uses.cend()) - uses.cbegin());
 }
 
 QString Family::cleanName(const QString &name)

@@ -46,6 +46,9 @@ QString write(const Children &children);
 
 // A number no child has and no file of a child uses.
 int freeNumber(const Children &children);
+// The picture a new child gets: one no child has, the first of them; once every picture is taken,
+// one of those fewest children have.
+Animal freeAnimal(const Children &children);
 // A name of at most 12 characters with no line break (the file keeps one line a child).
 QString cleanName(const QString &name);
 

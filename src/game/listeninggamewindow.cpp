@@ -113,6 +113,16 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent, c
     auto *questionPage = new QWidget(m_pages);
     m_stars = new StarRow(questionPage);
     m_stars->setGeometry(121, 14, 500, 50);
+    // Whose round it is: the child's picture, left of the stars.
+    for (const Family::Child &c : children) {
+        if (c.number != child)
+            continue;
+        auto *who = new QLabel(questionPage);
+        who->setPixmap(GamePictures::animal(c.animal).pixmap(56, 56));
+        who->setGeometry(40, 10, 60, 60);
+        who->setAccessibleName(c.name);
+        who->setToolTip(c.name);
+    }
     m_listen = pictureButton(GamePictures::loudspeaker(), {311, 76, 120, 100}, questionPage);
     connect(m_listen, &QPushButton::clicked, this, &ListeningGameWindow::listenAgain);
     for (int i = 0; i < ListeningGame::CardCount; ++i) {

@@ -177,6 +177,13 @@ ProgressWindow::ProgressWindow(const QStringList &list, const Family::Children &
     m_voice->setGeometry(8, 496, 224, 29);
     m_voice->setAutoDefault(false);
     connect(m_voice, &QPushButton::clicked, this, &ProgressWindow::giveVoices);
+    // Free space at the top right: child mode, turned on here without the gate.
+    m_childMode = new QPushButton(tr("打开孩子模式"), this);
+    m_childMode->setGeometry(772, 8, 120, 30);
+    m_childMode->setAutoDefault(false);
+    m_childMode->hide(); // offered by an opener that keeps it
+    connect(m_childMode, &QPushButton::clicked, this, &ProgressWindow::childModeRequested);
+
     m_close = new QPushButton(u"关闭"_s, this);
     m_close->setGeometry(792, 496, 100, 29);
     m_close->setAutoDefault(false);
@@ -367,7 +374,7 @@ bool ProgressWindow::saveChildren(const Family::Children &children)
 
 void ProgressWindow::addChild()
 {
-    Family::Child fresh{Family::freeNumber(m_children), Family::Animal(m_children.size() % Family::AnimalCount), {}};
+    Family::Child fresh{Family::freeNumber(m_children), Family::freeAnimal(m_children), {}};
     ChildDialog dialog(u"Tolvani——添加孩子"_s, fresh, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -423,4 +430,9 @@ void ProgressWindow::removeChild()
 void ProgressWindow::cancelKey()
 {
     m_close->click();
+}
+
+void ProgressWindow::offerChildMode(bool offered)
+{
+    m_childMode->setVisible(offered);
 }

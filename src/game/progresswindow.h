@@ -73,6 +73,9 @@ public:
     QTableWidget *weekTable() const { return m_weekTable; }
     WeekChart *weekChart() const { return m_chart; }
     QPushButton *closeButton() const { return m_close; }
+    QPushButton *childModeButton() const { return m_childMode; }
+    // The button that turns child mode on, for an opener that keeps it.
+    void offerChildMode(bool offered);
     QPushButton *voiceButton() const { return m_voice; }
     QLabel *problemLabel() const { return m_problem; }
     // The next characters to teach, as 推荐下一批 offers them.
@@ -90,6 +93,8 @@ public:
 signals:
     // The parent added, renamed or removed a child; the children file has been written.
     void childrenChanged(const Family::Children &children);
+    // The parent turns child mode on; the opener keeps it.
+    void childModeRequested();
 
 protected:
     void cancelKey() override;
@@ -123,5 +128,6 @@ private:
     QLabel *m_problem = nullptr;
     QLabel *m_next = nullptr;
     QPushButton *m_close = nullptr;
+    QPushButton *m_childMode = nullptr;
     QPointer<QDialog> m_strokeOrder;
 };

@@ -47,6 +47,7 @@ public:
     QAction *backupAction() const { return m_backup; }
     QAction *restoreAction() const { return m_restore; }
     QAction *printCardsAction() const { return m_printCards; }
+    QAction *childModeAction() const { return m_childMode; }
 
     // A restore replaced the saved list and its recordings: the window shows the restored list,
     // and what was done here since it opened is gone with the old data.
@@ -67,6 +68,8 @@ signals:
     void backupRequested();
     void restoreRequested();
     void printCardsRequested(const QStringList &characters);
+    // The parent turns child mode on; the opener keeps it and shows the child's screen.
+    void childModeRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -121,6 +124,7 @@ private:
     QAction *m_backup = nullptr;
     QAction *m_restore = nullptr;
     QAction *m_printCards = nullptr;
+    QAction *m_childMode = nullptr;
 
     bool m_doubleClickPending = false; // the release that ends a double-click is no click
 };

@@ -25,6 +25,7 @@ void Form3::extendListMenu()
     m_addMany = m_listMenu->addAction(u"一次加入多个字……"_s, this, &Form3::addMany);
     m_progress = m_listMenu->addAction(u"学习情况……"_s, this, &Form3::progressRequested);
     m_unnamed = m_listMenu->addAction(tr("字表里没有的录音……"), this, &Form3::showUnnamedRecordings);
+    m_childMode = m_listMenu->addAction(tr("打开孩子模式"), this, &Form3::childModeRequested);
     m_listMenu->addSeparator();
     m_backup = m_listMenu->addAction(u"备份到一个文件……"_s, this, &Form3::backupRequested);
     m_restore = m_listMenu->addAction(u"从备份文件恢复……"_s, this, &Form3::restoreRequested);

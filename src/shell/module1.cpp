@@ -11,15 +11,20 @@
 #include "data/programdirectory.h"
 #include "data/soundlibrary.h"
 #include "data/wavefile.h"
+#include "game/childwindows.h"
 #include "game/listeninggamewindow.h"
 #include "game/progresswindow.h"
 #include "maintenance/form3.h"
 #include "pinyin/form5.h"
+#include "pinyin/pinyinboard.h"
 #include "shell/fatal.h"
 #include "shell/frmsplash.h"
 #include "shell/singlecopy.h"
+#include "tracing/tracinggamewindow.h"
 #include "widgets/messages.h"
+#include "widgets/pronunciationwindow.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -137,9 +142,28 @@ void Main(const QStringList &arguments)
         if (const QString error = ChildSettings::setChildMode(true); !error.isEmpty())
             tell(error);
     }
-    const bool childMode = arguments.contains(u"--child"_s) || ChildSettings::childMode();
+    bool childMode = arguments.contains(u"--child"_s) || ChildSettings::childMode();
+    // Turned on from a parent's window: kept at once, and the child's screen comes when the
+    // parent's windows have closed.
+    bool childModeAsked = false;
+    const auto askChildMode = [&](QWidget *window) {
+        if (const QString error = ChildSettings::setChildMode(true); !error.isEmpty()) {
+            Messages::tell(window, u"Tolvani"_s, error);
+            return;
+        }
+        childModeAsked = true;
+        Messages::tell(window, u"Tolvani"_s,
+                       QCoreApplication::translate("Main",
+                                                   "孩子模式已经打开：关上这个窗口，卡片就会铺满屏幕。"
+                                                   "以后每次打开 Tolvani 都是孩子模式；"
+                                                   "家长按住右上角的圆圈三秒，才能把它关掉。"));
+    };
 
     Form1 board(list);
+    const auto enterIfAsked = [&] {
+        if (childModeAsked && !childMode)
+            board.done(QDialog::Accepted);
+    };
     QObject::connect(&board, &Form1::pinyinRequested, &board, [&board] {
         Form5 window(&board);
         window.exec();
@@ -147,6 +171,11 @@ void Main(const QStringList &arguments)
     // The parent's view of what the children have learned, over `parent`.
     const auto openProgress = [&](QWidget *parent) {
         ProgressWindow view(list, children, lastChild, parent);
+        view.offerChildMode(!childMode && !childModeAsked);
+        QObject::connect(&view, &ProgressWindow::childModeRequested, &view, [&] {
+            askChildMode(&view);
+            view.offerChildMode(false);
+        });
         QObject::connect(&view, &ProgressWindow::childrenChanged, &view,
                          [&children](const Family::Children &changed) { children = changed; });
         view.exec();
@@ -180,7 +209,13 @@ void Main(const QStringList &arguments)
         });
         QObject::connect(&window, &Form3::printCardsRequested, &window,
                          [&window](const QStringList &characters) { TakeAlong::printCards(&window, characters); });
+        window.childModeAction()->setVisible(!childMode && !childModeAsked);
+        QObject::connect(&window, &Form3::childModeRequested, &window, [&] {
+            askChildMode(&window);
+            window.childModeAction()->setVisible(false);
+        });
         window.exec();
+        enterIfAsked();
     };
     QObject::connect(&board, &Form1::maintenanceRequested, &board, openMaintenance);
     QObject::connect(&board, &Form1::gameRequested, &board, [&] {
@@ -199,16 +234,26 @@ void Main(const QStringList &arguments)
             },
             Qt::SingleShotConnection);
 
-    if (childMode) {
-        ChildScreen screen(&board);
-        QObject::connect(&screen, &ChildScreen::maintenanceRequested, &board, openMaintenance);
-        QObject::connect(&screen, &ChildScreen::listRestored, &board, takeRestored);
-        QObject::connect(&screen, &ChildScreen::progressRequested, &board, [&] { openProgress(&board); });
-        screen.showOnEveryScreen();
-        if (screen.run() == ParentMenu::Quit)
+    for (;;) {
+        if (childMode) {
+            ChildScreen screen(&board);
+            // The child's windows, drawn as pages of the child's screen.
+            screen.setPageKinds({&PronunciationWindow::staticMetaObject, &Form5::staticMetaObject,
+                                 &PinyinBoard::staticMetaObject, &ChildPickerWindow::staticMetaObject,
+                                 &ListeningGameWindow::staticMetaObject, &TracingGameWindow::staticMetaObject});
+            QObject::connect(&screen, &ChildScreen::maintenanceRequested, &board, openMaintenance);
+            QObject::connect(&screen, &ChildScreen::listRestored, &board, takeRestored);
+            QObject::connect(&screen, &ChildScreen::progressRequested, &board, [&] { openProgress(&board); });
+            screen.showOnEveryScreen();
+            if (screen.run() == ParentMenu::Quit)
+                return;
+            // Child mode turned off: the board goes on as a window of its own.
+            screen.releaseBoard();
+            childMode = childModeAsked = false;
+        }
+        board.exec();
+        if (!childModeAsked)
             return;
-        // Child mode turned off: the board goes on as a window of its own.
-        screen.releaseBoard();
+        childMode = true; // turned on in a parent's window: the board goes into the child's screen
     }
-    board.exec();
 }

@@ -3,6 +3,28 @@
 
 #include <QKeyEvent>
 
+namespace {
+
+FixedWindow::Presenter &presenter()
+{
+    static FixedWindow::Presenter shared;
+    return shared;
+}
+
+}
+
+void FixedWindow::setPresenter(Presenter presenter)
+{
+    ::presenter() = std::move(presenter);
+}
+
+void FixedWindow::setVisible(bool visible)
+{
+    if (visible && !isVisible() && presenter())
+        presenter()(this);
+    QDialog::setVisible(visible);
+}
+
 FixedWindow::FixedWindow(const QString &caption, const QRect &twips, QWidget *parent)
     : QDialog(parent)
 {

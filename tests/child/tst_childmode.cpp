@@ -7,15 +7,21 @@
 #include "child/holdcorner.h"
 #include "child/parentgate.h"
 #include "child/parentmenu.h"
+#include "pinyin/form5.h"
+#include "pinyin/form9.h"
+#include "pinyin/pinyinboard.h"
 #include "support/modalwatcher.h"
 #include "support/outsidefile.h"
 #include "support/programfolder.h"
+#include "widgets/pronunciationwindow.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +79,12 @@ private slots:
     void boardGoesBackAsItWas();
     void scaleFillsTheScreen_data();
     void scaleFillsTheScreen();
+    void homeButtonEndsEveryPage_data();
+    void homeButtonEndsEveryPage();
+    void parentWindowLiesOnTheScreen_data();
+    void parentWindowLiesOnTheScreen();
+    void gateGoesBackByItself_data();
+    void gateGoesBackByItself();
 };
 
 void TestChildMode::gateCountsWrongSumsAndLocksOut()
@@ -215,8 +227,10 @@ void TestChildMode::parentButtonsOpenTheGate()
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
 
     bool askedForHold = false;
+    bool frameless = false;
     ModalWatcher<ParentGateDialog> watcher([&](ParentGateDialog *gate) {
         askedForHold = !gate->asksSum();
+        frameless = gate->windowFlags().testFlag(Qt::FramelessWindowHint);
         return true; // the child walks away: the gate closes
     });
     QPushButton *button = board.Command1(command);
@@ -228,6 +242,7 @@ void TestChildMode::parentButtonsOpenTheGate()
     }
     QTRY_COMPARE(watcher.count(), 1);
     QVERIFY(askedForHold);
+    QVERIFY2(frameless, "the hold page can be dragged by its title bar");
     QCOMPARE(maintenance.count(), 0);
     QVERIFY(board.isVisible());
     QVERIFY(screen.isVisible());
@@ -432,6 +447,146 @@ void TestChildMode::scaleFillsTheScreen()
     // Room for the parent's corner (80 px at the same scale) above or beside the centred board.
     const QSizeF margins = (QSizeF(screen) - scaled) / 2 / scale;
     QVERIFY(margins.width() >= 80 || margins.height() >= 80);
+}
+
+void TestChildMode::homeButtonEndsEveryPage_data()
+{
+    QTest::addColumn<int>("lesson");    // the chooser's button
+    QTest::addColumn<bool>("syllable"); // a syllable shown large over the board as well
+    QTest::newRow("学拼音 → 声母") << 0 << false;
+    QTest::newRow("学拼音 → 韵母") << 1 << false;
+    QTest::newRow("学拼音 → 声母 → b") << 0 << true;
+}
+
+// The pinyin lessons in child mode: each window is a page inside the screen, centred, with the
+// home button over it in the top left corner; one click on it closes them all, back to the board.
+void TestChildMode::homeButtonEndsEveryPage()
+{
+    QFETCH(int, lesson);
+    QFETCH(bool, syllable);
+    ProgramFolder folder({u"一"_s});
+    Form1 board(folder.list());
+    ChildScreen screen(&board, {}, shortHold);
+    screen.setPageKinds(
+            {&PronunciationWindow::staticMetaObject, &Form5::staticMetaObject, &PinyinBoard::staticMetaObject});
+    screen.showOnEveryScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+
+    Form5 chooser(&board);
+    QStringList seen; // the pages on top, in turn
+    const auto atHome = [&] {
+        QWidget *page = screen.currentPage();
+        QVERIFY(page);
+        seen << screen.windowTitle();
+        QVERIFY2(!page->isWindow(), "a child's window is a window of its own");
+        QVERIFY(page->isVisible());
+        const QRect place(page->mapTo(&screen, QPoint(0, 0)), page->size());
+        QVERIFY(qAbs(place.center().x() - screen.rect().center().x()) <= 1);
+        QVERIFY(qAbs(place.center().y() - screen.rect().center().y()) <= 1);
+        QAbstractButton *home = screen.homeButton();
+        QVERIFY(home->isVisible());
+        QVERIFY(home->width() >= 64 && home->height() >= 64);
+        QVERIFY(home->x() < 16 && home->y() < 16);
+        QVERIFY(home->text().isEmpty() && !home->icon().isNull());
+        // Nothing covers it or the parent's ring.
+        QCOMPARE(screen.childAt(home->geometry().center()), home);
+        QCOMPARE(screen.childAt(screen.corner()->geometry().center()), screen.corner());
+        QTest::mouseClick(home, Qt::LeftButton);
+    };
+    QTimer::singleShot(0, &screen, [&] {
+        QTimer::singleShot(0, &screen, [&] {
+            if (!syllable) {
+                atHome();
+                return;
+            }
+            auto *lessonBoard = qobject_cast<PinyinBoard *>(screen.currentPage());
+            QVERIFY(lessonBoard);
+            QTimer::singleShot(0, &screen, atHome);
+            lessonBoard->Command1(0)->click();
+        });
+        chooser.Command1(lesson)->click();
+    });
+    QTimer::singleShot(10000, &screen, [&] { screen.goHome(); }); // a failing test ends
+    QCOMPARE(chooser.exec(), int(QDialog::Rejected));
+    QTRY_VERIFY(!screen.currentPage());
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.first(), syllable ? u"Tolvani——拼音朗读"_s : lesson == 0 ? u"学声母"_s : u"学韵母"_s);
+    QCOMPARE(screen.windowTitle(), u"Tolvani"_s);
+    QVERIFY(board.isVisible());
+    QWidget *seenAtCentre = screen.childAt(board.geometry().center());
+    QVERIFY2(seenAtCentre == &board || board.isAncestorOf(seenAtCentre), "a closed page still covers the board");
+    // The windows are their own again, as they were made.
+    QVERIFY(chooser.isWindow());
+}
+
+void TestChildMode::parentWindowLiesOnTheScreen_data()
+{
+    QTest::addColumn<QRect>("twips");
+    QTest::newRow("small, placed off centre") << QRect(6000, 6000, 6000, 3000);
+    QTest::newRow("wider and taller than the screen") << QRect(600, 450, 15000 * 2, 8400 * 2);
+}
+
+// A parent's window lies wholly on the screen: moved there, or in a scrolling frame that fits
+// when it is larger than the screen; closed, it is its own window again.
+void TestChildMode::parentWindowLiesOnTheScreen()
+{
+    QFETCH(QRect, twips);
+    ProgramFolder folder({u"一"_s});
+    Form1 board(folder.list());
+    ChildScreen screen(&board, {}, shortHold);
+    screen.setPageKinds({&Form5::staticMetaObject});
+    screen.showOnEveryScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    FixedWindow parentWindow(u"学习情况"_s, twips, &board);
+    const QSize size = parentWindow.size();
+    parentWindow.show();
+    QVERIFY(!screen.currentPage());
+    QWidget *shown = parentWindow.window();
+    QVERIFY(shown != &screen);
+    const QRect room = screen.screen()->availableGeometry();
+    QVERIFY2(room.contains(shown->geometry()), "the parent's window runs off the screen");
+    QCOMPARE(parentWindow.size(), size); // drawn whole, as it was made
+    parentWindow.hide();
+    QTRY_VERIFY(parentWindow.isWindow());
+    QCOMPARE(parentWindow.parentWidget(), &board);
+}
+
+void TestChildMode::gateGoesBackByItself_data()
+{
+    QTest::addColumn<bool>("fromCorner");
+    QTest::newRow("the hold page, from 退出") << false;
+    QTest::newRow("the sum, from the held corner") << true;
+}
+
+// A child who reached the gate by chance is back at the board after a while without a parent.
+void TestChildMode::gateGoesBackByItself()
+{
+    QFETCH(bool, fromCorner);
+    constexpr int idle = 400;
+    ProgramFolder folder({u"一"_s});
+    Form1 board(folder.list());
+    ChildScreen screen(&board, {}, shortHold, idle);
+    screen.showOnEveryScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+
+    QElapsedTimer shown;
+    bool closedByItself = false;
+    ModalWatcher<ParentGateDialog> watcher(
+            [&](ParentGateDialog *gate) {
+                shown.start();
+                connect(gate, &QDialog::finished, gate, [&] { closedByItself = true; });
+                return false; // nobody answers
+            },
+            std::chrono::seconds(10));
+    if (fromCorner)
+        QVERIFY(hold(screen.corner()));
+    else
+        QTest::mouseClick(board.Command1(Form1::Quit), Qt::LeftButton);
+    QTRY_COMPARE(watcher.count(), 1);
+    QTRY_VERIFY(closedByItself);
+    QVERIFY2(shown.elapsed() >= idle - 50, qPrintable(QString::number(shown.elapsed())));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(screen.isVisible());
 }
 
 QTEST_MAIN(TestChildMode)

@@ -44,6 +44,8 @@ private slots:
     void childrenKeepSeparateFiles();
     void unreadableFileKeepsEveryChildsMemory();
     void removingKeepsTheFilesAside();
+    void newChildGetsAPictureNoneHas_data();
+    void newChildGetsAPictureNoneHas();
 
 private:
     QString file(const QString &name) const { return m_dir->filePath(name); }
@@ -186,6 +188,31 @@ void TestFamily::removingKeepsTheFilesAside()
     // A child added later gets a fresh memory.
     QCOMPARE(Family::freeNumber(children), 2);
     QVERIFY(!QFile::exists(Family::memoryPath(2)));
+}
+
+void TestFamily::newChildGetsAPictureNoneHas_data()
+{
+    using A = Family::Animal;
+    QTest::addColumn<QList<A>>("taken");
+    QTest::addColumn<A>("expected");
+    QTest::newRow("none") << QList<A>{} << A::Cat;
+    QTest::newRow("dog and rabbit: not the rabbit again") << QList<A>{A::Dog, A::Rabbit} << A::Cat;
+    QTest::newRow("cat and dog") << QList<A>{A::Cat, A::Dog} << A::Rabbit;
+    QTest::newRow("all but the bird") << QList<A>{A::Cat, A::Dog, A::Rabbit, A::Panda, A::Tiger, A::Monkey, A::Fish}
+                                      << A::Bird;
+    QTest::newRow("all, the cat twice") << QList<A>{A::Cat,    A::Dog,  A::Rabbit, A::Panda, A::Tiger,
+                                                    A::Monkey, A::Fish, A::Bird,   A::Cat}
+                                        << A::Dog;
+}
+
+void TestFamily::newChildGetsAPictureNoneHas()
+{
+    QFETCH(QList<Family::Animal>, taken);
+    QFETCH(Family::Animal, expected);
+    Family::Children children;
+    for (Family::Animal animal : taken)
+        children.append({int(children.size()) + 1, animal, u"x"_s});
+    QCOMPARE(Family::freeAnimal(children), expected);
 }
 
 QTEST_GUILESS_MAIN(TestFamily)

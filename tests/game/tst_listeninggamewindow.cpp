@@ -772,12 +772,20 @@ void TestListeningGameWindow::twoChildrenPickTheirPictureAndKeepSeparateMemories
             QTest::mouseClick(picker->childButton(pick), Qt::LeftButton);
         });
         // The child answers the first question right once it has been heard, then closes.
-        ModalWatcher<ListeningGameWindow> windows([this](ListeningGameWindow *window) {
+        ModalWatcher<ListeningGameWindow> windows([this, name = children.at(pick).name](ListeningGameWindow *window) {
             auto *poll = new QTimer(window);
-            connect(poll, &QTimer::timeout, window, [this, window, poll] {
+            connect(poll, &QTimer::timeout, window, [this, window, poll, name] {
                 if (window->card(0)->text().isEmpty() || played().isEmpty() || !m_log.endsWith(u"Command=close"_s))
                     return;
                 poll->stop();
+                // Whose round it is stays in sight: the chosen child's picture.
+                const QList<QLabel *> labels = window->findChildren<QLabel *>();
+                QVERIFY2(std::any_of(labels.cbegin(), labels.cend(),
+                                     [&name](const QLabel *label) {
+                                         return label->accessibleName() == name && label->isVisible()
+                                                 && !label->pixmap().isNull();
+                                     }),
+                         "the game does not show whose round it is");
                 for (int i = 0; i < ListeningGame::CardCount; ++i)
                     if (window->card(i)->text() == played().last())
                         QTest::mouseClick(window->card(i), Qt::LeftButton);
