@@ -16,7 +16,7 @@ click "$board" 620 470
 form3=$(wait_window '^Tolvani——系统维护$' 5)
 xdotool mousemove --sync --window "$form3" 60 150 click 3 # below the entries
 sleep 0.5
-xdotool key Down Down Down Return
+xdotool key Down Down Down Down Return # after 字表里没有的录音……
 told=''
 for _ in $(seq 100); do
     for id in $(xdotool search --onlyvisible --name '^Tolvani$' 2>/dev/null || true); do
