@@ -34,11 +34,6 @@ struct EntryFreer
     void operator()(archive_entry *e) const { Libarchive::get().archive_entry_free(e); }
 };
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Backup", text);
-}
-
 // The archive's file, written unbuffered so that a failing write's errno is its own.
 struct Target
 {
@@ -60,8 +55,8 @@ la_ssize_t writeToTarget(archive *, void *target, const void *buffer, size_t len
 QString writeError(const Target &target, const QString &archivePath)
 {
     const QString why = target.error != 0 ? SaveFile::systemReason(target.error, target.file.errorString())
-                                          : tr("写入时出了错。");
-    return tr("无法写入 %1：%2").arg(QDir::toNativeSeparators(archivePath), why);
+                                          : QCoreApplication::translate("Backup", "写入时出了错。");
+    return QCoreApplication::translate("Backup", "无法写入 %1：%2").arg(QDir::toNativeSeparators(archivePath), why);
 }
 
 // Why a backup may not be written at `archivePath`: inside the data folder it would replace a
@@ -88,7 +83,9 @@ QString targetRefusal(const QString &archivePath, const QString &root)
             reached << end;
     }
     if (std::any_of(reached.cbegin(), reached.cend(), inside))
-        return tr("备份不能存进 Tolvani 的数据文件夹 %1（它会替换那里的文件）：请存到 U 盘、网盘或别的文件夹。")
+        return QCoreApplication::translate(
+                       "Backup",
+                       "备份不能存进 Tolvani 的数据文件夹 %1（它会替换那里的文件）：请存到 U 盘、网盘或别的文件夹。")
                 .arg(QDir::toNativeSeparators(root));
     return {};
 }
@@ -98,12 +95,12 @@ QString openError(const Target &target, int error, const QString &archivePath)
 {
     const QFileInfo folder(QFileInfo(archivePath).absolutePath());
     if (!folder.exists())
-        return tr("无法写入 %1：文件夹 %2 不存在。")
+        return QCoreApplication::translate("Backup", "无法写入 %1：文件夹 %2 不存在。")
                 .arg(QDir::toNativeSeparators(archivePath), QDir::toNativeSeparators(folder.filePath()));
     if (!folder.isDir())
-        return tr("无法写入 %1：%2 不是文件夹。")
+        return QCoreApplication::translate("Backup", "无法写入 %1：%2 不是文件夹。")
                 .arg(QDir::toNativeSeparators(archivePath), QDir::toNativeSeparators(folder.filePath()));
-    return tr("无法写入 %1：%2")
+    return QCoreApplication::translate("Backup", "无法写入 %1：%2")
             .arg(QDir::toNativeSeparators(archivePath), SaveFile::systemReason(error, target.file.errorString()));
 }
 

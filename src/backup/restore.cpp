@@ -40,11 +40,6 @@ int lastSteps = 0;
 
 const QString stoppedForTesting = u"（测试）恢复在这里被中断。"_s;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Restore", text);
-}
-
 // The steps of one restore or recovery, each a change on the disk; counted for the tests' stops.
 class Steps
 {
@@ -503,12 +498,13 @@ QString keepPreparedSounds(Steps &steps, const QString &root, const QString &fre
             if (!BackupMembers::isMember(relative) || exists(to))
                 continue;
             if (!makeFolderSynced(steps, parentOf(to), root) || !steps.take())
-                return tr("无法在数据文件夹里写入文件。");
+                return QCoreApplication::translate("Restore", "无法在数据文件夹里写入文件。");
             QFile copy(to);
             QFile from(root + u'/' + relative);
             if (!from.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)
                 || copy.write(from.readAll()) != from.size() || !copy.flush() || !syncHandle(copy.handle()))
-                return tr("无法把原来的 %1 留下：%2").arg(relative, copy.errorString());
+                return QCoreApplication::translate("Restore", "无法把原来的 %1 留下：%2")
+                        .arg(relative, copy.errorString());
         }
     }
     return {};
@@ -521,15 +517,20 @@ QString Restore::Recovery::message() const
     switch (outcome) {
     case Outcome::Nothing: return error;
     case Outcome::OldStands:
-        return tr("上次从备份恢复的时候 Tolvani "
-                  "被中断了，那时还没有替换任何数据：字表、录音和学习情况都和恢复以前一样。");
+        return QCoreApplication::translate("Restore",
+                                           "上次从备份恢复的时候 Tolvani "
+                                           "被中断了，那时还没有替换任何数据：字表、录音和学习情况都和恢复以前一样。");
     case Outcome::OldPutBack:
-        return error.isEmpty() ? tr("上次从备份恢复的时候 Tolvani "
-                                    "被中断了：原来的字表、录音和学习情况已经全部放回去了，备份没有恢复。")
-                               : error;
+        return error.isEmpty()
+                ? QCoreApplication::translate("Restore",
+                                              "上次从备份恢复的时候 Tolvani "
+                                              "被中断了：原来的字表、录音和学习情况已经全部放回去了，备份没有恢复。")
+                : error;
     case Outcome::RestoredKept:
-        return tr("上次从备份恢复的时候 Tolvani "
-                  "被中断了，但备份里的数据那时已经全部放好：现在用的是从备份恢复的字表、录音和学习情况。");
+        return QCoreApplication::translate(
+                "Restore",
+                "上次从备份恢复的时候 Tolvani "
+                "被中断了，但备份里的数据那时已经全部放好：现在用的是从备份恢复的字表、录音和学习情况。");
     }
     return error;
 }
@@ -553,7 +554,8 @@ Restore::Recovery recoverIn(const QString &root, Steps &steps)
         if (exists(fresh))
             recovery.outcome = Outcome::OldStands;
         if ((exists(aside) && !removeEntrySynced(steps, aside, root)) || !removeTreeSynced(steps, fresh, root))
-            return failed(tr("无法删除恢复留下的文件夹 %1。").arg(QDir::toNativeSeparators(fresh)));
+            return failed(QCoreApplication::translate("Restore", "无法删除恢复留下的文件夹 %1。")
+                                  .arg(QDir::toNativeSeparators(fresh)));
         return recovery;
     }
     const QStringList marks{emptiedMark, swappedMark};
@@ -564,26 +566,30 @@ Restore::Recovery recoverIn(const QString &root, Steps &steps)
             || (exists(aside + u'/' + emptiedMark) && !removeEntrySynced(steps, aside + u'/' + emptiedMark, root))
             || !removeEntrySynced(steps, aside + u'/' + swappedMark, root) || !removeTreeSynced(steps, aside, root)
             || !removeTreeSynced(steps, fresh, root))
-            return failed(tr("无法删除恢复留下的文件夹 %1。").arg(QDir::toNativeSeparators(aside)));
+            return failed(QCoreApplication::translate("Restore", "无法删除恢复留下的文件夹 %1。")
+                                  .arg(QDir::toNativeSeparators(aside)));
         return recovery;
     }
 
     // Cut short while swapping: the new entries in place go back where they were unpacked...
     recovery.outcome = Outcome::OldPutBack;
-    const QString keptAside = tr("原来的数据在 %1 里，没有丢。").arg(QDir::toNativeSeparators(aside));
+    const QString keptAside = QCoreApplication::translate("Restore", "原来的数据在 %1 里，没有丢。")
+                                      .arg(QDir::toNativeSeparators(aside));
     if (exists(aside + u'/' + emptiedMark)) {
         if (!makeFolderSynced(steps, fresh, root))
-            return failed(tr("无法拿走恢复到一半的数据。") + keptAside);
+            return failed(QCoreApplication::translate("Restore", "无法拿走恢复到一半的数据。") + keptAside);
         for (const QString &entry : BackupMembers::topEntries({root, aside, fresh})) {
             const QString inPlace = root + u'/' + entry;
             if (!exists(inPlace))
                 continue;
             if (exists(fresh + u'/' + entry) || !renameSynced(steps, inPlace, fresh + u'/' + entry, root))
-                return failed(tr("无法拿走恢复到一半的 %1。").arg(QDir::toNativeSeparators(inPlace)) + keptAside);
+                return failed(QCoreApplication::translate("Restore", "无法拿走恢复到一半的 %1。")
+                                      .arg(QDir::toNativeSeparators(inPlace))
+                              + keptAside);
         }
         // ...and only then may an entry in place be taken for an old one.
         if (!removeEntrySynced(steps, aside + u'/' + emptiedMark, root))
-            return failed(tr("无法拿走恢复到一半的数据。") + keptAside);
+            return failed(QCoreApplication::translate("Restore", "无法拿走恢复到一半的数据。") + keptAside);
     }
     // The old entries come back.
     const QStringList old
@@ -593,10 +599,11 @@ Restore::Recovery recoverIn(const QString &root, Steps &steps)
             continue;
         const QString inPlace = root + u'/' + entry;
         if (exists(inPlace) || !renameSynced(steps, aside + u'/' + entry, inPlace, root))
-            return failed(tr("无法把原来的 %1 放回去。").arg(entry) + keptAside);
+            return failed(QCoreApplication::translate("Restore", "无法把原来的 %1 放回去。").arg(entry) + keptAside);
     }
     if (!removeTreeSynced(steps, aside, root) || !removeTreeSynced(steps, fresh, root))
-        return failed(tr("无法删除恢复留下的文件夹 %1。").arg(QDir::toNativeSeparators(fresh)));
+        return failed(QCoreApplication::translate("Restore", "无法删除恢复留下的文件夹 %1。")
+                              .arg(QDir::toNativeSeparators(fresh)));
     return recovery;
 }
 
@@ -655,7 +662,7 @@ Restore::Result Restore::restore(const QString &archive, const QString &rootOrEm
     // Second pass: unpacked into the restore's own folder, synced, and read back.
     const QString fresh = root + u'/' + newFolder;
     const QString aside = root + u'/' + oldFolder;
-    const QString cannotWrite = tr("无法在数据文件夹里写入文件。");
+    const QString cannotWrite = QCoreApplication::translate("Restore", "无法在数据文件夹里写入文件。");
     const auto fail = [&](const QString &why) {
         recoverIn(root, steps);
         result.error = steps.killed() ? stoppedForTesting : why.isEmpty() ? cannotWrite : why;
@@ -671,7 +678,8 @@ Restore::Result Restore::restore(const QString &archive, const QString &rootOrEm
         return fail(error);
     const QString settings = fresh + u"/Tolvani.ini"_s;
     if (exists(settings) && QSettings(settings, QSettings::IniFormat).status() != QSettings::NoError)
-        return fail(tr("备份里的设置文件 Tolvani.ini 读不出来，Tolvani 不恢复它。"));
+        return fail(
+                QCoreApplication::translate("Restore", "备份里的设置文件 Tolvani.ini 读不出来，Tolvani 不恢复它。"));
     if (const QString error = keepPreparedSounds(steps, root, fresh); !error.isEmpty())
         return fail(error);
     if (!syncTree(fresh))
@@ -682,13 +690,13 @@ Restore::Result Restore::restore(const QString &archive, const QString &rootOrEm
         return fail(cannotWrite);
     for (const QString &entry : BackupMembers::topEntries({root, aside, fresh})) {
         if (exists(root + u'/' + entry) && !renameSynced(steps, root + u'/' + entry, aside + u'/' + entry, root))
-            return fail(tr("无法替换数据文件夹里的文件，原来的数据已经放回去了。"));
+            return fail(QCoreApplication::translate("Restore", "无法替换数据文件夹里的文件，原来的数据已经放回去了。"));
     }
     if (!markSynced(steps, aside + u'/' + emptiedMark, root))
         return fail(cannotWrite);
     for (const QString &entry : BackupMembers::topEntries({root, aside, fresh})) {
         if (exists(fresh + u'/' + entry) && !renameSynced(steps, fresh + u'/' + entry, root + u'/' + entry, root))
-            return fail(tr("无法替换数据文件夹里的文件，原来的数据已经放回去了。"));
+            return fail(QCoreApplication::translate("Restore", "无法替换数据文件夹里的文件，原来的数据已经放回去了。"));
     }
     if (!markSynced(steps, aside + u'/' + swappedMark, root))
         return fail(cannotWrite);

@@ -1,0 +1,1019 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>Backup</name>
+    <message>
+        <source>写入时出了错。</source>
+        <translation>An error occurred while writing.</translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>备份不能存进 Tolvani 的数据文件夹 %1（它会替换那里的文件）：请存到 U 盘、网盘或别的文件夹。</source>
+        <translation>A backup cannot be saved in Tolvani&apos;s data folder %1 (it would replace the files there): please save it to a USB stick, a cloud drive or another folder.</translation>
+    </message>
+    <message>
+        <source>无法写入 %1：文件夹 %2 不存在。</source>
+        <translation>Cannot write %1: the folder %2 does not exist.</translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2 不是文件夹。</source>
+        <translation>Cannot write %1: %2 is not a folder.</translation>
+    </message>
+</context>
+<context>
+    <name>BulkAdd</name>
+    <message>
+        <source>已经在字表里</source>
+        <translation>already in the list</translation>
+    </message>
+    <message>
+        <source>粘贴的文字里重复出现，只加入一次</source>
+        <translation>repeated in the pasted text, added once</translation>
+    </message>
+    <message>
+        <source>字表存不下（只能存 U+0000 到 U+FFFF 内的单个字）</source>
+        <translation>the list cannot hold it (only single characters from U+0000 to U+FFFF)</translation>
+    </message>
+    <message>
+        <source>不能用作声音文件的名字</source>
+        <translation>cannot be used as a sound file&apos;s name</translation>
+    </message>
+    <message>
+        <source>看不见的格式字符</source>
+        <translation>invisible format character</translation>
+    </message>
+    <message>
+        <source>看不见的控制字符</source>
+        <translation>invisible control character</translation>
+    </message>
+    <message>
+        <source>不是字符</source>
+        <translation>not a character</translation>
+    </message>
+    <message>
+        <source>私用区字符，没有通用的字形</source>
+        <translation>private-use character with no common glyph</translation>
+    </message>
+    <message>
+        <source>还没有分配的码位</source>
+        <translation>unassigned code point</translation>
+    </message>
+    <message>
+        <source>空白</source>
+        <translation>blank</translation>
+    </message>
+    <message>
+        <source>单独的附加符号，没有跟在字后面</source>
+        <translation>a lone combining mark not following a character</translation>
+    </message>
+</context>
+<context>
+    <name>BulkAddDialog</name>
+    <message>
+        <source>推荐的字按 3500 个常用字的先学顺序：孩子看得见、说得出的字在前，虚词在前 300 字之后，形近字不在同一批</source>
+        <translation>Recommended characters follow a teaching order of the 3500 common characters: characters a child can see and say come first, function words come after the first 300, look-alike characters are never in the same batch</translation>
+    </message>
+    <message>
+        <source>跳过：</source>
+        <translation>Skipped:</translation>
+    </message>
+    <message>
+        <source>推荐下一批</source>
+        <translation>Recommend the next batch</translation>
+    </message>
+    <message>
+        <source>Tolvani——一次加入多个字</source>
+        <translation>Tolvani — Add many characters at once</translation>
+    </message>
+    <message>
+        <source>例如：一二三四五六七八九十</source>
+        <translation>For example: 一二三四五六七八九十</translation>
+    </message>
+    <message>
+        <source>加入</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>从常用字第 </source>
+        <translation>From common character no. </translation>
+    </message>
+    <message>
+        <source> 个起</source>
+        <translation> on</translation>
+    </message>
+    <message>
+        <source>把要加入的字粘贴或写到这里，可以是一整段文字：</source>
+        <translation>Paste or type the characters to add here; a whole passage of text will do:</translation>
+    </message>
+    <message>
+        <source>将加入字表（没有录音的字用合成语音录音；不要的字去掉勾）：</source>
+        <translation>To be added to the list (characters without a recording get a synthetic voice; untick those you do not want):</translation>
+    </message>
+    <message>
+        <source>右击选择读音：%1</source>
+        <translation>Right-click to choose a reading: %1</translation>
+    </message>
+    <message>
+        <source>“</source>
+        <translation>“</translation>
+    </message>
+    <message>
+        <source>”：</source>
+        <translation>”: </translation>
+    </message>
+</context>
+<context>
+    <name>CardSheetOptions</name>
+    <message>
+        <source>打印生字卡片</source>
+        <translation>Print character cards</translation>
+    </message>
+    <message>
+        <source>%1 张卡片，A4 纸。</source>
+        <translation>%1 cards, A4 paper.</translation>
+    </message>
+    <message>
+        <source>每页 6 张（大）</source>
+        <translation>6 per page (large)</translation>
+    </message>
+    <message>
+        <source>每页 12 张</source>
+        <translation>12 per page</translation>
+    </message>
+    <message>
+        <source>加田字格</source>
+        <translation>Add a 田 grid</translation>
+    </message>
+    <message>
+        <source>下一步</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ChildDialog</name>
+    <message>
+        <source>好</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>名字：</source>
+        <translation>Name:</translation>
+    </message>
+</context>
+<context>
+    <name>ChildScreen</name>
+    <message>
+        <source>回到卡片</source>
+        <translation>回到卡片</translation>
+    </message>
+</context>
+<context>
+    <name>ChildSettings</name>
+    <message>
+        <source>无法保存设置文件 %1。</source>
+        <translation>Cannot save the settings file %1.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>孩子模式：卡片铺满整个屏幕，孩子离不开；家长按住右上角的圈三秒再答一道算术题才能出去</source>
+        <translation>child mode: the cards fill the whole screen and a child cannot leave; a parent holds the circle in the top right corner for three seconds and answers a sum to get out</translation>
+    </message>
+    <message>
+        <source>把字表、录音、学习情况和设置备份到一个 tar.gz 文件</source>
+        <translation>back up the list, recordings, progress and settings to a tar.gz file</translation>
+    </message>
+    <message>
+        <source>用备份文件替换现在的数据（Tolvani 必须先关掉）</source>
+        <translation>replace the current data with a backup file (Tolvani must be closed first)</translation>
+    </message>
+    <message>
+        <source>把生字卡片印到一个 A4 PDF 文件；后面可以给出要印的字，不给就印整个字表</source>
+        <translation>print character cards to an A4 PDF file; the characters to print may follow, otherwise the whole list is printed</translation>
+    </message>
+    <message>
+        <source>和 --print-cards 一起用：每页 6 张（默认）或 12 张卡片</source>
+        <translation>with --print-cards: 6 (the default) or 12 cards per page</translation>
+    </message>
+    <message>
+        <source>和 --print-cards 一起用：印接下来该教的 N 个字（和推荐下一批一样）</source>
+        <translation>with --print-cards: print the next N characters to teach (as &quot;Recommend the next batch&quot;)</translation>
+    </message>
+    <message>
+        <source>和 --print-cards 一起用：卡片上画田字格</source>
+        <translation>with --print-cards: draw a 田 grid on the cards</translation>
+    </message>
+    <message>
+        <source>列出所有选项</source>
+        <translation>list all options</translation>
+    </message>
+    <message>
+        <source>显示版本</source>
+        <translation>show the version</translation>
+    </message>
+    <message>
+        <source>用这个 Qt 平台插件显示窗口（xcb、wayland……）</source>
+        <translation>show the windows with this Qt platform plugin (xcb, wayland…)</translation>
+    </message>
+    <message>
+        <source>用这个 Qt 风格画窗口</source>
+        <translation>draw the windows in this Qt style</translation>
+    </message>
+    <message>
+        <source>窗口从右到左排列</source>
+        <translation>lay the windows out from right to left</translation>
+    </message>
+    <message>
+        <source>桌面的会话管理器恢复会话时用</source>
+        <translation>used by the desktop&apos;s session manager to restore a session</translation>
+    </message>
+    <message>
+        <source>不认识的选项：%1</source>
+        <translation>unknown option: %1</translation>
+    </message>
+    <message>
+        <source>选项 %1 不带参数：%2</source>
+        <translation>option %1 takes no argument: %2</translation>
+    </message>
+    <message>
+        <source>选项 %1 缺少参数 %2</source>
+        <translation>option %1 is missing its argument %2</translation>
+    </message>
+    <message>
+        <source>选项 %1 给了两次</source>
+        <translation>option %1 given twice</translation>
+    </message>
+    <message>
+        <source>一次只能做一件事：%1</source>
+        <translation>only one thing at a time: %1</translation>
+    </message>
+    <message>
+        <source>选项 %1 只在打开窗口时有用</source>
+        <translation>option %1 is only of use when opening the window</translation>
+    </message>
+    <message>
+        <source>选项 %1 要和 %2 一起用</source>
+        <translation>option %1 goes with %2</translation>
+    </message>
+    <message>
+        <source>要么给出字，要么用 --next，不能两样都给。</source>
+        <translation>give either characters or --next, not both.</translation>
+    </message>
+    <message>
+        <source>多余的参数：%1</source>
+        <translation>extra arguments: %1</translation>
+    </message>
+    <message>
+        <source>用法：tolvani [选项]</source>
+        <translation>Usage: tolvani [options]</translation>
+    </message>
+    <message>
+        <source>帮助小宝宝和父母一起学汉字。不带选项时打开 Tolvani 的窗口。</source>
+        <translation>Helps young children learn Chinese characters with their parents. Without options it opens Tolvani&apos;s window.</translation>
+    </message>
+    <message>
+        <source>选项：</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>（tolvani --help 列出所有选项）</source>
+        <translation> (tolvani --help lists all options)</translation>
+    </message>
+    <message>
+        <source>不认识的命令。</source>
+        <translation>unknown command.</translation>
+    </message>
+    <message>
+        <source>--next 后面要给出要印几个字：%1</source>
+        <translation>--next needs the number of characters to print: %1</translation>
+    </message>
+    <message>
+        <source>--per-page 只能是 6 或 12：%1</source>
+        <translation>--per-page can only be 6 or 12: %1</translation>
+    </message>
+    <message>
+        <source>已备份到 %1：%2 个字，%3 个字的录音，共 %4 个文件。</source>
+        <translation>Backed up to %1: %2 characters, recordings of %3 characters, %4 files in all.</translation>
+    </message>
+    <message>
+        <source>Tolvani 正在运行，请先关掉它再恢复。</source>
+        <translation>Tolvani is running; please close it before restoring.</translation>
+    </message>
+    <message>
+        <source>另一台电脑“%1”上的 Tolvani 正在使用这个文件夹，没有恢复。</source>
+        <translation>Tolvani on another computer, &quot;%1&quot;, is using this folder; nothing was restored.</translation>
+    </message>
+    <message>
+        <source>已从 %1 恢复到 %2：%3 个字，%4 个字的录音（备份于 %5）。</source>
+        <translation>Restored from %1 to %2: %3 characters, recordings of %4 characters (backed up on %5).</translation>
+    </message>
+    <message>
+        <source>已把 %1 张卡片印到 %2（%3 页）。</source>
+        <translation>Printed %1 cards to %2 (%3 pages).</translation>
+    </message>
+</context>
+<context>
+    <name>Form3</name>
+    <message>
+        <source>字表里没有的录音……</source>
+        <translation>Recordings not in the list…</translation>
+    </message>
+    <message>
+        <source>打开孩子模式</source>
+        <translation>Turn on child mode</translation>
+    </message>
+    <message>
+        <source>每个录音的字都在字表里。</source>
+        <translation>Every recorded character is in the list.</translation>
+    </message>
+    <message>
+        <source>无法删除声音文件 %1。</source>
+        <translation>Cannot delete the sound file %1.</translation>
+    </message>
+    <message>
+        <source>重新录音</source>
+        <translation>Record again</translation>
+    </message>
+    <message>
+        <source>“%1”不能用作声音文件的名字，请换一个字。</source>
+        <translation>&quot;%1&quot; cannot be used as a sound file&apos;s name; please choose another character.</translation>
+    </message>
+    <message>
+        <source>“%1”声音文件已经存在！</source>
+        <translation>The sound file &quot;%1&quot; already exists!</translation>
+    </message>
+    <message>
+        <source>“%1”以前的录音还留着。要用以前的录音，还是重新录音？</source>
+        <translation>The earlier recording of &quot;%1&quot; is still there. Use the earlier recording, or record again?</translation>
+    </message>
+    <message>
+        <source>用以前的录音</source>
+        <translation>Use the earlier recording</translation>
+    </message>
+    <message>
+        <source>“%1”不能用作声音文件的名字，无法录音。</source>
+        <translation>&quot;%1&quot; cannot be used as a sound file&apos;s name; it cannot be recorded.</translation>
+    </message>
+    <message>
+        <source>“%1”不能加入字表：字表只能保存基本多文种平面（U+0000 到 U+FFFF）内的字，请换一个字。</source>
+        <translation>&quot;%1&quot; cannot be added to the list: the list can only hold characters of the Basic Multilingual Plane (U+0000 to U+FFFF); please choose another character.</translation>
+    </message>
+    <message>
+        <source>没有找到麦克风，无法录音。请接好麦克风后再按录音按钮。</source>
+        <translation>No microphone found; cannot record. Please connect a microphone and press the record button again.</translation>
+    </message>
+    <message>
+        <source>Tolvani——系统维护</source>
+        <translation>Tolvani — Maintenance</translation>
+    </message>
+    <message>
+        <source>合成语音：还没有家长的录音（右击选“重新录音”录下自己的声音）</source>
+        <translation>Synthetic voice: no parent&apos;s recording yet (right-click and choose &quot;Record again&quot; to record your own voice)</translation>
+    </message>
+    <message>
+        <source>新增生字</source>
+        <translation>Add character</translation>
+    </message>
+    <message>
+        <source>删除老字</source>
+        <translation>Delete character</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>保存并返回</source>
+        <translation>Save and return</translation>
+    </message>
+    <message>
+        <source>1. 如何添加新字：</source>
+        <translation>1. How to add a new character:</translation>
+    </message>
+    <message>
+        <source>    在“待增加字符”框中写如新字后，按“添加新字”按钮既可进行录音操作，录音完成后，按“录音停止”按钮，新字添加完成！</source>
+        <translation>    Type the new character in the &quot;Character to add&quot; box and press &quot;Add character&quot; to record it; when you have finished, press the &quot;Stop recording&quot; button and the new character is added!</translation>
+    </message>
+    <message>
+        <source>2. 如何删除老字：</source>
+        <translation>2. How to delete a character:</translation>
+    </message>
+    <message>
+        <source>    在“已存字符”框中双击待删除字符，按“删除老字”按钮即可删除老字！</source>
+        <translation>    Double-click the character in the &quot;Saved characters&quot; box and press &quot;Delete character&quot; to delete it!</translation>
+    </message>
+    <message>
+        <source>已存字符</source>
+        <translation>Saved characters</translation>
+    </message>
+    <message>
+        <source>双击鼠标可进行删除操作</source>
+        <translation>Double-click to delete</translation>
+    </message>
+    <message>
+        <source>待增加字符：</source>
+        <translation>Character to add:</translation>
+    </message>
+    <message>
+        <source>录音停止</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>录音音量</source>
+        <translation>Recording level</translation>
+    </message>
+    <message>
+        <source>无法删除声音文件 %1，“%2”没有删除。</source>
+        <translation>Cannot delete the sound file %1; &quot;%2&quot; was not deleted.</translation>
+    </message>
+    <message>
+        <source>一次加入多个字……</source>
+        <translation>Add many characters at once…</translation>
+    </message>
+    <message>
+        <source>学习情况……</source>
+        <translation>Progress…</translation>
+    </message>
+    <message>
+        <source>备份到一个文件……</source>
+        <translation>Back up to a file…</translation>
+    </message>
+    <message>
+        <source>从备份文件恢复……</source>
+        <translation>Restore from a backup file…</translation>
+    </message>
+    <message>
+        <source>打印生字卡片……</source>
+        <translation>Print character cards…</translation>
+    </message>
+    <message>
+        <source>无法保存所选的读音：%1</source>
+        <translation>Cannot save the chosen reading: %1</translation>
+    </message>
+    <message>
+        <source>加入了 %1 个字：%2。保存后卡片上才有这些字。</source>
+        <translation>Added %1 characters: %2. They appear on the cards once you save.</translation>
+    </message>
+    <message>
+        <source>录音停止了：其余 %1 个字没有加入。</source>
+        <translation>Recording stopped: the other %1 characters were not added.</translation>
+    </message>
+    <message>
+        <source>跳过（%1）：%2</source>
+        <translation>Skipped (%1): %2</translation>
+    </message>
+    <message>
+        <source>没有勾选：%1</source>
+        <translation>Not ticked: %1</translation>
+    </message>
+    <message>
+        <source>
+（%1）</source>
+        <translation>
+(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>Libarchive</name>
+    <message>
+        <source>文件已经损坏，或者不是 tar.gz 文件。</source>
+        <translation>The file is damaged or is not a tar.gz file.</translation>
+    </message>
+</context>
+<context>
+    <name>Main</name>
+    <message>
+        <source>孩子模式已经打开：关上这个窗口，卡片就会铺满屏幕。以后每次打开 Tolvani 都是孩子模式；家长按住右上角的圆圈三秒，才能把它关掉。</source>
+        <translation>Child mode is on: close this window and the cards will fill the screen. Tolvani will start in child mode every time; a parent turns it off by holding the circle in the top right corner for three seconds.</translation>
+    </message>
+    <message>
+        <source>%1 分钟前</source>
+        <translation>%1 minutes ago</translation>
+    </message>
+    <message>
+        <source>%1 小时前</source>
+        <translation>%1 hours ago</translation>
+    </message>
+    <message>
+        <source>%1 天前</source>
+        <translation>%1 days ago</translation>
+    </message>
+    <message>
+        <source>接着用</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>无法接管锁文件 %1。</source>
+        <translation>Cannot take over the lock file %1.</translation>
+    </message>
+    <message>
+        <source>
+这次 Tolvani 只能看卡片、听声音：不能保存字表、录音或删除字，学习情况也不记录。</source>
+        <translation>
+This time Tolvani can only show cards and play sounds: it cannot save the list, record or delete characters, and progress is not recorded.</translation>
+    </message>
+    <message>
+        <source>Tolvani 已经打开了，请使用已经打开的窗口。</source>
+        <translation>Tolvani is already open; please use the open window.</translation>
+    </message>
+</context>
+<context>
+    <name>MemberChecks</name>
+    <message>
+        <source>备份里的“%1”读不出来，备份可能已经损坏，Tolvani 不恢复它。</source>
+        <translation>&quot;%1&quot; in the backup cannot be read; the backup may be damaged, and Tolvani does not restore it.</translation>
+    </message>
+    <message>
+        <source>备份里的“%1”比 Tolvani 能读的大，Tolvani 不恢复它。</source>
+        <translation>&quot;%1&quot; in the backup is larger than Tolvani can read; Tolvani does not restore it.</translation>
+    </message>
+    <message>
+        <source>备份里的字表读不出来：%1 Tolvani 不恢复它。</source>
+        <translation>The list in the backup cannot be read: %1 Tolvani does not restore it.</translation>
+    </message>
+    <message>
+        <source>备份里的“%1”不是 Tolvani 能放的录音，备份可能已经损坏，Tolvani 不恢复它。</source>
+        <translation>&quot;%1&quot; in the backup is not a recording Tolvani can play; the backup may be damaged, and Tolvani does not restore it.</translation>
+    </message>
+</context>
+<context>
+    <name>ParentGateDialog</name>
+    <message>
+        <source>Tolvani——家长</source>
+        <translation>Tolvani — Parent</translation>
+    </message>
+    <message>
+        <source>家长：请按住下面的圆圈三秒</source>
+        <translation>Parent: please hold the circle below for three seconds</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>请稍后再试</source>
+        <translation>Please try again later</translation>
+    </message>
+    <message>
+        <source>答错了三次，%1 秒以后才能再试。</source>
+        <translation>Three wrong answers; you can try again in %1 seconds.</translation>
+    </message>
+    <message>
+        <source>不对，请再算一次。</source>
+        <translation>Not right; please work it out again.</translation>
+    </message>
+</context>
+<context>
+    <name>ParentMenu</name>
+    <message>
+        <source>系统维护</source>
+        <translation>Maintenance</translation>
+    </message>
+    <message>
+        <source>学习情况</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>关闭孩子模式</source>
+        <translation>Turn off child mode</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>备份到一个文件……</source>
+        <translation>Back up to a file…</translation>
+    </message>
+    <message>
+        <source>从备份文件恢复……</source>
+        <translation>Restore from a backup file…</translation>
+    </message>
+    <message>
+        <source>打印生字卡片……</source>
+        <translation>Print character cards…</translation>
+    </message>
+    <message>
+        <source>Tolvani——家长菜单</source>
+        <translation>Tolvani — Parent&apos;s menu</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressWindow</name>
+    <message>
+        <source>复习</source>
+        <translation>Review</translation>
+    </message>
+    <message>
+        <source>找一找什么时候再问这个字</source>
+        <translation>When Find It will ask this character again</translation>
+    </message>
+    <message>
+        <source>打开孩子模式</source>
+        <translation>Turn on child mode</translation>
+    </message>
+    <message>
+        <source>下一批可以教：%1（在系统维护里右击已存字符，一次加入多个字）</source>
+        <translation>Next batch to teach: %1 (in Maintenance, right-click the saved characters and add many at once)</translation>
+    </message>
+    <message>
+        <source>休息到 %1</source>
+        <translation>Resting until %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>过了 %n 天</source>
+        <translation>
+            <numerusform>%n day overdue</numerusform>
+            <numerusform>%n days overdue</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>今天该练</source>
+        <translation>Due today</translation>
+    </message>
+    <message>
+        <source>Tolvani——学习情况</source>
+        <translation>Tolvani — Progress</translation>
+    </message>
+    <message>
+        <source>孩子：</source>
+        <translation>Child:</translation>
+    </message>
+    <message>
+        <source>添加孩子……</source>
+        <translation>Add a child…</translation>
+    </message>
+    <message>
+        <source>改名字……</source>
+        <translation>Rename…</translation>
+    </message>
+    <message>
+        <source>移除……</source>
+        <translation>Remove…</translation>
+    </message>
+    <message>
+        <source>字</source>
+        <translation>Character</translation>
+    </message>
+    <message>
+        <source>拼音</source>
+        <translation>Pinyin</translation>
+    </message>
+    <message>
+        <source>掌握</source>
+        <translation>Mastery</translation>
+    </message>
+    <message>
+        <source>答对</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>答错</source>
+        <translation>Wrong</translation>
+    </message>
+    <message>
+        <source>最近练习</source>
+        <translation>Last practised</translation>
+    </message>
+    <message>
+        <source>录音</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>最近答对</source>
+        <translation>Last right</translation>
+    </message>
+    <message>
+        <source>最近写过</source>
+        <translation>Last written</translation>
+    </message>
+    <message>
+        <source>最近几周</source>
+        <translation>Recent weeks</translation>
+    </message>
+    <message>
+        <source>周一</source>
+        <translation>Monday</translation>
+    </message>
+    <message>
+        <source>玩了几天</source>
+        <translation>Days played</translation>
+    </message>
+    <message>
+        <source>练习的字</source>
+        <translation>Characters practised</translation>
+    </message>
+    <message>
+        <source>新学会</source>
+        <translation>Newly learnt</translation>
+    </message>
+    <message>
+        <source>写的字</source>
+        <translation>Characters written</translation>
+    </message>
+    <message>
+        <source>在写一写里写完的字</source>
+        <translation>Characters finished in Write It</translation>
+    </message>
+    <message>
+        <source>给没有录音的字配上合成语音</source>
+        <translation>Give characters without a recording a synthetic voice</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>学习情况文件读不出来：%1</source>
+        <translation>The progress file cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>练习记录读不出来：%1</source>
+        <translation>The practice log cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message>
+        <source>M月d日</source>
+        <translation>MMM d</translation>
+    </message>
+    <message>
+        <source>未练习</source>
+        <translation>not practised</translation>
+    </message>
+    <message>
+        <source>合成</source>
+        <translation>synthetic</translation>
+    </message>
+    <message>
+        <source>有</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Tolvani——笔顺：%1</source>
+        <translation>Tolvani — Stroke order: %1</translation>
+    </message>
+    <message>
+        <source>无法保存所选的读音：%1</source>
+        <translation>Cannot save the chosen reading: %1</translation>
+    </message>
+    <message>
+        <source>孩子名单没有保存：%1</source>
+        <translation>The list of children was not saved: %1</translation>
+    </message>
+    <message>
+        <source>Tolvani——添加孩子</source>
+        <translation>Tolvani — Add a child</translation>
+    </message>
+    <message>
+        <source>Tolvani——改名字</source>
+        <translation>Tolvani — Rename</translation>
+    </message>
+    <message>
+        <source>要把“%1”从孩子名单中移除吗？
+%1的学习情况和练习记录不会删除，会改名留在文件夹里。</source>
+        <translation>Remove &quot;%1&quot; from the list of children?
+%1&apos;s progress and practice log are not deleted; they stay in the folder under another name.</translation>
+    </message>
+    <message>
+        <source>移除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>Restore</name>
+    <message>
+        <source>无法删除恢复留下的文件夹 %1。</source>
+        <translation>Cannot delete the folder %1 the restore left behind.</translation>
+    </message>
+    <message>
+        <source>原来的数据在 %1 里，没有丢。</source>
+        <translation> The earlier data is in %1; nothing was lost.</translation>
+    </message>
+    <message>
+        <source>无法拿走恢复到一半的数据。</source>
+        <translation>Cannot take away the half-restored data.</translation>
+    </message>
+    <message>
+        <source>无法拿走恢复到一半的 %1。</source>
+        <translation>Cannot take away the half-restored %1.</translation>
+    </message>
+    <message>
+        <source>无法把原来的 %1 放回去。</source>
+        <translation>Cannot put the earlier %1 back.</translation>
+    </message>
+    <message>
+        <source>无法在数据文件夹里写入文件。</source>
+        <translation>Cannot write files in the data folder.</translation>
+    </message>
+    <message>
+        <source>备份里的设置文件 Tolvani.ini 读不出来，Tolvani 不恢复它。</source>
+        <translation>The settings file Tolvani.ini in the backup cannot be read; Tolvani does not restore it.</translation>
+    </message>
+    <message>
+        <source>无法替换数据文件夹里的文件，原来的数据已经放回去了。</source>
+        <translation>Cannot replace the files in the data folder; the earlier data has been put back.</translation>
+    </message>
+    <message>
+        <source>无法把原来的 %1 留下：%2</source>
+        <translation>Cannot keep the earlier %1: %2</translation>
+    </message>
+    <message>
+        <source>上次从备份恢复的时候 Tolvani 被中断了，那时还没有替换任何数据：字表、录音和学习情况都和恢复以前一样。</source>
+        <translation>Tolvani was interrupted during the last restore from a backup, before any data had been replaced: the list, recordings and progress are as they were before the restore.</translation>
+    </message>
+    <message>
+        <source>上次从备份恢复的时候 Tolvani 被中断了：原来的字表、录音和学习情况已经全部放回去了，备份没有恢复。</source>
+        <translation>Tolvani was interrupted during the last restore from a backup: the earlier list, recordings and progress have all been put back, and the backup was not restored.</translation>
+    </message>
+    <message>
+        <source>上次从备份恢复的时候 Tolvani 被中断了，但备份里的数据那时已经全部放好：现在用的是从备份恢复的字表、录音和学习情况。</source>
+        <translation>Tolvani was interrupted during the last restore from a backup, but the backup&apos;s data was already all in place: the list, recordings and progress now in use are those restored from the backup.</translation>
+    </message>
+</context>
+<context>
+    <name>RestorePreview</name>
+    <message>
+        <source>从备份文件恢复</source>
+        <translation>Restore from a backup file</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>备份文件：%1
+做于 %2（Tolvani %3）
+%4 个字，%5 个字的录音，%6 个孩子的学习情况
+
+恢复会用备份替换现在的字表、录音、学习情况和设置。</source>
+        <translation>Backup file: %1
+Made on %2 (Tolvani %3)
+%4 characters, recordings of %5 characters, progress of %6 children
+
+Restoring replaces the current list, recordings, progress and settings with the backup.</translation>
+    </message>
+</context>
+<context>
+    <name>TakeAlong</name>
+    <message>
+        <source>备份到一个文件</source>
+        <translation>Back up to a file</translation>
+    </message>
+    <message>
+        <source>备份文件 (*.tar.gz)</source>
+        <translation>Backup files (*.tar.gz)</translation>
+    </message>
+    <message>
+        <source>正在备份……</source>
+        <translation>Backing up…</translation>
+    </message>
+    <message>
+        <source>备份没有完成：%1</source>
+        <translation>The backup was not finished: %1</translation>
+    </message>
+    <message>
+        <source>从备份文件恢复</source>
+        <translation>Restore from a backup file</translation>
+    </message>
+    <message>
+        <source>正在检查备份……</source>
+        <translation>Checking the backup…</translation>
+    </message>
+    <message>
+        <source>没有恢复，数据没有改动：%1</source>
+        <translation>Nothing restored, the data is unchanged: %1</translation>
+    </message>
+    <message>
+        <source>正在恢复……</source>
+        <translation>Restoring…</translation>
+    </message>
+    <message>
+        <source>没有恢复，原来的数据还在：%1</source>
+        <translation>Nothing restored, the earlier data is still there: %1</translation>
+    </message>
+    <message>
+        <source>已恢复：%1 个字，%2 个字的录音。</source>
+        <translation>Restored: %1 characters, recordings of %2 characters.</translation>
+    </message>
+    <message>
+        <source>字表是空的，没有卡片可印。</source>
+        <translation>The list is empty; there are no cards to print.</translation>
+    </message>
+    <message>
+        <source>打印生字卡片</source>
+        <translation>Print character cards</translation>
+    </message>
+    <message>
+        <source>已把 %1 张卡片存成 %2，用 A4 纸打印，沿虚线剪开。</source>
+        <translation>Saved %1 cards as %2; print it on A4 paper and cut along the dashed lines.</translation>
+    </message>
+    <message>
+        <source>已备份到 %1：
+%2 个字，%3 个字的录音，共 %4 个文件。
+请把这个文件存到另一个地方（U 盘、网盘），电脑坏了也不会丢。</source>
+        <translation>Backed up to %1:
+%2 characters, recordings of %3 characters, %4 files in all.
+Please keep this file somewhere else (a USB stick, a cloud drive) so that it survives if the computer breaks.</translation>
+    </message>
+</context>
+<context>
+    <name>UnnamedRecordingsDialog</name>
+    <message>
+        <source>Tolvani——字表里没有的录音</source>
+        <translation>Tolvani — Recordings not in the list</translation>
+    </message>
+    <message>
+        <source>这些录音在声音文件夹里，字表里却没有它们的字。加入字表，卡片就用这个录音；不要的录音可以删除（会先问你）。什么都不做，它们就留在原处。</source>
+        <translation>These recordings are in the sound folder, but their characters are not in the list. Add one to the list and its card uses the recording; a recording you do not want can be deleted (you are asked first). Do nothing and they stay where they are.</translation>
+    </message>
+    <message>
+        <source>合成语音</source>
+        <translation>Synthetic voice</translation>
+    </message>
+    <message>
+        <source>加入字表</source>
+        <translation>Add to the list</translation>
+    </message>
+    <message>
+        <source>全部加入字表</source>
+        <translation>Add all to the list</translation>
+    </message>
+    <message>
+        <source>删除录音……</source>
+        <translation>Delete recording…</translation>
+    </message>
+    <message>
+        <source>删除“%1”的录音？
+按“保存并返回”后它就删除了；不保存就关掉系统维护，它会回到原处。</source>
+        <translation>Delete the recording of &quot;%1&quot;?
+It is deleted when you press &quot;Save and return&quot;; close Maintenance without saving and it goes back where it was.</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>不删除</source>
+        <translation>Keep</translation>
+    </message>
+</context>
+<context>
+    <name>WeekChart</name>
+    <message>
+        <source>练习的字</source>
+        <translation>Characters practised</translation>
+    </message>
+    <message>
+        <source>新学会的字</source>
+        <translation>Characters newly learnt</translation>
+    </message>
+</context>
+</TS>
