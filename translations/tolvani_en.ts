@@ -150,7 +150,7 @@
     </message>
     <message>
         <source>加田字格</source>
-        <translation>Add a 田 grid</translation>
+        <translation>Add a four-square writing grid</translation>
     </message>
     <message>
         <source>下一步</source>
@@ -218,7 +218,7 @@
     </message>
     <message>
         <source>和 --print-cards 一起用：卡片上画田字格</source>
-        <translation>with --print-cards: draw a 田 grid on the cards</translation>
+        <translation>with --print-cards: draw a four-square writing grid on the cards</translation>
     </message>
     <message>
         <source>列出所有选项</source>
@@ -489,6 +489,25 @@
         <translation>
 (%1)</translation>
     </message>
+    <message>
+        <source>语言（Language）……</source>
+        <translation>Language…</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageDialog</name>
+    <message>
+        <source>Tolvani——语言</source>
+        <translation>Tolvani — Language</translation>
+    </message>
+    <message>
+        <source>家长的窗口用哪种语言？下次打开 Tolvani 时生效；孩子的卡片总是中文。</source>
+        <translation>Which language for the parent&apos;s windows? It takes effect the next time Tolvani starts; the child&apos;s cards are always in Chinese.</translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation>As the system says</translation>
+    </message>
 </context>
 <context>
     <name>Libarchive</name>
@@ -629,6 +648,10 @@ This time Tolvani can only show cards and play sounds: it cannot save the list, 
     <message>
         <source>Tolvani——家长菜单</source>
         <translation>Tolvani — Parent&apos;s menu</translation>
+    </message>
+    <message>
+        <source>语言（Language）……</source>
+        <translation>Language…</translation>
     </message>
 </context>
 <context>

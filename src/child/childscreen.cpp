@@ -3,6 +3,7 @@
 #include "cards/form1.h"
 #include "child/childsettings.h"
 #include "child/holdcorner.h"
+#include "child/languagedialog.h"
 #include "data/listfile.h"
 #include "widgets/fixedwindow.h"
 #include "widgets/look.h"
@@ -255,6 +256,7 @@ void ChildScreen::openGate(ParentGateDialog::Start start)
             emit listRestored(*restored);
         return;
     case ParentMenu::PrintCards: TakeAlong::printCards(this, ListFile::read(ListFile::path()).characters); return;
+    case ParentMenu::Language: LanguageDialog::choose(this); return;
     }
 }
 

@@ -25,6 +25,7 @@ constexpr Item items[] = {
         {ParentMenu::Backup, QT_TRANSLATE_NOOP("ParentMenu", "备份到一个文件……")},
         {ParentMenu::Restore, QT_TRANSLATE_NOOP("ParentMenu", "从备份文件恢复……")},
         {ParentMenu::PrintCards, QT_TRANSLATE_NOOP("ParentMenu", "打印生字卡片……")},
+        {ParentMenu::Language, QT_TRANSLATE_NOOP("ParentMenu", "语言（Language）……")},
 };
 
 }

@@ -30,6 +30,8 @@ void Form3::extendListMenu()
     m_backup = m_listMenu->addAction(tr("备份到一个文件……"), this, &Form3::backupRequested);
     m_restore = m_listMenu->addAction(tr("从备份文件恢复……"), this, &Form3::restoreRequested);
     m_printCards = m_listMenu->addAction(tr("打印生字卡片……"), this, [this] { emit printCardsRequested(entries()); });
+    m_listMenu->addSeparator();
+    m_listMenu->addAction(tr("语言（Language）……"), this, &Form3::languageRequested);
 }
 
 void Form3::showRestored(const QStringList &savedList)

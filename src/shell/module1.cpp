@@ -5,6 +5,7 @@
 #include "cards/form1.h"
 #include "child/childscreen.h"
 #include "child/childsettings.h"
+#include "child/languagedialog.h"
 #include "data/datafolder.h"
 #include "data/family.h"
 #include "data/listfile.h"
@@ -209,6 +210,7 @@ void Main(const QStringList &arguments)
                 window.showRestored(list);
             }
         });
+        QObject::connect(&window, &Form3::languageRequested, &window, [&window] { LanguageDialog::choose(&window); });
         QObject::connect(&window, &Form3::printCardsRequested, &window,
                          [&window](const QStringList &characters) { TakeAlong::printCards(&window, characters); });
         window.childModeAction()->setVisible(!childMode && !childModeAsked);
