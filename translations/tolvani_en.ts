@@ -23,6 +23,18 @@
         <source>无法写入 %1：%2 不是文件夹。</source>
         <translation>Cannot write %1: %2 is not a folder.</translation>
     </message>
+    <message>
+        <source>%1 里没有字表 %2，没有可备份的东西。</source>
+        <translation>There is no list %2 in %1; there is nothing to back up.</translation>
+    </message>
+    <message>
+        <source>无法读取 %1：%2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>读取 %1 时它变短了或读不出来，备份没有完成。</source>
+        <translation>%1 became shorter or unreadable while it was read; the backup was not finished.</translation>
+    </message>
 </context>
 <context>
     <name>BulkAdd</name>
@@ -128,6 +140,29 @@
     <message>
         <source>”：</source>
         <translation>”: </translation>
+    </message>
+</context>
+<context>
+    <name>CardSheet</name>
+    <message>
+        <source>没有要印的字。</source>
+        <translation>There are no characters to print.</translation>
+    </message>
+    <message>
+        <source>每页只能印 6 张或 12 张卡片。</source>
+        <translation>A page can only hold 6 or 12 cards.</translation>
+    </message>
+    <message>
+        <source>Tolvani 生字卡片</source>
+        <translation>Tolvani character cards</translation>
+    </message>
+    <message>
+        <source>无法写入 %1。</source>
+        <translation>Cannot write %1.</translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <translation>Cannot write %1: %2</translation>
     </message>
 </context>
 <context>
@@ -330,6 +365,48 @@
     </message>
 </context>
 <context>
+    <name>DataFolder</name>
+    <message>
+        <source>%1 是一个链接，Tolvani 不通过链接写入、移动或删除文件。</source>
+        <translation>%1 is a link; Tolvani does not write, move or delete files through links.</translation>
+    </message>
+    <message>
+        <source>没有文件名。</source>
+        <translation>No file name.</translation>
+    </message>
+    <message>
+        <source>%1 不在 Tolvani 的数据文件夹 %2 里，没有改动它。</source>
+        <translation>%1 is not in Tolvani&apos;s data folder %2; it was not changed.</translation>
+    </message>
+    <message>
+        <source>%1 不是文件夹。</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>%1 不是普通文件。</source>
+        <translation>%1 is not a regular file.</translation>
+    </message>
+</context>
+<context>
+    <name>Family</name>
+    <message>
+        <source>孩子名单 %1 读不出来（%2），这次只有一个孩子。</source>
+        <translation>The list of children %1 cannot be read (%2); this time there is only one child.</translation>
+    </message>
+    <message>
+        <source>孩子名单读不出来，已经改名为 %1 留着；孩子们的学习情况都还在。</source>
+        <translation>The list of children could not be read and has been kept as %1; every child&apos;s progress is still there.</translation>
+    </message>
+    <message>
+        <source>孩子名单 %1 读不出来，这次只有一个孩子。</source>
+        <translation>The list of children %1 cannot be read; this time there is only one child.</translation>
+    </message>
+    <message>
+        <source>%1 没能改名留着。</source>
+        <translation>%1 could not be kept under another name.</translation>
+    </message>
+</context>
+<context>
     <name>Form3</name>
     <message>
         <source>字表里没有的录音……</source>
@@ -495,6 +572,13 @@
     </message>
 </context>
 <context>
+    <name>HistoryFile</name>
+    <message>
+        <source>磁盘已满，请先腾出一些空间。</source>
+        <translation>The disk is full; please free some space first.</translation>
+    </message>
+</context>
+<context>
     <name>LanguageDialog</name>
     <message>
         <source>Tolvani——语言</source>
@@ -514,6 +598,61 @@
     <message>
         <source>文件已经损坏，或者不是 tar.gz 文件。</source>
         <translation>The file is damaged or is not a tar.gz file.</translation>
+    </message>
+</context>
+<context>
+    <name>ListFile</name>
+    <message>
+        <source>字表文件 %1 第 %2 行有误：%3</source>
+        <translation>The list file %1 has an error on line %2: %3</translation>
+    </message>
+    <message>
+        <source>找不到字表文件：%1</source>
+        <translation>The list file cannot be found: %1</translation>
+    </message>
+    <message>
+        <source>字表文件 %1 不是普通文件，无法读取。</source>
+        <translation>The list file %1 is not a regular file and cannot be read.</translation>
+    </message>
+    <message>
+        <source>字表文件 %1 太大（超过 %2 字节），不是本程序保存的字表。</source>
+        <translation>The list file %1 is too large (over %2 bytes); it is not a list this program saved.</translation>
+    </message>
+    <message>
+        <source>无法读取字表文件 %1：%2</source>
+        <translation>Cannot read the list file %1: %2</translation>
+    </message>
+    <message>
+        <source>缺少数字</source>
+        <translation>a number is missing</translation>
+    </message>
+    <message>
+        <source>“%1”不是数字</source>
+        <translation>&quot;%1&quot; is not a number</translation>
+    </message>
+    <message>
+        <source>%1 超出 -32768 到 32767 的范围</source>
+        <translation>%1 is outside the range -32768 to 32767</translation>
+    </message>
+    <message>
+        <source>%1 是半个代理对，不是一个字</source>
+        <translation>%1 is half a surrogate pair, not a character</translation>
+    </message>
+    <message>
+        <source>第 %1 项是空的，字表里不能保存没有字的项</source>
+        <translation>entry %1 is empty; the list cannot hold an entry without a character</translation>
+    </message>
+    <message>
+        <source>第 %1 项“%2”不在基本多文种平面内，字表只能保存 U+0000 到 U+FFFF 的字</source>
+        <translation>entry %1, &quot;%2&quot;, is outside the Basic Multilingual Plane; the list can only hold characters from U+0000 to U+FFFF</translation>
+    </message>
+    <message>
+        <source>字表文件 %1 未保存：%2</source>
+        <translation>The list file %1 was not saved: %2</translation>
+    </message>
+    <message>
+        <source>无法写入字表文件 %1：%2</source>
+        <translation>Cannot write the list file %1: %2</translation>
     </message>
 </context>
 <context>
@@ -556,6 +695,12 @@ This time Tolvani can only show cards and play sounds: it cannot save the list, 
         <source>Tolvani 已经打开了，请使用已经打开的窗口。</source>
         <translation>Tolvani is already open; please use the open window.</translation>
     </message>
+    <message>
+        <source>这个文件夹正在被另一台电脑“%1”上的 Tolvani 使用（%2打开）。
+如果那台电脑上的 Tolvani 已经关掉了（比如 U 盘是在它运行时拔下来的），可以在这里接着用；如果它还开着，两边都保存会丢掉对方加的字。</source>
+        <translation>This folder is in use by Tolvani on another computer, &quot;%1&quot; (opened %2).
+If Tolvani on that computer has been closed (say, the USB stick was pulled out while it ran), you can continue here; if it is still open, saving on both sides loses the characters the other added.</translation>
+    </message>
 </context>
 <context>
     <name>MemberChecks</name>
@@ -574,6 +719,31 @@ This time Tolvani can only show cards and play sounds: it cannot save the list, 
     <message>
         <source>备份里的“%1”不是 Tolvani 能放的录音，备份可能已经损坏，Tolvani 不恢复它。</source>
         <translation>&quot;%1&quot; in the backup is not a recording Tolvani can play; the backup may be damaged, and Tolvani does not restore it.</translation>
+    </message>
+</context>
+<context>
+    <name>MissingVoices</name>
+    <message>
+        <source>正在用合成语音给没有录音的字录音……</source>
+        <translation>Recording the characters without a recording in a synthetic voice…</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>%1 个字用合成语音录了音：%2。您有空时可以换成自己的声音。</source>
+        <translation>%1 characters were recorded in a synthetic voice: %2. When you have time you can replace them with your own voice.</translation>
+    </message>
+    <message>
+        <source>%1 个字找回了删除前的录音：%2。</source>
+        <translation>%1 characters got back their recordings from before they were deleted: %2.</translation>
+    </message>
+    <message>
+        <source>%1 个字没有录上音：%2。
+%3</source>
+        <translation>%1 characters were not recorded: %2.
+%3</translation>
     </message>
 </context>
 <context>
@@ -896,6 +1066,102 @@ This time Tolvani can only show cards and play sounds: it cannot save the list, 
         <source>上次从备份恢复的时候 Tolvani 被中断了，但备份里的数据那时已经全部放好：现在用的是从备份恢复的字表、录音和学习情况。</source>
         <translation>Tolvani was interrupted during the last restore from a backup, but the backup&apos;s data was already all in place: the list, recordings and progress now in use are those restored from the backup.</translation>
     </message>
+    <message>
+        <source>这个文件不是 Tolvani 能读的备份（tar.gz），或者已经损坏：%1</source>
+        <translation>This file is not a backup Tolvani can read (tar.gz), or it is damaged: %1</translation>
+    </message>
+    <message>
+        <source>（没有名字）</source>
+        <translation>(no name)</translation>
+    </message>
+    <message>
+        <source>备份里的文件超过 %1 个，Tolvani 不恢复它。</source>
+        <translation>The backup holds more than %1 files; Tolvani does not restore it.</translation>
+    </message>
+    <message>
+        <source>备份里的“%1”是绝对路径，Tolvani 不恢复它。</source>
+        <translation>&quot;%1&quot; in the backup is an absolute path; Tolvani does not restore it.</translation>
+    </message>
+    <message>
+        <source>备份里的“%1”含有“..”，会写到数据文件夹外面，Tolvani 不恢复它。</source>
+        <translation>&quot;%1&quot; in the backup contains &quot;..&quot;, which would write outside the data folder; Tolvani does not restore it.</translation>
+    </message>
+    <message>
+        <source>备份里的“%1”是一个链接，Tolvani 不恢复它。</source>
+        <translation>&quot;%1&quot; in the backup is a link; Tolvani does not restore it.</translation>
+    </message>
+    <message>
+        <source>备份里的“%1”是设备或管道，不是普通文件，Tolvani 不恢复它。</source>
+        <translation>&quot;%1&quot; in the backup is a device or a pipe, not a regular file; Tolvani does not restore it.</translation>
+    </message>
+    <message>
+        <source>备份里的“%1”不是 Tolvani 会写的文件，Tolvani 不恢复它。</source>
+        <translation>&quot;%1&quot; in the backup is not a file Tolvani writes; Tolvani does not restore it.</translation>
+    </message>
+    <message>
+        <source>备份里的“%1”出现了不止一次，Tolvani 不恢复它。</source>
+        <translation>&quot;%1&quot; appears more than once in the backup; Tolvani does not restore it.</translation>
+    </message>
+    <message>
+        <source>备份里的“%1”超过 %2 MB，Tolvani 不恢复它。</source>
+        <translation>&quot;%1&quot; in the backup is over %2 MB; Tolvani does not restore it.</translation>
+    </message>
+    <message>
+        <source>备份已经损坏：%1</source>
+        <translation>The backup is damaged: %1</translation>
+    </message>
+    <message>
+        <source>备份里的“%1”不是 Tolvani 写的普通文件，Tolvani 不恢复它。</source>
+        <translation>&quot;%1&quot; in the backup is not a regular file Tolvani wrote; Tolvani does not restore it.</translation>
+    </message>
+    <message>
+        <source>备份展开后超过 %1 GB，Tolvani 不恢复它。</source>
+        <translation>The backup unpacks to more than %1 GB; Tolvani does not restore it.</translation>
+    </message>
+    <message>
+        <source>备份展开后比文件本身大 %1 倍以上，不像 Tolvani 写的备份，Tolvani 不恢复它。</source>
+        <translation>The backup unpacks to more than %1 times its own size, unlike a backup Tolvani writes; Tolvani does not restore it.</translation>
+    </message>
+    <message>
+        <source>备份里没有 Tolvani 的清单（%1），Tolvani 不恢复它。</source>
+        <translation>The backup has no Tolvani manifest (%1); Tolvani does not restore it.</translation>
+    </message>
+    <message>
+        <source>备份里的文件和它的清单对不上，备份可能已经损坏。</source>
+        <translation>The files in the backup do not match its manifest; the backup may be damaged.</translation>
+    </message>
+    <message>
+        <source>备份里的“%1”和清单记下的不一样，备份可能已经损坏。</source>
+        <translation>&quot;%1&quot; in the backup differs from what the manifest records; the backup may be damaged.</translation>
+    </message>
+    <message>
+        <source>备份里没有字表 %1。</source>
+        <translation>The backup has no list %1.</translation>
+    </message>
+    <message>
+        <source>无法打开备份 %1。</source>
+        <translation>Cannot open the backup %1.</translation>
+    </message>
+    <message>
+        <source>这个文件不是 Tolvani 能读的备份（tar.gz）：%1</source>
+        <translation>This file is not a backup Tolvani can read (tar.gz): %1</translation>
+    </message>
+    <message>
+        <source>备份在读的时候变了（“%1”和清单不一样），没有恢复。</source>
+        <translation>The backup changed while it was read (&quot;%1&quot; differs from the manifest); nothing was restored.</translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>恢复出来的“%1”不完整。</source>
+        <translation>The restored &quot;%1&quot; is incomplete.</translation>
+    </message>
+    <message>
+        <source>恢复出来的“%1”和清单不一样。</source>
+        <translation>The restored &quot;%1&quot; differs from the manifest.</translation>
+    </message>
 </context>
 <context>
     <name>RestorePreview</name>
@@ -922,6 +1188,62 @@ Made on %2 (Tolvani %3)
 %4 characters, recordings of %5 characters, progress of %6 children
 
 Restoring replaces the current list, recordings, progress and settings with the backup.</translation>
+    </message>
+</context>
+<context>
+    <name>SaveFile</name>
+    <message>
+        <source>磁盘已满，请先腾出一些空间。</source>
+        <translation>The disk is full; please free some space first.</translation>
+    </message>
+    <message>
+        <source>文件超过了系统允许的大小（文件大小限制或磁盘配额）。</source>
+        <translation>The file is larger than the system allows (a file size limit or a disk quota).</translation>
+    </message>
+    <message>
+        <source>文件夹是只读的，或者没有写入的权限。</source>
+        <translation>The folder is read-only, or there is no permission to write.</translation>
+    </message>
+</context>
+<context>
+    <name>ShippedData</name>
+    <message>
+        <source>无法建立文件夹：%1</source>
+        <translation>Cannot make the folder: %1</translation>
+    </message>
+    <message>
+        <source>无法把 %1 复制到 %2：%3</source>
+        <translation>Cannot copy %1 to %2: %3</translation>
+    </message>
+    <message>
+        <source>找不到随程序安装的数据：%1</source>
+        <translation>The data installed with the program cannot be found: %1</translation>
+    </message>
+    <message>
+        <source>无法建立存放字表和录音的文件夹：%1</source>
+        <translation>Cannot make the folder for the list and the recordings: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SingleCopy</name>
+    <message>
+        <source>锁文件 %1 不是普通文件。</source>
+        <translation>The lock file %1 is not a regular file.</translation>
+    </message>
+    <message>
+        <source>无法在 %1 建立锁文件（磁盘可能已满，或者文件夹是只读的）。</source>
+        <translation>Cannot make a lock file in %1 (the disk may be full, or the folder read-only).</translation>
+    </message>
+</context>
+<context>
+    <name>SoundLibrary</name>
+    <message>
+        <source>%1 不是一个普通文件夹（可能是一个链接），Tolvani 没有动它，也没有动它指向的东西。删除的字的录音暂时不能放在一边。</source>
+        <translation>%1 is not an ordinary folder (perhaps a link); Tolvani left it and what it points to alone. Recordings of deleted characters cannot be put aside for now.</translation>
+    </message>
+    <message>
+        <source>%1 不是一个普通文件夹（可能是一个链接），已经改名为 %2 放在一边；它指向的东西没有动。</source>
+        <translation>%1 is not an ordinary folder (perhaps a link); it has been renamed %2 and put aside; what it points to was left alone.</translation>
     </message>
 </context>
 <context>
@@ -988,6 +1310,63 @@ Please keep this file somewhere else (a USB stick, a cloud drive) so that it sur
     </message>
 </context>
 <context>
+    <name>TakeRecorder</name>
+    <message>
+        <source>没有录到声音。请检查麦克风是否插好、是否被设成了静音，然后按录音按钮再录一次。</source>
+        <translation>No sound was recorded. Please check that the microphone is plugged in and not muted, then press the record button and record again.</translation>
+    </message>
+    <message>
+        <source>录音太短，听不出字音。请按录音按钮后把这个字完整地读出来，读完再按停止按钮。</source>
+        <translation>The recording is too short to hear the character. Press the record button, say the whole character, and then press the stop button.</translation>
+    </message>
+    <message>
+        <source>不满意可以在字表中右击这个字，选“重新录音”再录一次。</source>
+        <translation>If you are not happy with it, right-click the character in the list and choose &quot;Record again&quot;.</translation>
+    </message>
+    <message>
+        <source>不满意可以在字表中右击这个字，选“重新录音”。</source>
+        <translation>If you are not happy with it, right-click the character in the list and choose &quot;Record again&quot;.</translation>
+    </message>
+    <message>
+        <source>录音到了 %1 秒，自动停止了：卡片只能播放 %1 秒以内的录音。请听一听字音是否完整，</source>
+        <translation>The recording reached %1 seconds and stopped by itself: the cards only play recordings of up to %1 seconds. Please listen whether the character is complete; </translation>
+    </message>
+    <message>
+        <source>录音时声音太大，有些失真，已经把音量调小后保存了。下次录音请离麦克风远一点，或者小声一点。</source>
+        <translation>The sound was too loud while recording and somewhat distorted; it was saved with the volume turned down. Next time please keep a little further from the microphone, or speak more softly.</translation>
+    </message>
+    <message>
+        <source>无法使用响度测量库 libebur128（%1），这次录音没有调整音量，按原样保存了。</source>
+        <translation>The loudness library libebur128 cannot be used (%1); this recording&apos;s volume was not adjusted and it was saved as it is.</translation>
+    </message>
+    <message>
+        <source>“%1”已经从字表里删除了，刚才给它录的音没有保存。</source>
+        <translation>&quot;%1&quot; has been deleted from the list; the recording just made for it was not saved.</translation>
+    </message>
+    <message>
+        <source>保存后的声音文件无法播放</source>
+        <translation>the saved sound file cannot be played</translation>
+    </message>
+    <message>
+        <source>请在字表中右击这个字，选“重新录音”再录一次。</source>
+        <translation>Please right-click the character in the list and choose &quot;Record again&quot;.</translation>
+    </message>
+    <message>
+        <source>请再按“新增生字”重新录音。</source>
+        <translation>Please press &quot;Add character&quot; again to record it again.</translation>
+    </message>
+    <message>
+        <source>无法放到原来的位置</source>
+        <translation>it cannot be put in its place</translation>
+    </message>
+    <message>
+        <source>录音没有保存：无法写入 %1：%2
+</source>
+        <translation>The recording was not saved: cannot write %1: %2
+</translation>
+    </message>
+</context>
+<context>
     <name>UnnamedRecordingsDialog</name>
     <message>
         <source>Tolvani——字表里没有的录音</source>
@@ -1026,6 +1405,25 @@ It is deleted when you press &quot;Save and return&quot;; close Maintenance with
     <message>
         <source>不删除</source>
         <translation>Keep</translation>
+    </message>
+</context>
+<context>
+    <name>WaveFile</name>
+    <message>
+        <source>没有文件名</source>
+        <translation>no file name</translation>
+    </message>
+    <message>
+        <source>没有声音</source>
+        <translation>no sound</translation>
+    </message>
+    <message>
+        <source>无法使用 libsndfile</source>
+        <translation>libsndfile cannot be used</translation>
+    </message>
+    <message>
+        <source>libsndfile 无法生成声音文件</source>
+        <translation>libsndfile cannot make the sound file</translation>
     </message>
 </context>
 <context>

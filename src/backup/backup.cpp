@@ -146,8 +146,8 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
     const QString root = QDir::cleanPath(rootOrEmpty.isEmpty() ? ProgramDirectory::path() : rootOrEmpty);
     const QStringList members = membersIn(root);
     if (!members.contains(ProgramDirectory::listFileName())) {
-        result.error = u"%1 里没有字表 %2，没有可备份的东西。"_s.arg(QDir::toNativeSeparators(root),
-                                                                     ProgramDirectory::listFileName());
+        result.error = QCoreApplication::translate("Backup", "%1 里没有字表 %2，没有可备份的东西。")
+                               .arg(QDir::toNativeSeparators(root), ProgramDirectory::listFileName());
         return result;
     }
     qint64 total = 0;
@@ -197,7 +197,8 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
     for (const QString &member : members) {
         QFile source(root + u'/' + member);
         if (!source.open(QIODevice::ReadOnly)) {
-            result.error = u"无法读取 %1：%2"_s.arg(QDir::toNativeSeparators(source.fileName()), source.errorString());
+            result.error = QCoreApplication::translate("Backup", "无法读取 %1：%2")
+                                   .arg(QDir::toNativeSeparators(source.fileName()), source.errorString());
             return result;
         }
         const qint64 size = source.size();
@@ -210,8 +211,8 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
         while (left > 0) {
             const qint64 got = source.read(piece.data(), std::min(left, pieceSize));
             if (got <= 0) {
-                result.error = u"读取 %1 时它变短了或读不出来，备份没有完成。"_s.arg(
-                        QDir::toNativeSeparators(source.fileName()));
+                result.error = QCoreApplication::translate("Backup", "读取 %1 时它变短了或读不出来，备份没有完成。")
+                                       .arg(QDir::toNativeSeparators(source.fileName()));
                 return result;
             }
             hash.addData(QByteArrayView(piece.constData(), got));

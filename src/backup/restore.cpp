@@ -223,23 +223,32 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
         if (status == ARCHIVE_EOF)
             break;
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN)
-            return refuse(u"这个文件不是 Tolvani 能读的备份（tar.gz），或者已经损坏：%1"_s.arg(archiveError(a)));
+            return refuse(QCoreApplication::translate("Restore",
+                                                      "这个文件不是 Tolvani 能读的备份（tar.gz），或者已经损坏：%1")
+                                  .arg(archiveError(a)));
         const QString name = entryName(entry);
-        const QString shown = name.isEmpty() ? u"（没有名字）"_s : name;
+        const QString shown = name.isEmpty() ? QCoreApplication::translate("Restore", "（没有名字）") : name;
         if (++count > limits.members)
-            return refuse(u"备份里的文件超过 %1 个，Tolvani 不恢复它。"_s.arg(limits.members));
+            return refuse(QCoreApplication::translate("Restore", "备份里的文件超过 %1 个，Tolvani 不恢复它。")
+                                  .arg(limits.members));
         if (name.startsWith(u'/') || name.startsWith(u'\\')
             || (name.size() >= 2 && name.at(1) == u':' && name.at(0).isLetter()))
-            return refuse(u"备份里的“%1”是绝对路径，Tolvani 不恢复它。"_s.arg(shown));
+            return refuse(
+                    QCoreApplication::translate("Restore", "备份里的“%1”是绝对路径，Tolvani 不恢复它。").arg(shown));
         const QStringList parts = name.split(u'/');
         if (parts.contains(u".."_s))
-            return refuse(u"备份里的“%1”含有“..”，会写到数据文件夹外面，Tolvani 不恢复它。"_s.arg(shown));
+            return refuse(QCoreApplication::translate("Restore",
+                                                      "备份里的“%1”含有“..”，会写到数据文件夹外面，Tolvani 不恢复它。")
+                                  .arg(shown));
         const mode_t type = Libarchive::get().archive_entry_filetype(entry);
         if (type == AE_IFLNK || Libarchive::get().archive_entry_hardlink(entry)
             || Libarchive::get().archive_entry_symlink(entry))
-            return refuse(u"备份里的“%1”是一个链接，Tolvani 不恢复它。"_s.arg(shown));
+            return refuse(
+                    QCoreApplication::translate("Restore", "备份里的“%1”是一个链接，Tolvani 不恢复它。").arg(shown));
         if (type == AE_IFCHR || type == AE_IFBLK || type == AE_IFIFO || type == AE_IFSOCK)
-            return refuse(u"备份里的“%1”是设备或管道，不是普通文件，Tolvani 不恢复它。"_s.arg(shown));
+            return refuse(
+                    QCoreApplication::translate("Restore", "备份里的“%1”是设备或管道，不是普通文件，Tolvani 不恢复它。")
+                            .arg(shown));
         const QString prefix = BackupMembers::prefix();
         const bool isFolder = type == AE_IFDIR;
         QString relative = name;
@@ -252,15 +261,20 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
                 ? (name == prefix || (underPrefix && BackupMembers::isMemberFolder(relative)))
                 : (type == AE_IFREG && underPrefix && (isManifest || BackupMembers::isMember(relative)));
         if (!known)
-            return refuse(u"备份里的“%1”不是 Tolvani 会写的文件，Tolvani 不恢复它。"_s.arg(shown));
+            return refuse(
+                    QCoreApplication::translate("Restore", "备份里的“%1”不是 Tolvani 会写的文件，Tolvani 不恢复它。")
+                            .arg(shown));
         if (names.contains(name))
-            return refuse(u"备份里的“%1”出现了不止一次，Tolvani 不恢复它。"_s.arg(shown));
+            return refuse(QCoreApplication::translate("Restore", "备份里的“%1”出现了不止一次，Tolvani 不恢复它。")
+                                  .arg(shown));
         names.insert(name);
         if (isFolder)
             continue;
         const qint64 limit = isManifest ? 16 * 1024 * 1024 : limits.memberBytes;
         const auto tooLarge = [&] {
-            return refuse(u"备份里的“%1”超过 %2 MB，Tolvani 不恢复它。"_s.arg(shown).arg(limit / (1024 * 1024)));
+            return refuse(QCoreApplication::translate("Restore", "备份里的“%1”超过 %2 MB，Tolvani 不恢复它。")
+                                  .arg(shown)
+                                  .arg(limit / (1024 * 1024)));
         };
         if (Libarchive::get().archive_entry_size_is_set(entry) && Libarchive::get().archive_entry_size(entry) > limit)
             return tooLarge();
@@ -280,20 +294,25 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
             if (read == ARCHIVE_EOF)
                 break;
             if (read != ARCHIVE_OK && read != ARCHIVE_WARN)
-                return refuse(u"备份已经损坏：%1"_s.arg(archiveError(a)));
+                return refuse(QCoreApplication::translate("Restore", "备份已经损坏：%1").arg(archiveError(a)));
             // A sparse member gives its blocks with gaps: a backup never has one.
             if (offset != size)
-                return refuse(u"备份里的“%1”不是 Tolvani 写的普通文件，Tolvani 不恢复它。"_s.arg(shown));
+                return refuse(QCoreApplication::translate("Restore",
+                                                          "备份里的“%1”不是 Tolvani 写的普通文件，Tolvani 不恢复它。")
+                                      .arg(shown));
             size += qint64(length);
             unpacked += qint64(length);
             if (size > limit)
                 return tooLarge();
             if (unpacked > limits.totalBytes)
-                return refuse(u"备份展开后超过 %1 GB，Tolvani 不恢复它。"_s.arg(limits.totalBytes >> 30));
+                return refuse(QCoreApplication::translate("Restore", "备份展开后超过 %1 GB，Tolvani 不恢复它。")
+                                      .arg(limits.totalBytes >> 30));
             const qint64 packed = Libarchive::get().archive_filter_bytes(a, -1);
             if (unpacked > qint64(limits.ratio) * packed + 1024 * 1024)
-                return refuse(u"备份展开后比文件本身大 %1 倍以上，不像 Tolvani 写的备份，Tolvani 不恢复它。"_s.arg(
-                        limits.ratio));
+                return refuse(QCoreApplication::translate(
+                                      "Restore",
+                                      "备份展开后比文件本身大 %1 倍以上，不像 Tolvani 写的备份，Tolvani 不恢复它。")
+                                      .arg(limits.ratio));
             hash.addData(QByteArrayView(static_cast<const char *>(block), qsizetype(length)));
             if (isManifest)
                 manifestText.append(static_cast<const char *>(block), qsizetype(length));
@@ -323,16 +342,19 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
     preview.packedBytes = Libarchive::get().archive_filter_bytes(a, -1);
 
     if (!haveManifest || !Manifest::parse(manifestText, &preview.manifest))
-        return refuse(u"备份里没有 Tolvani 的清单（%1），Tolvani 不恢复它。"_s.arg(BackupMembers::manifestName()));
+        return refuse(QCoreApplication::translate("Restore", "备份里没有 Tolvani 的清单（%1），Tolvani 不恢复它。")
+                              .arg(BackupMembers::manifestName()));
     if (preview.manifest.members.size() != seen.size())
-        return refuse(u"备份里的文件和它的清单对不上，备份可能已经损坏。"_s);
+        return refuse(QCoreApplication::translate("Restore", "备份里的文件和它的清单对不上，备份可能已经损坏。"));
     for (const Manifest::Member &member : std::as_const(preview.manifest.members)) {
         const auto it = seen.constFind(member.path);
         if (it == seen.cend() || it->first != member.size || it->second != member.sha256)
-            return refuse(u"备份里的“%1”和清单记下的不一样，备份可能已经损坏。"_s.arg(member.path));
+            return refuse(QCoreApplication::translate("Restore", "备份里的“%1”和清单记下的不一样，备份可能已经损坏。")
+                                  .arg(member.path));
     }
     if (!seen.contains(ProgramDirectory::listFileName()))
-        return refuse(u"备份里没有字表 %1。"_s.arg(ProgramDirectory::listFileName()));
+        return refuse(
+                QCoreApplication::translate("Restore", "备份里没有字表 %1。").arg(ProgramDirectory::listFileName()));
     preview.counts = tally.counts();
     return preview;
 }
@@ -357,12 +379,14 @@ Restore::Preview readFile(const QString &path, const Restore::Limits &limits, Si
     const QFileInfo info(path);
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        preview.refusal = u"无法打开备份 %1。"_s.arg(QDir::toNativeSeparators(path));
+        preview.refusal
+                = QCoreApplication::translate("Restore", "无法打开备份 %1。").arg(QDir::toNativeSeparators(path));
         return preview;
     }
     Reader a = newReader();
     if (Libarchive::get().archive_read_open2(a.get(), &file, nullptr, readFromFile, nullptr, nullptr) != ARCHIVE_OK) {
-        preview.refusal = u"这个文件不是 Tolvani 能读的备份（tar.gz）：%1"_s.arg(archiveError(a.get()));
+        preview.refusal = QCoreApplication::translate("Restore", "这个文件不是 Tolvani 能读的备份（tar.gz）：%1")
+                                  .arg(archiveError(a.get()));
         return preview;
     }
     return readAll(a.get(), file.size(), limits, sink, progress);
@@ -418,15 +442,16 @@ public:
         m_file.close();
 #endif
         if (m_expected.value(m_relative) != sha256)
-            return u"备份在读的时候变了（“%1”和清单不一样），没有恢复。"_s.arg(m_relative);
+            return QCoreApplication::translate("Restore", "备份在读的时候变了（“%1”和清单不一样），没有恢复。")
+                    .arg(m_relative);
         return {};
     }
 
 private:
     QString cannotWrite(int error) const
     {
-        return u"无法写入 %1：%2"_s.arg(QDir::toNativeSeparators(m_file.fileName()),
-                                        SaveFile::systemReason(error, m_file.errorString()));
+        return QCoreApplication::translate("Restore", "无法写入 %1：%2")
+                .arg(QDir::toNativeSeparators(m_file.fileName()), SaveFile::systemReason(error, m_file.errorString()));
     }
 
     Steps &m_steps;
@@ -444,12 +469,12 @@ QString verify(const QString &folder, const Manifest &manifest)
     for (const Manifest::Member &member : manifest.members) {
         QFile file(folder + u'/' + member.path);
         if (!file.open(QIODevice::ReadOnly) || file.size() != member.size)
-            return u"恢复出来的“%1”不完整。"_s.arg(member.path);
+            return QCoreApplication::translate("Restore", "恢复出来的“%1”不完整。").arg(member.path);
         QCryptographicHash hash(QCryptographicHash::Sha256);
         for (qint64 got; (got = file.read(piece.data(), piece.size())) > 0;)
             hash.addData(QByteArrayView(piece.constData(), got));
         if (hash.result().toHex() != member.sha256)
-            return u"恢复出来的“%1”和清单不一样。"_s.arg(member.path);
+            return QCoreApplication::translate("Restore", "恢复出来的“%1”和清单不一样。").arg(member.path);
     }
     return {};
 }

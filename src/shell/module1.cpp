@@ -55,9 +55,12 @@ QString ageText(const QDateTime &since)
 bool takeOverAsked(SingleCopy &copy)
 {
     QMessageBox box(QMessageBox::Question, u"Tolvani"_s,
-                    u"这个文件夹正在被另一台电脑“%1”上的 Tolvani 使用（%2打开）。\n"
-                    "如果那台电脑上的 Tolvani 已经关掉了（比如 U 盘是在它运行时拔下来的），可以在这里接着用；"
-                    "如果它还开着，两边都保存会丢掉对方加的字。"_s.arg(copy.otherHost(), ageText(copy.lockedSince())),
+                    QCoreApplication::translate(
+                            "Main",
+                            "这个文件夹正在被另一台电脑“%1”上的 Tolvani 使用（%2打开）。\n"
+                            "如果那台电脑上的 Tolvani 已经关掉了（比如 U 盘是在它运行时拔下来的），可以在这里接着用；"
+                            "如果它还开着，两边都保存会丢掉对方加的字。")
+                            .arg(copy.otherHost(), ageText(copy.lockedSince())),
                     QMessageBox::NoButton);
     QPushButton *takeOver = box.addButton(QCoreApplication::translate("Main", "接着用"), QMessageBox::AcceptRole);
     box.addButton(QCoreApplication::translate("Main", "退出"), QMessageBox::RejectRole);
