@@ -217,6 +217,14 @@
         <source>回到卡片</source>
         <translation>回到卡片</translation>
     </message>
+    <message>
+        <source>键盘已锁定：Alt+Tab、Alt+F4、Super 键在孩子模式里不起作用。切换控制台（Ctrl+Alt+F1 到 F7）和电源键仍然有效。</source>
+        <translation>The keyboard is locked: Alt+Tab, Alt+F4 and the Super key do nothing in child mode. Switching consoles (Ctrl+Alt+F1 to F7) and the power key still work.</translation>
+    </message>
+    <message>
+        <source>这个桌面不让程序锁定键盘：Alt+Tab、Alt+F4、Super 键等系统按键仍然有效，孩子按到它们时可能离开 Tolvani。想完全锁定，请在登录时选择“Tolvani 孩子模式”会话。</source>
+        <translation>This desktop does not let a program lock the keyboard: system keys such as Alt+Tab, Alt+F4 and the Super key still work, and a child who presses them may leave Tolvani. To lock everything, choose the &quot;Tolvani Child Mode&quot; session when logging in.</translation>
+    </message>
 </context>
 <context>
     <name>ChildSettings</name>
@@ -1244,6 +1252,29 @@ Restoring replaces the current list, recordings, progress and settings with the 
     <message>
         <source>%1 不是一个普通文件夹（可能是一个链接），已经改名为 %2 放在一边；它指向的东西没有动。</source>
         <translation>%1 is not an ordinary folder (perhaps a link); it has been renamed %2 and put aside; what it points to was left alone.</translation>
+    </message>
+</context>
+<context>
+    <name>SyntheticVoice</name>
+    <message>
+        <source>合成语音无法启动（%1）：%2</source>
+        <translation>The synthetic voice cannot start (%1): %2</translation>
+    </message>
+    <message>
+        <source>找不到合成语音的数据（%1）：请安装 espeak-ng-data。</source>
+        <translation>The synthetic voice&apos;s data cannot be found (%1): please install espeak-ng-data.</translation>
+    </message>
+    <message>
+        <source>合成语音无法启动（%1，%2）：%3</source>
+        <translation>The synthetic voice cannot start (%1, %2): %3</translation>
+    </message>
+    <message>
+        <source>合成语音读不出“%1”。</source>
+        <translation>The synthetic voice cannot say &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>无法写入声音文件 %1。</source>
+        <translation>Cannot write the sound file %1.</translation>
     </message>
 </context>
 <context>
