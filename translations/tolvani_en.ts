@@ -474,11 +474,11 @@
     </message>
     <message>
         <source>新增生字</source>
-        <translation>Add character</translation>
+        <translation>Add</translation>
     </message>
     <message>
         <source>删除老字</source>
-        <translation>Delete character</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>帮助</source>
@@ -486,7 +486,7 @@
     </message>
     <message>
         <source>保存并返回</source>
-        <translation>Save and return</translation>
+        <translation>Save &amp;&amp; return</translation>
     </message>
     <message>
         <source>1. 如何添加新字：</source>
@@ -494,7 +494,7 @@
     </message>
     <message>
         <source>    在“待增加字符”框中写如新字后，按“添加新字”按钮既可进行录音操作，录音完成后，按“录音停止”按钮，新字添加完成！</source>
-        <translation>    Type the new character in the &quot;Character to add&quot; box and press &quot;Add character&quot; to record it; when you have finished, press the &quot;Stop recording&quot; button and the new character is added!</translation>
+        <translation>    Type the new character in the &quot;New&quot; box and press &quot;Add&quot; to record it; when you have finished, press the stop button and the new character is added!</translation>
     </message>
     <message>
         <source>2. 如何删除老字：</source>
@@ -502,11 +502,11 @@
     </message>
     <message>
         <source>    在“已存字符”框中双击待删除字符，按“删除老字”按钮即可删除老字！</source>
-        <translation>    Double-click the character in the &quot;Saved characters&quot; box and press &quot;Delete character&quot; to delete it!</translation>
+        <translation>    Double-click the character in the &quot;Saved&quot; box and press &quot;Delete&quot; to delete it!</translation>
     </message>
     <message>
         <source>已存字符</source>
-        <translation>Saved characters</translation>
+        <translation>Saved</translation>
     </message>
     <message>
         <source>双击鼠标可进行删除操作</source>
@@ -514,7 +514,7 @@
     </message>
     <message>
         <source>待增加字符：</source>
-        <translation>Character to add:</translation>
+        <translation>New:</translation>
     </message>
     <message>
         <source>录音停止</source>
@@ -935,15 +935,15 @@ If Tolvani on that computer has been closed (say, the USB stick was pulled out w
     </message>
     <message>
         <source>练习的字</source>
-        <translation>Characters practised</translation>
+        <translation>Practised</translation>
     </message>
     <message>
         <source>新学会</source>
-        <translation>Newly learnt</translation>
+        <translation>Learnt</translation>
     </message>
     <message>
         <source>写的字</source>
-        <translation>Characters written</translation>
+        <translation>Written</translation>
     </message>
     <message>
         <source>在写一写里写完的字</source>
@@ -951,7 +951,7 @@ If Tolvani on that computer has been closed (say, the USB stick was pulled out w
     </message>
     <message>
         <source>给没有录音的字配上合成语音</source>
-        <translation>Give characters without a recording a synthetic voice</translation>
+        <translation>Voice unrecorded characters</translation>
     </message>
     <message>
         <source>关闭</source>
@@ -1384,7 +1384,7 @@ Please keep this file somewhere else (a USB stick, a cloud drive) so that it sur
     </message>
     <message>
         <source>请再按“新增生字”重新录音。</source>
-        <translation>Please press &quot;Add character&quot; again to record it again.</translation>
+        <translation>Please press &quot;Add&quot; again to record it again.</translation>
     </message>
     <message>
         <source>无法放到原来的位置</source>
@@ -1427,7 +1427,7 @@ Please keep this file somewhere else (a USB stick, a cloud drive) so that it sur
         <source>删除“%1”的录音？
 按“保存并返回”后它就删除了；不保存就关掉系统维护，它会回到原处。</source>
         <translation>Delete the recording of &quot;%1&quot;?
-It is deleted when you press &quot;Save and return&quot;; close Maintenance without saving and it goes back where it was.</translation>
+It is deleted when you press &quot;Save &amp; return&quot;; close Maintenance without saving and it goes back where it was.</translation>
     </message>
     <message>
         <source>删除</source>
@@ -1461,11 +1461,11 @@ It is deleted when you press &quot;Save and return&quot;; close Maintenance with
     <name>WeekChart</name>
     <message>
         <source>练习的字</source>
-        <translation>Characters practised</translation>
+        <translation>Practised</translation>
     </message>
     <message>
         <source>新学会的字</source>
-        <translation>Characters newly learnt</translation>
+        <translation>Newly learnt</translation>
     </message>
 </context>
 </TS>
