@@ -6,6 +6,7 @@
 #include "data/soundlibrary.h"
 #include "data/wavefile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <espeak-ng/espeak_ng.h>
 
@@ -83,9 +84,11 @@ QString start(const QString &folder)
     if (folder == folderInUse)
         return {};
     if (!espeak().library.usable())
-        return u"合成语音无法启动（%1）：%2"_s.arg(QString::fromLatin1(voiceName), espeak().library.problem());
+        return QCoreApplication::translate("SyntheticVoice", "合成语音无法启动（%1）：%2")
+                .arg(QString::fromLatin1(voiceName), espeak().library.problem());
     if (!QFileInfo(folder + u"/phondata"_s).isFile())
-        return u"找不到合成语音的数据（%1）：请安装 espeak-ng-data。"_s.arg(folder);
+        return QCoreApplication::translate("SyntheticVoice", "找不到合成语音的数据（%1）：请安装 espeak-ng-data。")
+                .arg(folder);
     folderInUse.clear(); // from here until it succeeds, espeak-ng holds no usable voice
     const QByteArray path = QFile::encodeName(folder);
     espeak().espeak_ng_InitializePath(path.constData());
@@ -99,7 +102,8 @@ QString start(const QString &folder)
     if (status == ENS_OK)
         status = espeak().espeak_ng_SetVoiceByName(voiceName);
     if (status != ENS_OK)
-        return u"合成语音无法启动（%1，%2）：%3"_s.arg(folder, QString::fromLatin1(voiceName), message(status));
+        return QCoreApplication::translate("SyntheticVoice", "合成语音无法启动（%1，%2）：%3")
+                .arg(folder, QString::fromLatin1(voiceName), message(status));
     espeak().espeak_ng_SetParameter(espeakRATE, wordsPerMinute, 0);
     espeak().espeak_SetSynthCallback(collect);
     folderInUse = folder;
@@ -183,8 +187,8 @@ QString SyntheticVoice::record(const QString &character, const QString &path)
     const QString reading = PinyinTable::numbered(ReadingChoices::shown(character));
     const Sound sound = asTake(speak(reading.isEmpty() ? character : reading));
     if (sound.isEmpty())
-        return u"合成语音读不出“%1”。"_s.arg(character);
+        return QCoreApplication::translate("SyntheticVoice", "合成语音读不出“%1”。").arg(character);
     if (!WaveFile::write(path, sound, SoundLibrary::syntheticMark()))
-        return u"无法写入声音文件 %1。"_s.arg(path);
+        return QCoreApplication::translate("SyntheticVoice", "无法写入声音文件 %1。").arg(path);
     return {};
 }

@@ -34,11 +34,6 @@ struct EntryFreer
     void operator()(archive_entry *e) const { Libarchive::get().archive_entry_free(e); }
 };
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Backup", text);
-}
-
 // The archive's file, written unbuffered so that a failing write's errno is its own.
 struct Target
 {
@@ -60,8 +55,8 @@ la_ssize_t writeToTarget(archive *, void *target, const void *buffer, size_t len
 QString writeError(const Target &target, const QString &archivePath)
 {
     const QString why = target.error != 0 ? SaveFile::systemReason(target.error, target.file.errorString())
-                                          : tr("写入时出了错。");
-    return tr("无法写入 %1：%2").arg(QDir::toNativeSeparators(archivePath), why);
+                                          : QCoreApplication::translate("Backup", "写入时出了错。");
+    return QCoreApplication::translate("Backup", "无法写入 %1：%2").arg(QDir::toNativeSeparators(archivePath), why);
 }
 
 // Why a backup may not be written at `archivePath`: inside the data folder it would replace a
@@ -88,7 +83,9 @@ QString targetRefusal(const QString &archivePath, const QString &root)
             reached << end;
     }
     if (std::any_of(reached.cbegin(), reached.cend(), inside))
-        return tr("备份不能存进 Tolvani 的数据文件夹 %1（它会替换那里的文件）：请存到 U 盘、网盘或别的文件夹。")
+        return QCoreApplication::translate(
+                       "Backup",
+                       "备份不能存进 Tolvani 的数据文件夹 %1（它会替换那里的文件）：请存到 U 盘、网盘或别的文件夹。")
                 .arg(QDir::toNativeSeparators(root));
     return {};
 }
@@ -98,12 +95,12 @@ QString openError(const Target &target, int error, const QString &archivePath)
 {
     const QFileInfo folder(QFileInfo(archivePath).absolutePath());
     if (!folder.exists())
-        return tr("无法写入 %1：文件夹 %2 不存在。")
+        return QCoreApplication::translate("Backup", "无法写入 %1：文件夹 %2 不存在。")
                 .arg(QDir::toNativeSeparators(archivePath), QDir::toNativeSeparators(folder.filePath()));
     if (!folder.isDir())
-        return tr("无法写入 %1：%2 不是文件夹。")
+        return QCoreApplication::translate("Backup", "无法写入 %1：%2 不是文件夹。")
                 .arg(QDir::toNativeSeparators(archivePath), QDir::toNativeSeparators(folder.filePath()));
-    return tr("无法写入 %1：%2")
+    return QCoreApplication::translate("Backup", "无法写入 %1：%2")
             .arg(QDir::toNativeSeparators(archivePath), SaveFile::systemReason(error, target.file.errorString()));
 }
 
@@ -149,8 +146,8 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
     const QString root = QDir::cleanPath(rootOrEmpty.isEmpty() ? ProgramDirectory::path() : rootOrEmpty);
     const QStringList members = membersIn(root);
     if (!members.contains(ProgramDirectory::listFileName())) {
-        result.error = u"%1 里没有字表 %2，没有可备份的东西。"_s.arg(QDir::toNativeSeparators(root),
-                                                                     ProgramDirectory::listFileName());
+        result.error = QCoreApplication::translate("Backup", "%1 里没有字表 %2，没有可备份的东西。")
+                               .arg(QDir::toNativeSeparators(root), ProgramDirectory::listFileName());
         return result;
     }
     qint64 total = 0;
@@ -200,7 +197,8 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
     for (const QString &member : members) {
         QFile source(root + u'/' + member);
         if (!source.open(QIODevice::ReadOnly)) {
-            result.error = u"无法读取 %1：%2"_s.arg(QDir::toNativeSeparators(source.fileName()), source.errorString());
+            result.error = QCoreApplication::translate("Backup", "无法读取 %1：%2")
+                                   .arg(QDir::toNativeSeparators(source.fileName()), source.errorString());
             return result;
         }
         const qint64 size = source.size();
@@ -213,8 +211,8 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
         while (left > 0) {
             const qint64 got = source.read(piece.data(), std::min(left, pieceSize));
             if (got <= 0) {
-                result.error = u"读取 %1 时它变短了或读不出来，备份没有完成。"_s.arg(
-                        QDir::toNativeSeparators(source.fileName()));
+                result.error = QCoreApplication::translate("Backup", "读取 %1 时它变短了或读不出来，备份没有完成。")
+                                       .arg(QDir::toNativeSeparators(source.fileName()));
                 return result;
             }
             hash.addData(QByteArrayView(piece.constData(), got));

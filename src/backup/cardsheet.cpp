@@ -6,6 +6,7 @@
 #include "widgets/look.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QHash>
@@ -231,9 +232,9 @@ QString CardSheet::write(const QString &path, const QStringList &characters, con
                          const Extras &extras)
 {
     if (characters.isEmpty())
-        return u"没有要印的字。"_s;
+        return QCoreApplication::translate("CardSheet", "没有要印的字。");
     if (options.perPage != 6 && options.perPage != 12)
-        return u"每页只能印 6 张或 12 张卡片。"_s;
+        return QCoreApplication::translate("CardSheet", "每页只能印 6 张或 12 张卡片。");
     const int columns = options.perPage == 6 ? 2 : 3;
     const int rows = options.perPage == 6 ? 3 : 4;
 
@@ -242,14 +243,14 @@ QString CardSheet::write(const QString &path, const QStringList &characters, con
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buffer);
-    pdf.setTitle(u"Tolvani 生字卡片"_s);
+    pdf.setTitle(QCoreApplication::translate("CardSheet", "Tolvani 生字卡片"));
     pdf.setCreator(u"Tolvani"_s);
     pdf.setResolution(dotsPerInch);
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
                                   QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&pdf))
-        return u"无法写入 %1。"_s.arg(QDir::toNativeSeparators(path));
+        return QCoreApplication::translate("CardSheet", "无法写入 %1。").arg(QDir::toNativeSeparators(path));
     const QRectF area(QPointF(0, 0), QSizeF(pdf.width(), pdf.height()));
     const QSizeF cell(area.width() / columns, area.height() / rows);
     for (qsizetype i = 0; i < characters.size(); ++i) {
@@ -266,7 +267,7 @@ QString CardSheet::write(const QString &path, const QStringList &characters, con
         drawCard(painter, card, characters.at(i), options, extras);
     }
     if (!painter.end())
-        return u"无法写入 %1。"_s.arg(QDir::toNativeSeparators(path));
+        return QCoreApplication::translate("CardSheet", "无法写入 %1。").arg(QDir::toNativeSeparators(path));
     QStringList named = characters; // and those of the example words
     for (const QString &character : characters) {
         for (const QChar c : extras.words ? extras.words(character) : QString())
@@ -276,6 +277,7 @@ QString CardSheet::write(const QString &path, const QStringList &characters, con
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return u"无法写入 %1：%2"_s.arg(QDir::toNativeSeparators(path), file.errorString());
+        return QCoreApplication::translate("CardSheet", "无法写入 %1：%2")
+                .arg(QDir::toNativeSeparators(path), file.errorString());
     return {};
 }

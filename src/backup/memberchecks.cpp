@@ -21,11 +21,6 @@ constexpr qint64 MaxHistoryBytes = 64 * 1024 * 1024;
 constexpr qint64 MaxChildrenBytes = 64 * 1024;
 constexpr qint64 MaxTextBytes = 1024 * 1024; // the readings, the settings
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MemberChecks", text);
-}
-
 bool isText(const QByteArray &bytes)
 {
     if (bytes.contains('\0'))
@@ -38,12 +33,14 @@ bool isText(const QByteArray &bytes)
 // The readers' own reasons are for developers (English, line numbers): the parent is told which file.
 QString unreadable(const QString &relative)
 {
-    return tr("备份里的“%1”读不出来，备份可能已经损坏，Tolvani 不恢复它。").arg(relative);
+    return QCoreApplication::translate("MemberChecks", "备份里的“%1”读不出来，备份可能已经损坏，Tolvani 不恢复它。")
+            .arg(relative);
 }
 
 QString tooLarge(const QString &relative)
 {
-    return tr("备份里的“%1”比 Tolvani 能读的大，Tolvani 不恢复它。").arg(relative);
+    return QCoreApplication::translate("MemberChecks", "备份里的“%1”比 Tolvani 能读的大，Tolvani 不恢复它。")
+            .arg(relative);
 }
 
 bool isMemory(const QString &relative)
@@ -61,7 +58,8 @@ QString MemberChecks::Tally::check(const QString &relative, const QByteArray &by
             return tooLarge(relative);
         const ListFile::ReadResult list = ListFile::parse(bytes, relative);
         if (!list.ok())
-            return tr("备份里的字表读不出来：%1 Tolvani 不恢复它。").arg(list.error);
+            return QCoreApplication::translate("MemberChecks", "备份里的字表读不出来：%1 Tolvani 不恢复它。")
+                    .arg(list.error);
         m_counts.characters = int(list.characters.size());
         return {};
     }
@@ -94,7 +92,9 @@ QString MemberChecks::Tally::check(const QString &relative, const QByteArray &by
     }
     if (relative.endsWith(u".wav"_s)) {
         if (!WaveFile::readable(bytes))
-            return tr("备份里的“%1”不是 Tolvani 能放的录音，备份可能已经损坏，Tolvani 不恢复它。").arg(relative);
+            return QCoreApplication::translate(
+                           "MemberChecks", "备份里的“%1”不是 Tolvani 能放的录音，备份可能已经损坏，Tolvani 不恢复它。")
+                    .arg(relative);
         if (relative.count(u'/') == 1)
             ++m_counts.recordings;
         return {};

@@ -40,11 +40,6 @@ int lastSteps = 0;
 
 const QString stoppedForTesting = u"（测试）恢复在这里被中断。"_s;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Restore", text);
-}
-
 // The steps of one restore or recovery, each a change on the disk; counted for the tests' stops.
 class Steps
 {
@@ -228,23 +223,32 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
         if (status == ARCHIVE_EOF)
             break;
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN)
-            return refuse(u"这个文件不是 Tolvani 能读的备份（tar.gz），或者已经损坏：%1"_s.arg(archiveError(a)));
+            return refuse(QCoreApplication::translate("Restore",
+                                                      "这个文件不是 Tolvani 能读的备份（tar.gz），或者已经损坏：%1")
+                                  .arg(archiveError(a)));
         const QString name = entryName(entry);
-        const QString shown = name.isEmpty() ? u"（没有名字）"_s : name;
+        const QString shown = name.isEmpty() ? QCoreApplication::translate("Restore", "（没有名字）") : name;
         if (++count > limits.members)
-            return refuse(u"备份里的文件超过 %1 个，Tolvani 不恢复它。"_s.arg(limits.members));
+            return refuse(QCoreApplication::translate("Restore", "备份里的文件超过 %1 个，Tolvani 不恢复它。")
+                                  .arg(limits.members));
         if (name.startsWith(u'/') || name.startsWith(u'\\')
             || (name.size() >= 2 && name.at(1) == u':' && name.at(0).isLetter()))
-            return refuse(u"备份里的“%1”是绝对路径，Tolvani 不恢复它。"_s.arg(shown));
+            return refuse(
+                    QCoreApplication::translate("Restore", "备份里的“%1”是绝对路径，Tolvani 不恢复它。").arg(shown));
         const QStringList parts = name.split(u'/');
         if (parts.contains(u".."_s))
-            return refuse(u"备份里的“%1”含有“..”，会写到数据文件夹外面，Tolvani 不恢复它。"_s.arg(shown));
+            return refuse(QCoreApplication::translate("Restore",
+                                                      "备份里的“%1”含有“..”，会写到数据文件夹外面，Tolvani 不恢复它。")
+                                  .arg(shown));
         const mode_t type = Libarchive::get().archive_entry_filetype(entry);
         if (type == AE_IFLNK || Libarchive::get().archive_entry_hardlink(entry)
             || Libarchive::get().archive_entry_symlink(entry))
-            return refuse(u"备份里的“%1”是一个链接，Tolvani 不恢复它。"_s.arg(shown));
+            return refuse(
+                    QCoreApplication::translate("Restore", "备份里的“%1”是一个链接，Tolvani 不恢复它。").arg(shown));
         if (type == AE_IFCHR || type == AE_IFBLK || type == AE_IFIFO || type == AE_IFSOCK)
-            return refuse(u"备份里的“%1”是设备或管道，不是普通文件，Tolvani 不恢复它。"_s.arg(shown));
+            return refuse(
+                    QCoreApplication::translate("Restore", "备份里的“%1”是设备或管道，不是普通文件，Tolvani 不恢复它。")
+                            .arg(shown));
         const QString prefix = BackupMembers::prefix();
         const bool isFolder = type == AE_IFDIR;
         QString relative = name;
@@ -257,15 +261,20 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
                 ? (name == prefix || (underPrefix && BackupMembers::isMemberFolder(relative)))
                 : (type == AE_IFREG && underPrefix && (isManifest || BackupMembers::isMember(relative)));
         if (!known)
-            return refuse(u"备份里的“%1”不是 Tolvani 会写的文件，Tolvani 不恢复它。"_s.arg(shown));
+            return refuse(
+                    QCoreApplication::translate("Restore", "备份里的“%1”不是 Tolvani 会写的文件，Tolvani 不恢复它。")
+                            .arg(shown));
         if (names.contains(name))
-            return refuse(u"备份里的“%1”出现了不止一次，Tolvani 不恢复它。"_s.arg(shown));
+            return refuse(QCoreApplication::translate("Restore", "备份里的“%1”出现了不止一次，Tolvani 不恢复它。")
+                                  .arg(shown));
         names.insert(name);
         if (isFolder)
             continue;
         const qint64 limit = isManifest ? 16 * 1024 * 1024 : limits.memberBytes;
         const auto tooLarge = [&] {
-            return refuse(u"备份里的“%1”超过 %2 MB，Tolvani 不恢复它。"_s.arg(shown).arg(limit / (1024 * 1024)));
+            return refuse(QCoreApplication::translate("Restore", "备份里的“%1”超过 %2 MB，Tolvani 不恢复它。")
+                                  .arg(shown)
+                                  .arg(limit / (1024 * 1024)));
         };
         if (Libarchive::get().archive_entry_size_is_set(entry) && Libarchive::get().archive_entry_size(entry) > limit)
             return tooLarge();
@@ -285,20 +294,25 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
             if (read == ARCHIVE_EOF)
                 break;
             if (read != ARCHIVE_OK && read != ARCHIVE_WARN)
-                return refuse(u"备份已经损坏：%1"_s.arg(archiveError(a)));
+                return refuse(QCoreApplication::translate("Restore", "备份已经损坏：%1").arg(archiveError(a)));
             // A sparse member gives its blocks with gaps: a backup never has one.
             if (offset != size)
-                return refuse(u"备份里的“%1”不是 Tolvani 写的普通文件，Tolvani 不恢复它。"_s.arg(shown));
+                return refuse(QCoreApplication::translate("Restore",
+                                                          "备份里的“%1”不是 Tolvani 写的普通文件，Tolvani 不恢复它。")
+                                      .arg(shown));
             size += qint64(length);
             unpacked += qint64(length);
             if (size > limit)
                 return tooLarge();
             if (unpacked > limits.totalBytes)
-                return refuse(u"备份展开后超过 %1 GB，Tolvani 不恢复它。"_s.arg(limits.totalBytes >> 30));
+                return refuse(QCoreApplication::translate("Restore", "备份展开后超过 %1 GB，Tolvani 不恢复它。")
+                                      .arg(limits.totalBytes >> 30));
             const qint64 packed = Libarchive::get().archive_filter_bytes(a, -1);
             if (unpacked > qint64(limits.ratio) * packed + 1024 * 1024)
-                return refuse(u"备份展开后比文件本身大 %1 倍以上，不像 Tolvani 写的备份，Tolvani 不恢复它。"_s.arg(
-                        limits.ratio));
+                return refuse(QCoreApplication::translate(
+                                      "Restore",
+                                      "备份展开后比文件本身大 %1 倍以上，不像 Tolvani 写的备份，Tolvani 不恢复它。")
+                                      .arg(limits.ratio));
             hash.addData(QByteArrayView(static_cast<const char *>(block), qsizetype(length)));
             if (isManifest)
                 manifestText.append(static_cast<const char *>(block), qsizetype(length));
@@ -328,16 +342,19 @@ Restore::Preview readAll(archive *a, qint64 packedSize, const Restore::Limits &l
     preview.packedBytes = Libarchive::get().archive_filter_bytes(a, -1);
 
     if (!haveManifest || !Manifest::parse(manifestText, &preview.manifest))
-        return refuse(u"备份里没有 Tolvani 的清单（%1），Tolvani 不恢复它。"_s.arg(BackupMembers::manifestName()));
+        return refuse(QCoreApplication::translate("Restore", "备份里没有 Tolvani 的清单（%1），Tolvani 不恢复它。")
+                              .arg(BackupMembers::manifestName()));
     if (preview.manifest.members.size() != seen.size())
-        return refuse(u"备份里的文件和它的清单对不上，备份可能已经损坏。"_s);
+        return refuse(QCoreApplication::translate("Restore", "备份里的文件和它的清单对不上，备份可能已经损坏。"));
     for (const Manifest::Member &member : std::as_const(preview.manifest.members)) {
         const auto it = seen.constFind(member.path);
         if (it == seen.cend() || it->first != member.size || it->second != member.sha256)
-            return refuse(u"备份里的“%1”和清单记下的不一样，备份可能已经损坏。"_s.arg(member.path));
+            return refuse(QCoreApplication::translate("Restore", "备份里的“%1”和清单记下的不一样，备份可能已经损坏。")
+                                  .arg(member.path));
     }
     if (!seen.contains(ProgramDirectory::listFileName()))
-        return refuse(u"备份里没有字表 %1。"_s.arg(ProgramDirectory::listFileName()));
+        return refuse(
+                QCoreApplication::translate("Restore", "备份里没有字表 %1。").arg(ProgramDirectory::listFileName()));
     preview.counts = tally.counts();
     return preview;
 }
@@ -362,12 +379,14 @@ Restore::Preview readFile(const QString &path, const Restore::Limits &limits, Si
     const QFileInfo info(path);
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        preview.refusal = u"无法打开备份 %1。"_s.arg(QDir::toNativeSeparators(path));
+        preview.refusal
+                = QCoreApplication::translate("Restore", "无法打开备份 %1。").arg(QDir::toNativeSeparators(path));
         return preview;
     }
     Reader a = newReader();
     if (Libarchive::get().archive_read_open2(a.get(), &file, nullptr, readFromFile, nullptr, nullptr) != ARCHIVE_OK) {
-        preview.refusal = u"这个文件不是 Tolvani 能读的备份（tar.gz）：%1"_s.arg(archiveError(a.get()));
+        preview.refusal = QCoreApplication::translate("Restore", "这个文件不是 Tolvani 能读的备份（tar.gz）：%1")
+                                  .arg(archiveError(a.get()));
         return preview;
     }
     return readAll(a.get(), file.size(), limits, sink, progress);
@@ -423,15 +442,16 @@ public:
         m_file.close();
 #endif
         if (m_expected.value(m_relative) != sha256)
-            return u"备份在读的时候变了（“%1”和清单不一样），没有恢复。"_s.arg(m_relative);
+            return QCoreApplication::translate("Restore", "备份在读的时候变了（“%1”和清单不一样），没有恢复。")
+                    .arg(m_relative);
         return {};
     }
 
 private:
     QString cannotWrite(int error) const
     {
-        return u"无法写入 %1：%2"_s.arg(QDir::toNativeSeparators(m_file.fileName()),
-                                        SaveFile::systemReason(error, m_file.errorString()));
+        return QCoreApplication::translate("Restore", "无法写入 %1：%2")
+                .arg(QDir::toNativeSeparators(m_file.fileName()), SaveFile::systemReason(error, m_file.errorString()));
     }
 
     Steps &m_steps;
@@ -449,12 +469,12 @@ QString verify(const QString &folder, const Manifest &manifest)
     for (const Manifest::Member &member : manifest.members) {
         QFile file(folder + u'/' + member.path);
         if (!file.open(QIODevice::ReadOnly) || file.size() != member.size)
-            return u"恢复出来的“%1”不完整。"_s.arg(member.path);
+            return QCoreApplication::translate("Restore", "恢复出来的“%1”不完整。").arg(member.path);
         QCryptographicHash hash(QCryptographicHash::Sha256);
         for (qint64 got; (got = file.read(piece.data(), piece.size())) > 0;)
             hash.addData(QByteArrayView(piece.constData(), got));
         if (hash.result().toHex() != member.sha256)
-            return u"恢复出来的“%1”和清单不一样。"_s.arg(member.path);
+            return QCoreApplication::translate("Restore", "恢复出来的“%1”和清单不一样。").arg(member.path);
     }
     return {};
 }
@@ -503,12 +523,13 @@ QString keepPreparedSounds(Steps &steps, const QString &root, const QString &fre
             if (!BackupMembers::isMember(relative) || exists(to))
                 continue;
             if (!makeFolderSynced(steps, parentOf(to), root) || !steps.take())
-                return tr("无法在数据文件夹里写入文件。");
+                return QCoreApplication::translate("Restore", "无法在数据文件夹里写入文件。");
             QFile copy(to);
             QFile from(root + u'/' + relative);
             if (!from.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)
                 || copy.write(from.readAll()) != from.size() || !copy.flush() || !syncHandle(copy.handle()))
-                return tr("无法把原来的 %1 留下：%2").arg(relative, copy.errorString());
+                return QCoreApplication::translate("Restore", "无法把原来的 %1 留下：%2")
+                        .arg(relative, copy.errorString());
         }
     }
     return {};
@@ -521,15 +542,20 @@ QString Restore::Recovery::message() const
     switch (outcome) {
     case Outcome::Nothing: return error;
     case Outcome::OldStands:
-        return tr("上次从备份恢复的时候 Tolvani "
-                  "被中断了，那时还没有替换任何数据：字表、录音和学习情况都和恢复以前一样。");
+        return QCoreApplication::translate("Restore",
+                                           "上次从备份恢复的时候 Tolvani "
+                                           "被中断了，那时还没有替换任何数据：字表、录音和学习情况都和恢复以前一样。");
     case Outcome::OldPutBack:
-        return error.isEmpty() ? tr("上次从备份恢复的时候 Tolvani "
-                                    "被中断了：原来的字表、录音和学习情况已经全部放回去了，备份没有恢复。")
-                               : error;
+        return error.isEmpty()
+                ? QCoreApplication::translate("Restore",
+                                              "上次从备份恢复的时候 Tolvani "
+                                              "被中断了：原来的字表、录音和学习情况已经全部放回去了，备份没有恢复。")
+                : error;
     case Outcome::RestoredKept:
-        return tr("上次从备份恢复的时候 Tolvani "
-                  "被中断了，但备份里的数据那时已经全部放好：现在用的是从备份恢复的字表、录音和学习情况。");
+        return QCoreApplication::translate(
+                "Restore",
+                "上次从备份恢复的时候 Tolvani "
+                "被中断了，但备份里的数据那时已经全部放好：现在用的是从备份恢复的字表、录音和学习情况。");
     }
     return error;
 }
@@ -553,7 +579,8 @@ Restore::Recovery recoverIn(const QString &root, Steps &steps)
         if (exists(fresh))
             recovery.outcome = Outcome::OldStands;
         if ((exists(aside) && !removeEntrySynced(steps, aside, root)) || !removeTreeSynced(steps, fresh, root))
-            return failed(tr("无法删除恢复留下的文件夹 %1。").arg(QDir::toNativeSeparators(fresh)));
+            return failed(QCoreApplication::translate("Restore", "无法删除恢复留下的文件夹 %1。")
+                                  .arg(QDir::toNativeSeparators(fresh)));
         return recovery;
     }
     const QStringList marks{emptiedMark, swappedMark};
@@ -564,26 +591,30 @@ Restore::Recovery recoverIn(const QString &root, Steps &steps)
             || (exists(aside + u'/' + emptiedMark) && !removeEntrySynced(steps, aside + u'/' + emptiedMark, root))
             || !removeEntrySynced(steps, aside + u'/' + swappedMark, root) || !removeTreeSynced(steps, aside, root)
             || !removeTreeSynced(steps, fresh, root))
-            return failed(tr("无法删除恢复留下的文件夹 %1。").arg(QDir::toNativeSeparators(aside)));
+            return failed(QCoreApplication::translate("Restore", "无法删除恢复留下的文件夹 %1。")
+                                  .arg(QDir::toNativeSeparators(aside)));
         return recovery;
     }
 
     // Cut short while swapping: the new entries in place go back where they were unpacked...
     recovery.outcome = Outcome::OldPutBack;
-    const QString keptAside = tr("原来的数据在 %1 里，没有丢。").arg(QDir::toNativeSeparators(aside));
+    const QString keptAside = QCoreApplication::translate("Restore", "原来的数据在 %1 里，没有丢。")
+                                      .arg(QDir::toNativeSeparators(aside));
     if (exists(aside + u'/' + emptiedMark)) {
         if (!makeFolderSynced(steps, fresh, root))
-            return failed(tr("无法拿走恢复到一半的数据。") + keptAside);
+            return failed(QCoreApplication::translate("Restore", "无法拿走恢复到一半的数据。") + keptAside);
         for (const QString &entry : BackupMembers::topEntries({root, aside, fresh})) {
             const QString inPlace = root + u'/' + entry;
             if (!exists(inPlace))
                 continue;
             if (exists(fresh + u'/' + entry) || !renameSynced(steps, inPlace, fresh + u'/' + entry, root))
-                return failed(tr("无法拿走恢复到一半的 %1。").arg(QDir::toNativeSeparators(inPlace)) + keptAside);
+                return failed(QCoreApplication::translate("Restore", "无法拿走恢复到一半的 %1。")
+                                      .arg(QDir::toNativeSeparators(inPlace))
+                              + keptAside);
         }
         // ...and only then may an entry in place be taken for an old one.
         if (!removeEntrySynced(steps, aside + u'/' + emptiedMark, root))
-            return failed(tr("无法拿走恢复到一半的数据。") + keptAside);
+            return failed(QCoreApplication::translate("Restore", "无法拿走恢复到一半的数据。") + keptAside);
     }
     // The old entries come back.
     const QStringList old
@@ -593,10 +624,11 @@ Restore::Recovery recoverIn(const QString &root, Steps &steps)
             continue;
         const QString inPlace = root + u'/' + entry;
         if (exists(inPlace) || !renameSynced(steps, aside + u'/' + entry, inPlace, root))
-            return failed(tr("无法把原来的 %1 放回去。").arg(entry) + keptAside);
+            return failed(QCoreApplication::translate("Restore", "无法把原来的 %1 放回去。").arg(entry) + keptAside);
     }
     if (!removeTreeSynced(steps, aside, root) || !removeTreeSynced(steps, fresh, root))
-        return failed(tr("无法删除恢复留下的文件夹 %1。").arg(QDir::toNativeSeparators(fresh)));
+        return failed(QCoreApplication::translate("Restore", "无法删除恢复留下的文件夹 %1。")
+                              .arg(QDir::toNativeSeparators(fresh)));
     return recovery;
 }
 
@@ -655,7 +687,7 @@ Restore::Result Restore::restore(const QString &archive, const QString &rootOrEm
     // Second pass: unpacked into the restore's own folder, synced, and read back.
     const QString fresh = root + u'/' + newFolder;
     const QString aside = root + u'/' + oldFolder;
-    const QString cannotWrite = tr("无法在数据文件夹里写入文件。");
+    const QString cannotWrite = QCoreApplication::translate("Restore", "无法在数据文件夹里写入文件。");
     const auto fail = [&](const QString &why) {
         recoverIn(root, steps);
         result.error = steps.killed() ? stoppedForTesting : why.isEmpty() ? cannotWrite : why;
@@ -671,7 +703,8 @@ Restore::Result Restore::restore(const QString &archive, const QString &rootOrEm
         return fail(error);
     const QString settings = fresh + u"/Tolvani.ini"_s;
     if (exists(settings) && QSettings(settings, QSettings::IniFormat).status() != QSettings::NoError)
-        return fail(tr("备份里的设置文件 Tolvani.ini 读不出来，Tolvani 不恢复它。"));
+        return fail(
+                QCoreApplication::translate("Restore", "备份里的设置文件 Tolvani.ini 读不出来，Tolvani 不恢复它。"));
     if (const QString error = keepPreparedSounds(steps, root, fresh); !error.isEmpty())
         return fail(error);
     if (!syncTree(fresh))
@@ -682,13 +715,13 @@ Restore::Result Restore::restore(const QString &archive, const QString &rootOrEm
         return fail(cannotWrite);
     for (const QString &entry : BackupMembers::topEntries({root, aside, fresh})) {
         if (exists(root + u'/' + entry) && !renameSynced(steps, root + u'/' + entry, aside + u'/' + entry, root))
-            return fail(tr("无法替换数据文件夹里的文件，原来的数据已经放回去了。"));
+            return fail(QCoreApplication::translate("Restore", "无法替换数据文件夹里的文件，原来的数据已经放回去了。"));
     }
     if (!markSynced(steps, aside + u'/' + emptiedMark, root))
         return fail(cannotWrite);
     for (const QString &entry : BackupMembers::topEntries({root, aside, fresh})) {
         if (exists(fresh + u'/' + entry) && !renameSynced(steps, fresh + u'/' + entry, root + u'/' + entry, root))
-            return fail(tr("无法替换数据文件夹里的文件，原来的数据已经放回去了。"));
+            return fail(QCoreApplication::translate("Restore", "无法替换数据文件夹里的文件，原来的数据已经放回去了。"));
     }
     if (!markSynced(steps, aside + u'/' + swappedMark, root))
         return fail(cannotWrite);

@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -24,9 +25,12 @@ namespace {
 
 const QString title = u"Tolvani"_s;
 
+// Where the file dialogs open: the user's Documents folder, or home when there is none (never the
+// program's folder, and never a missing folder whose name the dialog would take for a file's).
 QString documents()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
 // A progress bar that follows bytes; the work runs on this thread and lets the window repaint.
@@ -58,8 +62,10 @@ private:
 
 bool TakeAlong::backup(QWidget *parent)
 {
-    const QString archive = QFileDialog::getSaveFileName(
-            parent, u"备份到一个文件"_s, documents() + u'/' + Backup::suggestedName(), u"备份文件 (*.tar.gz)"_s);
+    const QString archive
+            = QFileDialog::getSaveFileName(parent, QCoreApplication::translate("TakeAlong", "备份到一个文件"),
+                                           documents() + u'/' + Backup::suggestedName(),
+                                           QCoreApplication::translate("TakeAlong", "备份文件 (*.tar.gz)"));
     return !archive.isEmpty() && backupTo(parent, archive);
 }
 
@@ -67,27 +73,30 @@ bool TakeAlong::backupTo(QWidget *parent, const QString &archive)
 {
     Backup::Result result;
     {
-        Progress progress(parent, u"正在备份……"_s);
+        Progress progress(parent, QCoreApplication::translate("TakeAlong", "正在备份……"));
         result = Backup::write(archive, {}, std::ref(progress));
     }
     if (!result.ok()) {
-        Messages::tell(parent, title, u"备份没有完成：%1"_s.arg(result.error), QMessageBox::Warning);
+        Messages::tell(parent, title, QCoreApplication::translate("TakeAlong", "备份没有完成：%1").arg(result.error),
+                       QMessageBox::Warning);
         return false;
     }
-    Messages::tell(
-            parent, title,
-            u"已备份到 %1：\n%2 个字，%3 个字的录音，共 %4 个文件。\n"
-            "请把这个文件存到另一个地方（U 盘、网盘），电脑坏了也不会丢。"_s.arg(QDir::toNativeSeparators(archive))
-                    .arg(result.characters)
-                    .arg(result.recordings)
-                    .arg(result.members));
+    Messages::tell(parent, title,
+                   QCoreApplication::translate("TakeAlong",
+                                               "已备份到 %1：\n%2 个字，%3 个字的录音，共 %4 个文件。\n"
+                                               "请把这个文件存到另一个地方（U 盘、网盘），电脑坏了也不会丢。")
+                           .arg(QDir::toNativeSeparators(archive))
+                           .arg(result.characters)
+                           .arg(result.recordings)
+                           .arg(result.members));
     return true;
 }
 
 std::optional<QStringList> TakeAlong::restore(QWidget *parent)
 {
-    const QString archive
-            = QFileDialog::getOpenFileName(parent, u"从备份文件恢复"_s, documents(), u"备份文件 (*.tar.gz)"_s);
+    const QString archive = QFileDialog::getOpenFileName(
+            parent, QCoreApplication::translate("TakeAlong", "从备份文件恢复"), documents(),
+            QCoreApplication::translate("TakeAlong", "备份文件 (*.tar.gz)"));
     if (archive.isEmpty())
         return std::nullopt;
     return restoreFrom(parent, archive);
@@ -97,11 +106,13 @@ std::optional<QStringList> TakeAlong::restoreFrom(QWidget *parent, const QString
 {
     Restore::Preview preview;
     {
-        Progress progress(parent, u"正在检查备份……"_s);
+        Progress progress(parent, QCoreApplication::translate("TakeAlong", "正在检查备份……"));
         preview = Restore::inspect(archive, {}, std::ref(progress));
     }
     if (!preview.ok()) {
-        Messages::tell(parent, title, u"没有恢复，数据没有改动：%1"_s.arg(preview.refusal), QMessageBox::Warning);
+        Messages::tell(parent, title,
+                       QCoreApplication::translate("TakeAlong", "没有恢复，数据没有改动：%1").arg(preview.refusal),
+                       QMessageBox::Warning);
         return std::nullopt;
     }
     RestorePreview ask(archive, preview, parent);
@@ -109,30 +120,34 @@ std::optional<QStringList> TakeAlong::restoreFrom(QWidget *parent, const QString
         return std::nullopt;
     Restore::Result result;
     {
-        Progress progress(parent, u"正在恢复……"_s);
+        Progress progress(parent, QCoreApplication::translate("TakeAlong", "正在恢复……"));
         result = Restore::restore(archive, {}, std::ref(progress));
     }
     if (!result.ok()) {
-        Messages::tell(parent, title, u"没有恢复，原来的数据还在：%1"_s.arg(result.error), QMessageBox::Warning);
+        Messages::tell(parent, title,
+                       QCoreApplication::translate("TakeAlong", "没有恢复，原来的数据还在：%1").arg(result.error),
+                       QMessageBox::Warning);
         return std::nullopt;
     }
     const ListFile::ReadResult list = ListFile::read(ListFile::path());
     Messages::tell(parent, title,
-                   u"已恢复：%1 个字，%2 个字的录音。"_s.arg(result.counts.characters).arg(result.counts.recordings));
+                   QCoreApplication::translate("TakeAlong", "已恢复：%1 个字，%2 个字的录音。")
+                           .arg(result.counts.characters)
+                           .arg(result.counts.recordings));
     return list.characters;
 }
 
 bool TakeAlong::printCards(QWidget *parent, const QStringList &characters)
 {
     if (characters.isEmpty()) {
-        Messages::tell(parent, title, u"字表是空的，没有卡片可印。"_s);
+        Messages::tell(parent, title, QCoreApplication::translate("TakeAlong", "字表是空的，没有卡片可印。"));
         return false;
     }
     CardSheetOptions options(int(characters.size()), parent);
     if (options.exec() != QDialog::Accepted)
         return false;
-    const QString pdf = QFileDialog::getSaveFileName(parent, u"打印生字卡片"_s, documents() + u"/tolvani-cards.pdf"_s,
-                                                     u"PDF (*.pdf)"_s);
+    const QString pdf = QFileDialog::getSaveFileName(parent, QCoreApplication::translate("TakeAlong", "打印生字卡片"),
+                                                     documents() + u"/tolvani-cards.pdf"_s, u"PDF (*.pdf)"_s);
     if (pdf.isEmpty())
         return false;
     if (const QString error
@@ -142,7 +157,8 @@ bool TakeAlong::printCards(QWidget *parent, const QStringList &characters)
         return false;
     }
     Messages::tell(parent, title,
-                   u"已把 %1 张卡片存成 %2，用 A4 纸打印，沿虚线剪开。"_s.arg(characters.size())
+                   QCoreApplication::translate("TakeAlong", "已把 %1 张卡片存成 %2，用 A4 纸打印，沿虚线剪开。")
+                           .arg(characters.size())
                            .arg(QDir::toNativeSeparators(pdf)));
     return true;
 }
@@ -150,11 +166,11 @@ bool TakeAlong::printCards(QWidget *parent, const QStringList &characters)
 RestorePreview::RestorePreview(const QString &archive, const Restore::Preview &preview, QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(u"从备份文件恢复"_s);
+    setWindowTitle(tr("从备份文件恢复"));
     setFont(Look::songFont(10.5));
     const Manifest &m = preview.manifest;
-    m_summary = new QLabel(u"备份文件：%1\n做于 %2（Tolvani %3）\n%4 个字，%5 个字的录音，%6 个孩子的学习情况\n\n"
-                           "恢复会用备份替换现在的字表、录音、学习情况和设置。"_s
+    m_summary = new QLabel(tr("备份文件：%1\n做于 %2（Tolvani %3）\n%4 个字，%5 个字的录音，%6 个孩子的学习情况\n\n"
+                              "恢复会用备份替换现在的字表、录音、学习情况和设置。")
                                    .arg(QDir::toNativeSeparators(archive),
                                         m.date.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s), m.version)
                                    .arg(preview.counts.characters)
@@ -163,8 +179,8 @@ RestorePreview::RestorePreview(const QString &archive, const Restore::Preview &p
                            this);
     m_summary->setWordWrap(true);
     auto *buttons = new QDialogButtonBox(this);
-    m_restore = buttons->addButton(u"恢复"_s, QDialogButtonBox::AcceptRole);
-    buttons->addButton(u"取消"_s, QDialogButtonBox::RejectRole)->setDefault(true);
+    m_restore = buttons->addButton(tr("恢复"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
@@ -175,19 +191,19 @@ RestorePreview::RestorePreview(const QString &archive, const Restore::Preview &p
 CardSheetOptions::CardSheetOptions(int count, QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(u"打印生字卡片"_s);
+    setWindowTitle(tr("打印生字卡片"));
     setFont(Look::songFont(10.5));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(u"%1 张卡片，A4 纸。"_s.arg(count), this));
+    layout->addWidget(new QLabel(tr("%1 张卡片，A4 纸。").arg(count), this));
     m_perPage = new QComboBox(this);
-    m_perPage->addItem(u"每页 6 张（大）"_s, 6);
-    m_perPage->addItem(u"每页 12 张"_s, 12);
+    m_perPage->addItem(tr("每页 6 张（大）"), 6);
+    m_perPage->addItem(tr("每页 12 张"), 12);
     layout->addWidget(m_perPage);
-    m_grid = new QCheckBox(u"加田字格"_s, this);
+    m_grid = new QCheckBox(tr("加田字格"), this);
     layout->addWidget(m_grid);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(u"下一步"_s);
-    buttons->button(QDialogButtonBox::Cancel)->setText(u"取消"_s);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("下一步"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

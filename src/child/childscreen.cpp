@@ -3,6 +3,7 @@
 #include "cards/form1.h"
 #include "child/childsettings.h"
 #include "child/holdcorner.h"
+#include "child/languagedialog.h"
 #include "data/listfile.h"
 #include "widgets/fixedwindow.h"
 #include "widgets/look.h"
@@ -216,10 +217,10 @@ void ChildScreen::releaseKeys()
 QString ChildScreen::liveKeys() const
 {
     if (m_grabWorks)
-        return u"键盘已锁定：Alt+Tab、Alt+F4、Super 键在孩子模式里不起作用。"
-               "切换控制台（Ctrl+Alt+F1 到 F7）和电源键仍然有效。"_s;
-    return u"这个桌面不让程序锁定键盘：Alt+Tab、Alt+F4、Super 键等系统按键仍然有效，"
-           "孩子按到它们时可能离开 Tolvani。想完全锁定，请在登录时选择“Tolvani 孩子模式”会话。"_s;
+        return tr("键盘已锁定：Alt+Tab、Alt+F4、Super 键在孩子模式里不起作用。"
+                  "切换控制台（Ctrl+Alt+F1 到 F7）和电源键仍然有效。");
+    return tr("这个桌面不让程序锁定键盘：Alt+Tab、Alt+F4、Super 键等系统按键仍然有效，"
+              "孩子按到它们时可能离开 Tolvani。想完全锁定，请在登录时选择“Tolvani 孩子模式”会话。");
 }
 
 void ChildScreen::openGate(ParentGateDialog::Start start)
@@ -255,6 +256,7 @@ void ChildScreen::openGate(ParentGateDialog::Start start)
             emit listRestored(*restored);
         return;
     case ParentMenu::PrintCards: TakeAlong::printCards(this, ListFile::read(ListFile::path()).characters); return;
+    case ParentMenu::Language: LanguageDialog::choose(this); return;
     }
 }
 

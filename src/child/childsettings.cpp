@@ -2,6 +2,7 @@
 #include "data/datafolder.h"
 #include "data/programdirectory.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -10,6 +11,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString childModeKey = u"child/mode"_s;
+const QString languageKey = u"parent/language"_s;
 
 // The file holds a line or two; QSettings reads it whole, at every start. A pipe in its place would
 // never end, a device never stop giving bytes.
@@ -20,6 +22,20 @@ bool readable(const QString &path)
 {
     const QFileInfo info(path);
     return !info.exists() || (info.isFile() && info.size() <= MaxSettingsBytes);
+}
+
+QString saveSetting(const QString &key, const QVariant &value)
+{
+    if (const QString refusal = DataFolder::refusal(ChildSettings::path()); !refusal.isEmpty())
+        return refusal;
+    if (!readable(ChildSettings::path()))
+        return QCoreApplication::translate("ChildSettings", "无法保存设置文件 %1。").arg(ChildSettings::path());
+    QSettings settings(ChildSettings::path(), QSettings::IniFormat);
+    settings.setValue(key, value);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        return QCoreApplication::translate("ChildSettings", "无法保存设置文件 %1。").arg(ChildSettings::path());
+    return {};
 }
 
 }
@@ -37,14 +53,18 @@ bool ChildSettings::childMode()
 
 QString ChildSettings::setChildMode(bool on)
 {
-    if (const QString refusal = DataFolder::refusal(path()); !refusal.isEmpty())
-        return refusal;
+    return saveSetting(childModeKey, on);
+}
+
+QString ChildSettings::language()
+{
     if (!readable(path()))
-        return u"无法保存设置文件 %1。"_s.arg(path());
-    QSettings settings(path(), QSettings::IniFormat);
-    settings.setValue(childModeKey, on);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        return u"无法保存设置文件 %1。"_s.arg(path());
-    return {};
+        return {};
+    const QString language = QSettings(path(), QSettings::IniFormat).value(languageKey).toString();
+    return language == u"en"_s || language == u"zh_CN"_s ? language : QString();
+}
+
+QString ChildSettings::setLanguage(const QString &language)
+{
+    return saveSetting(languageKey, language);
 }

@@ -4,6 +4,8 @@
 // The program's settings, in an INI file beside the list file (Tolvani.ini):
 //   [child]
 //   mode=true     child mode at every start until the parent turns it off
+//   [parent]
+//   language=en   the parent's windows in English ("zh_CN": Chinese; missing: as the system says)
 namespace ChildSettings {
 
 // Program directory + "/Tolvani.ini".
@@ -14,5 +16,11 @@ bool childMode();
 // Remembers child mode on or off. An error text for the parent when it could not be written
 // (a read-only session, a link in the file's place, a full disk); empty when saved.
 QString setChildMode(bool on);
+
+// The language the parent chose for the parent's windows ("en", "zh_CN"), empty when none.
+QString language();
+
+// Remembers the parent's language; an error text as setChildMode's.
+QString setLanguage(const QString &language);
 
 }

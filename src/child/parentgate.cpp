@@ -81,7 +81,7 @@ ParentGateDialog::ParentGateDialog(ParentGate &gate, Start start, QWidget *paren
     m_idle->start();
     qApp->installEventFilter(this);
 
-    setWindowTitle(u"Tolvani——家长"_s);
+    setWindowTitle(tr("Tolvani——家长"));
     setWindowIcon(Look::programIcon());
     setFont(Look::songFont(14.25));
 
@@ -91,7 +91,7 @@ ParentGateDialog::ParentGateDialog(ParentGate &gate, Start start, QWidget *paren
 
     auto *holdPage = new QWidget(m_stages);
     auto *holdLayout = new QVBoxLayout(holdPage);
-    auto *holdText = new QLabel(u"家长：请按住下面的圆圈三秒"_s, holdPage);
+    auto *holdText = new QLabel(tr("家长：请按住下面的圆圈三秒"), holdPage);
     holdText->setAlignment(Qt::AlignCenter);
     holdLayout->addWidget(holdText);
     m_hold = new HoldCorner(holdPage, holdMilliseconds);
@@ -131,11 +131,11 @@ ParentGateDialog::ParentGateDialog(ParentGate &gate, Start start, QWidget *paren
         pad->addWidget(button, d == 0 ? 3 : (d - 1) / 3, d == 0 ? 1 : (d - 1) % 3);
         m_digits << button;
     }
-    auto *erase = new QPushButton(u"清除"_s, this);
+    auto *erase = new QPushButton(tr("清除"), this);
     erase->setAutoDefault(false);
     connect(erase, &QPushButton::clicked, m_answer, &QLineEdit::clear);
     pad->addWidget(erase, 3, 0);
-    m_ok = new QPushButton(u"确定"_s, this);
+    m_ok = new QPushButton(tr("确定"), this);
     m_ok->setAutoDefault(false);
     connect(m_ok, &QPushButton::clicked, this, &ParentGateDialog::check);
     pad->addWidget(m_ok, 3, 2);
@@ -146,7 +146,7 @@ ParentGateDialog::ParentGateDialog(ParentGate &gate, Start start, QWidget *paren
     m_note->setWordWrap(true);
     m_note->setFont(Look::songFont(10.5));
     layout->addWidget(m_note);
-    auto *cancel = new QPushButton(u"取消"_s, this);
+    auto *cancel = new QPushButton(tr("取消"), this);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     outer->addWidget(cancel);
@@ -195,8 +195,8 @@ void ParentGateDialog::showSum()
 
 void ParentGateDialog::showLockOut()
 {
-    m_question->setText(u"请稍后再试"_s);
-    m_note->setText(u"答错了三次，%1 秒以后才能再试。"_s.arg(m_gate.secondsLeft()));
+    m_question->setText(tr("请稍后再试"));
+    m_note->setText(tr("答错了三次，%1 秒以后才能再试。").arg(m_gate.secondsLeft()));
     m_answer->clear();
     m_answer->setEnabled(false);
     for (QPushButton *button : std::as_const(m_digits))
@@ -211,7 +211,7 @@ void ParentGateDialog::check()
     switch (m_gate.answer(m_answer->text().toInt())) {
     case ParentGate::Answer::Right: accept(); return;
     case ParentGate::Answer::Wrong:
-        m_note->setText(u"不对，请再算一次。"_s);
+        m_note->setText(tr("不对，请再算一次。"));
         showSum();
         return;
     case ParentGate::Answer::LockedOut: showLockOut(); return;

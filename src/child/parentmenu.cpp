@@ -12,19 +12,20 @@ namespace {
 struct Item
 {
     ParentMenu::Choice choice;
-    const char16_t *caption;
+    const char *caption;
 };
 
 // In the menu's order: the first five as they have always been, then taking the data along.
 constexpr Item items[] = {
-        {ParentMenu::Maintenance, u"系统维护"},
-        {ParentMenu::Progress, u"学习情况"},
-        {ParentMenu::Quit, u"退出"},
-        {ParentMenu::ChildModeOff, u"关闭孩子模式"},
-        {ParentMenu::Back, u"返回"},
-        {ParentMenu::Backup, u"备份到一个文件……"},
-        {ParentMenu::Restore, u"从备份文件恢复……"},
-        {ParentMenu::PrintCards, u"打印生字卡片……"},
+        {ParentMenu::Maintenance, QT_TRANSLATE_NOOP("ParentMenu", "系统维护")},
+        {ParentMenu::Progress, QT_TRANSLATE_NOOP("ParentMenu", "学习情况")},
+        {ParentMenu::Quit, QT_TRANSLATE_NOOP("ParentMenu", "退出")},
+        {ParentMenu::ChildModeOff, QT_TRANSLATE_NOOP("ParentMenu", "关闭孩子模式")},
+        {ParentMenu::Back, QT_TRANSLATE_NOOP("ParentMenu", "返回")},
+        {ParentMenu::Backup, QT_TRANSLATE_NOOP("ParentMenu", "备份到一个文件……")},
+        {ParentMenu::Restore, QT_TRANSLATE_NOOP("ParentMenu", "从备份文件恢复……")},
+        {ParentMenu::PrintCards, QT_TRANSLATE_NOOP("ParentMenu", "打印生字卡片……")},
+        {ParentMenu::Language, QT_TRANSLATE_NOOP("ParentMenu", "语言（Language）……")},
 };
 
 }
@@ -32,12 +33,12 @@ constexpr Item items[] = {
 ParentMenu::ParentMenu(const QString &liveKeys, QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(u"Tolvani——家长菜单"_s);
+    setWindowTitle(tr("Tolvani——家长菜单"));
     setWindowIcon(Look::programIcon());
     setFont(Look::songFont(14.25));
     auto *layout = new QVBoxLayout(this);
     for (const Item &item : items) {
-        auto *button = new QPushButton(QString::fromUtf16(item.caption), this);
+        auto *button = new QPushButton(tr(item.caption), this);
         button->setAutoDefault(false);
         button->setMinimumHeight(44);
         connect(button, &QPushButton::clicked, this, [this, choice = item.choice] {

@@ -12,7 +12,7 @@ class ParentMenu : public QDialog
 {
     Q_OBJECT
 public:
-    enum Choice { Back, Maintenance, Progress, Quit, ChildModeOff, Backup, Restore, PrintCards };
+    enum Choice { Back, Maintenance, Progress, Quit, ChildModeOff, Backup, Restore, PrintCards, Language };
 
     ParentMenu(const QString &liveKeys, QWidget *parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "data/datafolder.h"
 #include "data/programdirectory.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -30,7 +31,8 @@ bool isLink(const QFileInfo &info)
 
 QString linkRefusal(const QString &path)
 {
-    return u"%1 是一个链接，Tolvani 不通过链接写入、移动或删除文件。"_s.arg(QDir::toNativeSeparators(path));
+    return QCoreApplication::translate("DataFolder", "%1 是一个链接，Tolvani 不通过链接写入、移动或删除文件。")
+            .arg(QDir::toNativeSeparators(path));
 }
 
 }
@@ -40,14 +42,14 @@ QString DataFolder::refusal(const QString &path, Kind kind, const QString &root)
     if (!readOnly().isEmpty())
         return readOnly();
     if (path.isEmpty())
-        return u"没有文件名。"_s;
+        return QCoreApplication::translate("DataFolder", "没有文件名。");
     const QString top = rootOr(root);
     const QString target = QDir::cleanPath(path);
     if (target == top && kind == Kind::Folder)
         return {}; // the folder itself, made by the program
     if (!target.startsWith(top + u'/'))
-        return u"%1 不在 Tolvani 的数据文件夹 %2 里，没有改动它。"_s.arg(QDir::toNativeSeparators(target),
-                                                                         QDir::toNativeSeparators(top));
+        return QCoreApplication::translate("DataFolder", "%1 不在 Tolvani 的数据文件夹 %2 里，没有改动它。")
+                .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(top));
 
     // Every folder on the way down from the root is a real folder, or missing (to be made).
     const QStringList steps = target.mid(top.size() + 1).split(u'/');
@@ -61,9 +63,10 @@ QString DataFolder::refusal(const QString &path, Kind kind, const QString &root)
             return {};
         const bool last = i + 1 == steps.size();
         if ((!last || kind == Kind::Folder) && !info.isDir())
-            return u"%1 不是文件夹。"_s.arg(QDir::toNativeSeparators(reached));
+            return QCoreApplication::translate("DataFolder", "%1 不是文件夹。").arg(QDir::toNativeSeparators(reached));
         if (last && kind == Kind::File && !info.isFile())
-            return u"%1 不是普通文件。"_s.arg(QDir::toNativeSeparators(reached));
+            return QCoreApplication::translate("DataFolder", "%1 不是普通文件。")
+                    .arg(QDir::toNativeSeparators(reached));
     }
     return {};
 }

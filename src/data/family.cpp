@@ -3,6 +3,7 @@
 #include "data/programdirectory.h"
 #include "data/savefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -162,14 +163,20 @@ Family::SettleResult Family::settle(const QDateTime &now)
             const QString aside = asideName(path(), u".bad-"_s, now);
             if (!DataFolder::renameEntry(path(), aside))
                 return {{{1, Animal::Cat, u"宝宝"_s}},
-                        u"孩子名单 %1 读不出来（%2），这次只有一个孩子。"_s.arg(path(), parsed.error)};
-            result.notice = u"孩子名单读不出来，已经改名为 %1 留着；孩子们的学习情况都还在。"_s.arg(aside);
+                        QCoreApplication::translate("Family", "孩子名单 %1 读不出来（%2），这次只有一个孩子。")
+                                .arg(path(), parsed.error)};
+            result.notice = QCoreApplication::translate(
+                                    "Family", "孩子名单读不出来，已经改名为 %1 留着；孩子们的学习情况都还在。")
+                                    .arg(aside);
         }
     } else if (file.refusal != SaveFile::Refusal::Missing) {
         const QString aside = asideName(path(), u".bad-"_s, now);
         if (!DataFolder::renameEntry(path(), aside))
-            return {{{1, Animal::Cat, u"宝宝"_s}}, u"孩子名单 %1 读不出来，这次只有一个孩子。"_s.arg(path())};
-        result.notice = u"孩子名单读不出来，已经改名为 %1 留着；孩子们的学习情况都还在。"_s.arg(aside);
+            return {{{1, Animal::Cat, u"宝宝"_s}},
+                    QCoreApplication::translate("Family", "孩子名单 %1 读不出来，这次只有一个孩子。").arg(path())};
+        result.notice = QCoreApplication::translate("Family",
+                                                    "孩子名单读不出来，已经改名为 %1 留着；孩子们的学习情况都还在。")
+                                .arg(aside);
     }
 
     // Found again from the files: every child's memory or history that lies in the folder.
@@ -213,6 +220,6 @@ QString Family::remove(Children &children, int number, const QDateTime &now)
     children = left;
     for (const QString &file : {memoryPath(number), historyPath(number)})
         if (present(file) && !DataFolder::renameEntry(file, asideName(file, u".removed-"_s, now)))
-            return u"%1 没能改名留着。"_s.arg(file);
+            return QCoreApplication::translate("Family", "%1 没能改名留着。").arg(file);
     return {};
 }

@@ -1,6 +1,7 @@
 #include "data/historyfile.h"
 #include "data/datafolder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -273,7 +274,8 @@ QString appendLine(const QString &path, QByteArray bytes)
     const int error = errno;
     ::close(fd);
     if (!written)
-        return error == ENOSPC ? u"磁盘已满，请先腾出一些空间。"_s : QString::fromLocal8Bit(std::strerror(error));
+        return error == ENOSPC ? QCoreApplication::translate("HistoryFile", "磁盘已满，请先腾出一些空间。")
+                               : QString::fromLocal8Bit(std::strerror(error));
     return {};
 #endif
 }

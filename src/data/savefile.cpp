@@ -1,6 +1,7 @@
 #include "data/savefile.h"
 #include "data/datafolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,11 +53,11 @@ QString SaveFile::systemReason(int error, const QString &systemText)
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        return u"磁盘已满，请先腾出一些空间。"_s;
-    case EFBIG: return u"文件超过了系统允许的大小（文件大小限制或磁盘配额）。"_s;
+        return QCoreApplication::translate("SaveFile", "磁盘已满，请先腾出一些空间。");
+    case EFBIG: return QCoreApplication::translate("SaveFile", "文件超过了系统允许的大小（文件大小限制或磁盘配额）。");
     case EACCES:
     case EPERM:
-    case EROFS: return u"文件夹是只读的，或者没有写入的权限。"_s;
+    case EROFS: return QCoreApplication::translate("SaveFile", "文件夹是只读的，或者没有写入的权限。");
     default: return systemText;
     }
 }

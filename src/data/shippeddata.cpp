@@ -1,6 +1,7 @@
 #include "data/shippeddata.h"
 #include "data/datafolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -22,12 +23,13 @@ QString layFile(const QString &from, const QString &to, const QString &root)
         return {};
     const QString folder = QFileInfo(to).path();
     if (!DataFolder::makeFolder(folder, root))
-        return u"无法建立文件夹：%1"_s.arg(folder);
+        return QCoreApplication::translate("ShippedData", "无法建立文件夹：%1").arg(folder);
     if (const QString refused = DataFolder::refusal(to, DataFolder::Kind::File, root); !refused.isEmpty())
-        return u"无法把 %1 复制到 %2：%3"_s.arg(from, to, refused);
+        return QCoreApplication::translate("ShippedData", "无法把 %1 复制到 %2：%3").arg(from, to, refused);
     QFile source(from);
     if (!source.copy(to))
-        return u"无法把 %1 复制到 %2：%3"_s.arg(from, to, source.errorString());
+        return QCoreApplication::translate("ShippedData", "无法把 %1 复制到 %2：%3")
+                .arg(from, to, source.errorString());
     QFile::setPermissions(to, QFile::permissions(to) | QFile::ReadOwner | QFile::WriteOwner);
     return {};
 }
@@ -41,10 +43,12 @@ QString ShippedData::lay(const QString &from, const QString &to, const QString &
     const QDir shipped(from);
     if (!QFileInfo(shipped.filePath(listFile)).isFile()) {
         // A complete folder needs nothing from an install whose shipped data went missing.
-        return familyOwnsList ? QString() : u"找不到随程序安装的数据：%1"_s.arg(shipped.filePath(listFile));
+        return familyOwnsList ? QString()
+                              : QCoreApplication::translate("ShippedData", "找不到随程序安装的数据：%1")
+                                        .arg(shipped.filePath(listFile));
     }
     if (!QDir().mkpath(to))
-        return u"无法建立存放字表和录音的文件夹：%1"_s.arg(to);
+        return QCoreApplication::translate("ShippedData", "无法建立存放字表和录音的文件夹：%1").arg(to);
 
     QStringList files;
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);

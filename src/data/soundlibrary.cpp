@@ -4,6 +4,7 @@
 #include "data/savefile.h"
 #include "data/wavefile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -110,10 +111,14 @@ QString SoundLibrary::readyAside()
     const QString setAside = folder + u".set-aside-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
     const QString shown = QDir::toNativeSeparators(folder);
     if (!DataFolder::renameEntry(folder, setAside))
-        return u"%1 不是一个普通文件夹（可能是一个链接），Tolvani 没有动它，也没有动它指向的东西。删除的字的录音暂时不能放在一边。"_s
+        return QCoreApplication::translate("SoundLibrary",
+                                           "%1 不是一个普通文件夹（可能是一个链接），Tolvani "
+                                           "没有动它，也没有动它指向的东西。删除的字的录音暂时不能放在一边。")
                 .arg(shown);
-    return u"%1 不是一个普通文件夹（可能是一个链接），已经改名为 %2 放在一边；它指向的东西没有动。"_s.arg(
-            shown, QDir::toNativeSeparators(setAside));
+    return QCoreApplication::translate(
+                   "SoundLibrary",
+                   "%1 不是一个普通文件夹（可能是一个链接），已经改名为 %2 放在一边；它指向的东西没有动。")
+            .arg(shown, QDir::toNativeSeparators(setAside));
 }
 
 bool SoundLibrary::putAside(const QString &character)

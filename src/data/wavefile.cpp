@@ -2,6 +2,7 @@
 #include "data/lazylibrary.h"
 #include "data/savefile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <sndfile.h>
@@ -272,11 +273,11 @@ bool WaveFile::write(const QString &path, const Sound &sound, const QString &com
     };
     const Sndfile *sf = sndfile();
     if (path.isEmpty())
-        return fail(u"没有文件名"_s);
+        return fail(QCoreApplication::translate("WaveFile", "没有文件名"));
     if (sound.isEmpty())
-        return fail(u"没有声音"_s);
+        return fail(QCoreApplication::translate("WaveFile", "没有声音"));
     if (!sf)
-        return fail(u"无法使用 libsndfile"_s);
+        return fail(QCoreApplication::translate("WaveFile", "无法使用 libsndfile"));
     MemoryFile memory;
     SF_INFO info{};
     info.samplerate = sound.format.rate;
@@ -284,16 +285,16 @@ bool WaveFile::write(const QString &path, const Sound &sound, const QString &com
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     SNDFILE *file = sf->sf_open_virtual(&memoryIo, SFM_WRITE, &info, &memory);
     if (!file)
-        return fail(u"libsndfile 无法生成声音文件"_s);
+        return fail(QCoreApplication::translate("WaveFile", "libsndfile 无法生成声音文件"));
     if (!comment.isEmpty() && sf->sf_set_string(file, SF_STR_COMMENT, comment.toUtf8().constData()) != 0) {
         sf->sf_close(file);
-        return fail(u"libsndfile 无法生成声音文件"_s);
+        return fail(QCoreApplication::translate("WaveFile", "libsndfile 无法生成声音文件"));
     }
     const std::vector<short> samples = toShorts(sound);
     const sf_count_t frames = sound.frames();
     const bool written = sf->sf_writef_short(file, samples.data(), frames) == frames;
     if (sf->sf_close(file) != 0 || !written)
-        return fail(u"libsndfile 无法生成声音文件"_s);
+        return fail(QCoreApplication::translate("WaveFile", "libsndfile 无法生成声音文件"));
 
     if (const QString refused = SaveFile::write(path, memory.bytes); !refused.isEmpty())
         return fail(refused);

@@ -104,11 +104,11 @@ ChildDialog::ChildDialog(const QString &caption, const Family::Child &child, QWi
     , m_child(child)
     , m_name(new QLineEdit(child.name, this))
     , m_group(new QButtonGroup(this))
-    , m_ok(new QPushButton(u"好"_s, this))
-    , m_cancel(new QPushButton(u"取消"_s, this))
+    , m_ok(new QPushButton(tr("好"), this))
+    , m_cancel(new QPushButton(tr("取消"), this))
 {
     setFont(Look::songFont(10.5));
-    auto *label = new QLabel(u"名字："_s, this);
+    auto *label = new QLabel(tr("名字："), this);
     label->setGeometry(12, 14, 50, 26);
     m_name->setGeometry(64, 12, 200, 28);
     m_name->setMaxLength(12);

@@ -95,9 +95,9 @@ void WeekChart::paintEvent(QPaintEvent *)
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
     const int y = height() - legend + 4;
     p.fillRect(8, y + 3, 10, 10, askedColour);
-    p.drawText(22, y, 100, 16, Qt::AlignVCenter, u"练习的字"_s);
+    p.drawText(22, y, 100, 16, Qt::AlignVCenter, tr("练习的字"));
     p.fillRect(110, y + 3, 10, 10, knownColour);
-    p.drawText(124, y, 100, 16, Qt::AlignVCenter, u"新学会的字"_s);
+    p.drawText(124, y, 100, 16, Qt::AlignVCenter, tr("新学会的字"));
 }
 
 QList<ProgressWindow::Row> ProgressWindow::rows(const QStringList &list, const ProgressFile::Table &progress)
@@ -122,7 +122,7 @@ QList<ProgressWindow::Row> ProgressWindow::rows(const QStringList &list, const P
 
 ProgressWindow::ProgressWindow(const QStringList &list, const Family::Children &children, int child, QWidget *parent,
                                const QString &problem, QDate today)
-    : FixedWindow(u"Tolvani——学习情况"_s, {600, 450, 13500, 8850}, parent)
+    : FixedWindow(tr("Tolvani——学习情况"), {600, 450, 13500, 8850}, parent)
     , m_list(list)
     , m_children(children)
     , m_firstProblem(problem)
@@ -131,16 +131,16 @@ ProgressWindow::ProgressWindow(const QStringList &list, const Family::Children &
     , m_history(today, WeekCount)
 {
     setFont(Look::songFont(10.5));
-    auto *who = new QLabel(u"孩子："_s, this);
+    auto *who = new QLabel(tr("孩子："), this);
     who->setGeometry(8, 10, 48, 26);
     m_childBox = new QComboBox(this);
     m_childBox->setGeometry(56, 8, 190, 30);
     m_childBox->setIconSize({24, 24});
-    m_addChild = new QPushButton(u"添加孩子……"_s, this);
+    m_addChild = new QPushButton(tr("添加孩子……"), this);
     m_addChild->setGeometry(256, 8, 110, 30);
-    m_renameChild = new QPushButton(u"改名字……"_s, this);
+    m_renameChild = new QPushButton(tr("改名字……"), this);
     m_renameChild->setGeometry(372, 8, 100, 30);
-    m_removeChild = new QPushButton(u"移除……"_s, this);
+    m_removeChild = new QPushButton(tr("移除……"), this);
     m_removeChild->setGeometry(478, 8, 90, 30);
     for (QPushButton *b : {m_addChild, m_renameChild, m_removeChild})
         b->setAutoDefault(false);
@@ -148,8 +148,8 @@ ProgressWindow::ProgressWindow(const QStringList &list, const Family::Children &
     connect(m_renameChild, &QPushButton::clicked, this, &ProgressWindow::renameChild);
     connect(m_removeChild, &QPushButton::clicked, this, &ProgressWindow::removeChild);
 
-    m_table = plainTable({u"字"_s, u"拼音"_s, u"掌握"_s, u"答对"_s, u"答错"_s, u"最近练习"_s, u"录音"_s, u"最近答对"_s,
-                          u"最近写过"_s, tr("复习")},
+    m_table = plainTable({tr("字"), tr("拼音"), tr("掌握"), tr("答对"), tr("答错"), tr("最近练习"), tr("录音"),
+                          tr("最近答对"), tr("最近写过"), tr("复习")},
                          this);
     m_table->horizontalHeaderItem(Due)->setToolTip(tr("找一找什么时候再问这个字"));
     m_table->setGeometry(8, 46, 576, 440);
@@ -160,11 +160,11 @@ ProgressWindow::ProgressWindow(const QStringList &list, const Family::Children &
             chooseReading(item->row(), m_table->viewport()->mapToGlobal(at));
     });
 
-    auto *weeksTitle = new QLabel(u"最近几周"_s, this);
+    auto *weeksTitle = new QLabel(tr("最近几周"), this);
     weeksTitle->setGeometry(594, 46, 298, 22);
-    m_weekTable = plainTable({u"周一"_s, u"玩了几天"_s, u"练习的字"_s, u"新学会"_s, u"写的字"_s}, this);
+    m_weekTable = plainTable({tr("周一"), tr("玩了几天"), tr("练习的字"), tr("新学会"), tr("写的字")}, this);
     m_weekTable->setGeometry(594, 70, 298, 196);
-    m_weekTable->horizontalHeaderItem(Traced)->setToolTip(u"在写一写里写完的字"_s);
+    m_weekTable->horizontalHeaderItem(Traced)->setToolTip(tr("在写一写里写完的字"));
     // Every column as wide as it needs: a stretched last one keeps a width of its own that the five
     // columns leave no room for.
     m_weekTable->horizontalHeader()->setStretchLastSection(false);
@@ -173,7 +173,7 @@ ProgressWindow::ProgressWindow(const QStringList &list, const Family::Children &
     m_chart = new WeekChart(this);
     m_chart->setGeometry(594, 274, 298, 212);
 
-    m_voice = new QPushButton(u"给没有录音的字配上合成语音"_s, this);
+    m_voice = new QPushButton(tr("给没有录音的字配上合成语音"), this);
     m_voice->setGeometry(8, 496, 224, 29);
     m_voice->setAutoDefault(false);
     connect(m_voice, &QPushButton::clicked, this, &ProgressWindow::giveVoices);
@@ -184,7 +184,7 @@ ProgressWindow::ProgressWindow(const QStringList &list, const Family::Children &
     m_childMode->hide(); // offered by an opener that keeps it
     connect(m_childMode, &QPushButton::clicked, this, &ProgressWindow::childModeRequested);
 
-    m_close = new QPushButton(u"关闭"_s, this);
+    m_close = new QPushButton(tr("关闭"), this);
     m_close->setGeometry(792, 496, 100, 29);
     m_close->setAutoDefault(false);
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
@@ -230,7 +230,7 @@ void ProgressWindow::showChild()
     const ProgressFile::ParseResult memory = ProgressFile::peek(Family::memoryPath(number));
     m_progress = memory.table;
     if (!memory.ok())
-        problems << u"学习情况文件读不出来：%1"_s.arg(memory.error);
+        problems << tr("学习情况文件读不出来：%1").arg(memory.error);
     // Read once, line by line, and summed up as it comes: years of history open at once.
     LearningHistory::Summary summary(m_today, WeekCount);
     const HistoryFile::ScanResult history = HistoryFile::scan(
@@ -238,7 +238,7 @@ void ProgressWindow::showChild()
             [&summary](const HistoryFile::Tracing &t) { summary.add(t); });
     m_history = history.error.isEmpty() ? std::move(summary) : LearningHistory::Summary(m_today, WeekCount);
     if (!history.error.isEmpty())
-        problems << u"练习记录读不出来：%1"_s.arg(history.error);
+        problems << tr("练习记录读不出来：%1").arg(history.error);
     m_problem->setText(problems.join(u'\n'));
     m_problem->setToolTip(m_problem->text());
     fill();
@@ -247,11 +247,11 @@ void ProgressWindow::showChild()
 QString ProgressWindow::dueText(const Row &row, QDate today)
 {
     if (!row.asked || !row.entry.last.isValid())
-        return u"—"_s;
+        return tr("—");
     const int box = std::clamp(row.entry.box, ProgressFile::LowestBox, ProgressFile::HighestBox);
     const QDate due = row.entry.last.addDays(ListeningGame::DueAfterDays[box - 1]);
     if (due > today && row.entry.last <= today)
-        return tr("休息到 %1").arg(due.toString(u"M月d日"_s));
+        return tr("休息到 %1").arg(due.toString(tr("M月d日")));
     if (due < today && row.entry.last <= today)
         return tr("过了 %n 天", nullptr, int(due.daysTo(today)));
     return tr("今天该练");
@@ -268,7 +268,7 @@ void ProgressWindow::fill()
         const Row &row = all[r];
         const ProgressFile::Entry &e = row.entry;
         const QString box
-                = row.asked ? QString(e.box, u'★') + QString(ProgressFile::HighestBox - e.box, u'☆') : u"未练习"_s;
+                = row.asked ? QString(e.box, u'★') + QString(ProgressFile::HighestBox - e.box, u'☆') : tr("未练习");
         const QDate practised = std::max(lastPractised.value(row.character), e.last);
         const QString picture = CharacterPictures::of(row.character);
         const QStringList cells = {row.character,
@@ -277,9 +277,9 @@ void ProgressWindow::fill()
                                    QString::number(e.right),
                                    QString::number(e.missed),
                                    day(practised),
-                                   row.synthetic          ? u"合成"_s
-                                           : row.recorded ? u"有"_s
-                                                          : u"无"_s,
+                                   row.synthetic          ? tr("合成")
+                                           : row.recorded ? tr("有")
+                                                          : tr("无"),
                                    day(lastRight.value(row.character)),
                                    day(lastTraced.value(row.character)),
                                    dueText(row, m_today)};
@@ -326,7 +326,7 @@ void ProgressWindow::showStrokeOrder(int row)
     delete m_strokeOrder;
     m_strokeOrder = new QDialog(this);
     m_strokeOrder->setAttribute(Qt::WA_DeleteOnClose);
-    m_strokeOrder->setWindowTitle(u"Tolvani——笔顺：%1"_s.arg(item->text()));
+    m_strokeOrder->setWindowTitle(tr("Tolvani——笔顺：%1").arg(item->text()));
     auto *view = new StrokeView(m_strokeOrder);
     view->setCharacter(*strokes);
     view->setShownStrokes(0);
@@ -346,7 +346,7 @@ void ProgressWindow::chooseReading(int row, const QPoint &at)
     if (reading.isEmpty())
         return;
     if (const QString error = ReadingChoices::choose({{item->text().at(0), reading}}); !error.isEmpty())
-        Messages::tell(this, windowTitle(), u"无法保存所选的读音：%1"_s.arg(error));
+        Messages::tell(this, windowTitle(), tr("无法保存所选的读音：%1").arg(error));
     fill();
 }
 
@@ -365,7 +365,7 @@ void ProgressWindow::giveVoices()
 bool ProgressWindow::saveChildren(const Family::Children &children)
 {
     if (const QString why = Family::write(children); !why.isEmpty()) {
-        Messages::tell(this, windowTitle(), u"孩子名单没有保存：%1"_s.arg(why));
+        Messages::tell(this, windowTitle(), tr("孩子名单没有保存：%1").arg(why));
         return false;
     }
     m_children = children;
@@ -375,7 +375,7 @@ bool ProgressWindow::saveChildren(const Family::Children &children)
 void ProgressWindow::addChild()
 {
     Family::Child fresh{Family::freeNumber(m_children), Family::freeAnimal(m_children), {}};
-    ChildDialog dialog(u"Tolvani——添加孩子"_s, fresh, this);
+    ChildDialog dialog(tr("Tolvani——添加孩子"), fresh, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     Family::Children children = m_children;
@@ -390,7 +390,7 @@ void ProgressWindow::addChild()
 void ProgressWindow::renameChild()
 {
     const int index = m_childBox->currentIndex();
-    ChildDialog dialog(u"Tolvani——改名字"_s, m_children.at(index), this);
+    ChildDialog dialog(tr("Tolvani——改名字"), m_children.at(index), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     Family::Children children = m_children;
@@ -408,10 +408,10 @@ void ProgressWindow::removeChild()
     const Family::Child gone = m_children.at(m_childBox->currentIndex());
     QMessageBox ask(
             QMessageBox::Question, windowTitle(),
-            u"要把“%1”从孩子名单中移除吗？\n%1的学习情况和练习记录不会删除，会改名留在文件夹里。"_s.arg(gone.name),
+            tr("要把“%1”从孩子名单中移除吗？\n%1的学习情况和练习记录不会删除，会改名留在文件夹里。").arg(gone.name),
             QMessageBox::NoButton, this);
-    QPushButton *yes = ask.addButton(u"移除"_s, QMessageBox::AcceptRole);
-    ask.addButton(u"取消"_s, QMessageBox::RejectRole);
+    QPushButton *yes = ask.addButton(tr("移除"), QMessageBox::AcceptRole);
+    ask.addButton(tr("取消"), QMessageBox::RejectRole);
     ask.exec();
     if (ask.clickedButton() != yes)
         return;

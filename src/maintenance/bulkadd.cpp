@@ -1,6 +1,8 @@
 #include "maintenance/bulkadd.h"
 #include "data/soundlibrary.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <optional>
 
@@ -76,17 +78,18 @@ BulkAdd::Plan BulkAdd::plan(const QString &text, const QStringList &list)
 QString BulkAdd::reasonText(Reason reason)
 {
     switch (reason) {
-    case Reason::AlreadyThere: return u"已经在字表里"_s;
-    case Reason::Repeated: return u"粘贴的文字里重复出现，只加入一次"_s;
-    case Reason::NotOneUnit: return u"字表存不下（只能存 U+0000 到 U+FFFF 内的单个字）"_s;
-    case Reason::NotAFileName: return u"不能用作声音文件的名字"_s;
-    case Reason::Format: return u"看不见的格式字符"_s;
-    case Reason::Control: return u"看不见的控制字符"_s;
-    case Reason::Noncharacter: return u"不是字符"_s;
-    case Reason::PrivateUse: return u"私用区字符，没有通用的字形"_s;
-    case Reason::Unassigned: return u"还没有分配的码位"_s;
-    case Reason::Blank: return u"空白"_s;
-    case Reason::LoneMark: return u"单独的附加符号，没有跟在字后面"_s;
+    case Reason::AlreadyThere: return QCoreApplication::translate("BulkAdd", "已经在字表里");
+    case Reason::Repeated: return QCoreApplication::translate("BulkAdd", "粘贴的文字里重复出现，只加入一次");
+    case Reason::NotOneUnit:
+        return QCoreApplication::translate("BulkAdd", "字表存不下（只能存 U+0000 到 U+FFFF 内的单个字）");
+    case Reason::NotAFileName: return QCoreApplication::translate("BulkAdd", "不能用作声音文件的名字");
+    case Reason::Format: return QCoreApplication::translate("BulkAdd", "看不见的格式字符");
+    case Reason::Control: return QCoreApplication::translate("BulkAdd", "看不见的控制字符");
+    case Reason::Noncharacter: return QCoreApplication::translate("BulkAdd", "不是字符");
+    case Reason::PrivateUse: return QCoreApplication::translate("BulkAdd", "私用区字符，没有通用的字形");
+    case Reason::Unassigned: return QCoreApplication::translate("BulkAdd", "还没有分配的码位");
+    case Reason::Blank: return QCoreApplication::translate("BulkAdd", "空白");
+    case Reason::LoneMark: return QCoreApplication::translate("BulkAdd", "单独的附加符号，没有跟在字后面");
     }
     return {};
 }

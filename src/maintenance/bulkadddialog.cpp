@@ -21,42 +21,42 @@ BulkAddDialog::BulkAddDialog(const QStringList &list, QWidget *parent)
     , m_list(list)
     , m_text(new QPlainTextEdit(this))
     , m_preview(new QListWidget(this))
-    , m_skippedLabel(new QLabel(u"跳过："_s, this))
+    , m_skippedLabel(new QLabel(tr("跳过："), this))
     , m_skipped(new QListWidget(this))
     , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
-    , m_recommend(new QPushButton(u"推荐下一批"_s, this))
+    , m_recommend(new QPushButton(tr("推荐下一批"), this))
     , m_start(new QSpinBox(this))
     , m_readings(ReadingChoices::load())
 {
-    setWindowTitle(u"Tolvani——一次加入多个字"_s);
+    setWindowTitle(tr("Tolvani——一次加入多个字"));
     setWindowIcon(Look::programIcon());
     setFont(Look::songFont(12));
 
-    m_text->setPlaceholderText(u"例如：一二三四五六七八九十"_s);
+    m_text->setPlaceholderText(tr("例如：一二三四五六七八九十"));
     m_preview->setFlow(QListView::LeftToRight);
     m_preview->setWrapping(true);
     m_preview->setSpacing(4);
     m_skipped->setMaximumHeight(96);
-    m_buttons->button(QDialogButtonBox::Ok)->setText(u"加入"_s);
-    m_buttons->button(QDialogButtonBox::Cancel)->setText(u"取消"_s);
+    m_buttons->button(QDialogButtonBox::Ok)->setText(tr("加入"));
+    m_buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
 
     m_start->setRange(1, int(PinyinTable::firstTaught().size()));
-    m_start->setPrefix(u"从常用字第 "_s);
-    m_start->setSuffix(u" 个起"_s);
+    m_start->setPrefix(tr("从常用字第 "));
+    m_start->setSuffix(tr(" 个起"));
     m_start->setToolTip(tr(
             "推荐的字按 3500 个常用字的先学顺序：孩子看得见、说得出的字在前，虚词在前 300 字之后，形近字不在同一批"));
     m_recommend->setAutoDefault(false);
     m_preview->setContextMenuPolicy(Qt::CustomContextMenu);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(u"把要加入的字粘贴或写到这里，可以是一整段文字："_s, this));
+    layout->addWidget(new QLabel(tr("把要加入的字粘贴或写到这里，可以是一整段文字："), this));
     layout->addWidget(m_text, 1);
     auto *recommendRow = new QHBoxLayout;
     recommendRow->addWidget(m_recommend);
     recommendRow->addWidget(m_start);
     recommendRow->addStretch();
     layout->addLayout(recommendRow);
-    layout->addWidget(new QLabel(u"将加入字表（没有录音的字用合成语音录音；不要的字去掉勾）："_s, this));
+    layout->addWidget(new QLabel(tr("将加入字表（没有录音的字用合成语音录音；不要的字去掉勾）："), this));
     layout->addWidget(m_preview, 2);
     layout->addWidget(m_skippedLabel);
     layout->addWidget(m_skipped);
@@ -93,11 +93,11 @@ void BulkAddDialog::textChanged()
         auto *item = new QListWidgetItem(previewText(character), m_preview);
         item->setCheckState(character.at(0).isPunct() ? Qt::Unchecked : Qt::Checked);
         if (const QStringList readings = PinyinTable::readings(character.at(0)); readings.size() > 1)
-            item->setToolTip(u"右击选择读音：%1"_s.arg(readings.join(u" / "_s)));
+            item->setToolTip(tr("右击选择读音：%1").arg(readings.join(u" / "_s)));
     }
     m_skipped->clear();
     for (const BulkAdd::Skipped &skipped : m_plan.skipped)
-        m_skipped->addItem(u"“"_s + BulkAdd::shown(skipped) + u"”："_s + BulkAdd::reasonText(skipped.reason));
+        m_skipped->addItem(tr("“") + BulkAdd::shown(skipped) + tr("”：") + BulkAdd::reasonText(skipped.reason));
     m_skippedLabel->setVisible(!m_plan.skipped.isEmpty());
     m_skipped->setVisible(!m_plan.skipped.isEmpty());
     updateAddButton();

@@ -26,8 +26,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString caption = u"Tolvani——系统维护"_s;
-const QString syntheticTip = u"合成语音：还没有家长的录音（右击选“重新录音”录下自己的声音）"_s;
+const char *const caption = QT_TRANSLATE_NOOP("Form3", "Tolvani——系统维护");
+const char *const syntheticTip
+        = QT_TRANSLATE_NOOP("Form3", "合成语音：还没有家长的录音（右击选“重新录音”录下自己的声音）");
 
 // Places inside Frame1, in twips.
 struct Place
@@ -37,22 +38,25 @@ struct Place
 
 struct CommandButton
 {
-    QString text;
+    const char *text;
     Place place;
 };
 
 const std::array<CommandButton, 4> commandButtons{{
-        {u"新增生字"_s, {1785, 840, 1800, 540}},
-        {u"删除老字"_s, {1785, 1890, 1800, 540}},
-        {u"帮助"_s, {1785, 2415, 1800, 540}},
-        {u"保存并返回"_s, {1785, 2940, 1800, 540}},
+        {QT_TRANSLATE_NOOP("Form3", "新增生字"), {1785, 840, 1800, 540}},
+        {QT_TRANSLATE_NOOP("Form3", "删除老字"), {1785, 1890, 1800, 540}},
+        {QT_TRANSLATE_NOOP("Form3", "帮助"), {1785, 2415, 1800, 540}},
+        {QT_TRANSLATE_NOOP("Form3", "保存并返回"), {1785, 2940, 1800, 540}},
 }};
 
-const QStringList helpLines{
-        u"1. 如何添加新字："_s,
-        u"    在“待增加字符”框中写如新字后，按“添加新字”按钮既可进行录音操作，录音完成后，按“录音停止”按钮，新字添加完成！"_s,
-        u"2. 如何删除老字："_s,
-        u"    在“已存字符”框中双击待删除字符，按“删除老字”按钮即可删除老字！"_s,
+const std::array helpLines{
+        QT_TRANSLATE_NOOP("Form3", "1. 如何添加新字："),
+        QT_TRANSLATE_NOOP("Form3",
+                          "    "
+                          "在“待增加字符”框中写如新字后，按“添加新字”按钮既可进行录音操作，录音完成后，按“录音停止”按钮"
+                          "，新字添加完成！"),
+        QT_TRANSLATE_NOOP("Form3", "2. 如何删除老字："),
+        QT_TRANSLATE_NOOP("Form3", "    在“已存字符”框中双击待删除字符，按“删除老字”按钮即可删除老字！"),
 };
 
 void place(QWidget *control, const Place &p)
@@ -87,7 +91,7 @@ public:
 }
 
 Form3::Form3(const QStringList &savedList, QWidget *parent)
-    : FixedWindow(caption, {3975, 2745, 4065, 3915}, parent)
+    : FixedWindow(tr(caption), {3975, 2745, 4065, 3915}, parent)
     , m_savedList(savedList)
     , m_asideAtOpen(SoundLibrary::asideCharacters())
 {
@@ -100,26 +104,29 @@ Form3::Form3(const QStringList &savedList, QWidget *parent)
 
 QString Form3::helpText()
 {
-    return helpLines.join(u'\n');
+    QStringList lines;
+    for (const char *line : helpLines)
+        lines << tr(line);
+    return lines.join(u'\n');
 }
 
 void Form3::buildControls()
 {
-    m_frame = new QGroupBox(caption, this);
+    m_frame = new QGroupBox(tr(caption), this);
     place(m_frame, {105, 105, 3795, 3690});
 
-    m_label1 = new QLabel(u"已存字符"_s, m_frame);
+    m_label1 = new QLabel(tr("已存字符"), m_frame);
     place(m_label1, {210, 315, 1170, 330});
     paintDarkBlue(m_label1);
 
     m_list = new QListWidget(m_frame);
     place(m_list, {105, 735, 1485, 2700});
-    m_list->setToolTip(u"双击鼠标可进行删除操作"_s);
+    m_list->setToolTip(tr("双击鼠标可进行删除操作"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
 
-    m_label2 = new QLabel(u"待增加字符："_s, m_frame);
+    m_label2 = new QLabel(tr("待增加字符："), m_frame);
     place(m_label2, {1785, 420, 1485, 330});
     paintDarkBlue(m_label2);
 
@@ -131,7 +138,7 @@ void Form3::buildControls()
 
     m_commandGroup = new QButtonGroup(this);
     for (int i = 0; i < int(commandButtons.size()); ++i) {
-        m_commands[i] = new QPushButton(commandButtons[i].text, m_frame);
+        m_commands[i] = new QPushButton(tr(commandButtons[i].text), m_frame);
         place(m_commands[i], commandButtons[i].place);
         m_commandGroup->addButton(m_commands[i], i);
     }
@@ -139,12 +146,12 @@ void Form3::buildControls()
 
     m_mmControl = new MMControl(m_frame);
     place(m_mmControl, {1785, 1365, 1815, 540});
-    m_mmControl->setToolTip(u"录音停止"_s);
+    m_mmControl->setToolTip(tr("录音停止"));
 
     // The live input level stands upright in the narrow strip right of the transport.
     m_level = new LevelMeter(m_frame);
     place(m_level, {3630, 1380, 120, 510});
-    m_level->setToolTip(u"录音音量"_s);
+    m_level->setToolTip(tr("录音音量"));
 
     const std::pair<QWidget *, QString> names[] = {
             {m_frame, u"Frame1"_s},
@@ -210,7 +217,7 @@ bool Form3::eventFilter(QObject *watched, QEvent *event)
         const auto *help = static_cast<QHelpEvent *>(event);
         const QListWidgetItem *entry = m_list->itemAt(help->pos());
         if (entry && SoundLibrary::isSynthetic(SoundLibrary::characterPath(entry->text())))
-            QToolTip::showText(help->globalPos(), syntheticTip, m_list->viewport());
+            QToolTip::showText(help->globalPos(), tr(syntheticTip), m_list->viewport());
         else
             QToolTip::hideText();
         return true;
@@ -266,7 +273,7 @@ void Form3::deleteSelected()
     QListWidgetItem *entry = selected.first();
     if (!SoundLibrary::putAside(entry->text())) {
         const QString path = SoundLibrary::characterPath(entry->text());
-        Messages::tell(this, caption, u"无法删除声音文件 %1，“%2”没有删除。"_s.arg(path, entry->text()));
+        Messages::tell(this, tr(caption), tr("无法删除声音文件 %1，“%2”没有删除。").arg(path, entry->text()));
         return; // the entry stays with the recording it still has
     }
     m_deleted.append(entry->text());
@@ -275,21 +282,21 @@ void Form3::deleteSelected()
 
 void Form3::showHelp()
 {
-    Messages::tell(this, caption, helpText());
+    Messages::tell(this, tr(caption), helpText());
 }
 
 void Form3::saveAndReturn()
 {
     const QStringList saved = entries();
     if (const QString error = ListFile::write(ListFile::path(), saved); !error.isEmpty()) {
-        Messages::tell(this, caption, error);
+        Messages::tell(this, tr(caption), error);
         return; // the old file stands and the entries stay here to be saved again
     }
     QStringList deletedHere = m_deleted;
     deletedHere.removeIf([this](const QString &c) { return m_asideAtOpen.contains(c); });
     if (const QString notice = SoundLibrary::settle(saved, SoundLibrary::Settle::AfterSave, deletedHere);
         !notice.isEmpty())
-        Messages::tell(this, caption, notice);
+        Messages::tell(this, tr(caption), notice);
     m_savedList = saved;
     emit listSaved(saved);
     accept();

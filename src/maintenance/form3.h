@@ -70,6 +70,8 @@ signals:
     void printCardsRequested(const QStringList &characters);
     // The parent turns child mode on; the opener keeps it and shows the child's screen.
     void childModeRequested();
+    // The parent chooses the language of the parent's windows; the opener asks and remembers it.
+    void languageRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -22,14 +22,16 @@ using namespace Qt::StringLiterals;
 
 void Form3::extendListMenu()
 {
-    m_addMany = m_listMenu->addAction(u"一次加入多个字……"_s, this, &Form3::addMany);
-    m_progress = m_listMenu->addAction(u"学习情况……"_s, this, &Form3::progressRequested);
+    m_addMany = m_listMenu->addAction(tr("一次加入多个字……"), this, &Form3::addMany);
+    m_progress = m_listMenu->addAction(tr("学习情况……"), this, &Form3::progressRequested);
     m_unnamed = m_listMenu->addAction(tr("字表里没有的录音……"), this, &Form3::showUnnamedRecordings);
     m_childMode = m_listMenu->addAction(tr("打开孩子模式"), this, &Form3::childModeRequested);
     m_listMenu->addSeparator();
-    m_backup = m_listMenu->addAction(u"备份到一个文件……"_s, this, &Form3::backupRequested);
-    m_restore = m_listMenu->addAction(u"从备份文件恢复……"_s, this, &Form3::restoreRequested);
-    m_printCards = m_listMenu->addAction(u"打印生字卡片……"_s, this, [this] { emit printCardsRequested(entries()); });
+    m_backup = m_listMenu->addAction(tr("备份到一个文件……"), this, &Form3::backupRequested);
+    m_restore = m_listMenu->addAction(tr("从备份文件恢复……"), this, &Form3::restoreRequested);
+    m_printCards = m_listMenu->addAction(tr("打印生字卡片……"), this, [this] { emit printCardsRequested(entries()); });
+    m_listMenu->addSeparator();
+    m_listMenu->addAction(tr("语言（Language）……"), this, &Form3::languageRequested);
 }
 
 void Form3::showRestored(const QStringList &savedList)
@@ -61,25 +63,25 @@ void Form3::addMany()
     for (const QString &character : chosen)
         readings.insert(character.at(0), dialog.reading(character));
     if (const QString error = ReadingChoices::choose(readings); !error.isEmpty())
-        Messages::tell(this, windowTitle(), u"无法保存所选的读音：%1"_s.arg(error));
+        Messages::tell(this, windowTitle(), tr("无法保存所选的读音：%1").arg(error));
     const MissingVoices::Result voices = MissingVoices::fill(chosen, this);
     const QStringList added = chosen.mid(0, voices.handled);
     m_list->addItems(added);
 
-    QStringList lines{u"加入了 %1 个字：%2。保存后卡片上才有这些字。"_s.arg(added.size()).arg(added.join(u' '))};
+    QStringList lines{tr("加入了 %1 个字：%2。保存后卡片上才有这些字。").arg(added.size()).arg(added.join(u' '))};
     if (voices.stopped)
-        lines << u"录音停止了：其余 %1 个字没有加入。"_s.arg(chosen.size() - added.size());
+        lines << tr("录音停止了：其余 %1 个字没有加入。").arg(chosen.size() - added.size());
     if (const QString voiced = MissingVoices::summary(voices); !voiced.isEmpty())
         lines << voiced;
     std::map<BulkAdd::Reason, QStringList> skipped;
     for (const BulkAdd::Skipped &s : dialog.plan().skipped)
         skipped[s.reason].append(BulkAdd::shown(s));
     for (const auto &[reason, texts] : skipped)
-        lines << u"跳过（%1）：%2"_s.arg(BulkAdd::reasonText(reason), texts.join(u' '));
+        lines << tr("跳过（%1）：%2").arg(BulkAdd::reasonText(reason), texts.join(u' '));
     QStringList unticked = dialog.plan().characters;
     unticked.removeIf([&chosen](const QString &c) { return chosen.contains(c); });
     if (!unticked.isEmpty())
-        lines << u"没有勾选：%1"_s.arg(unticked.join(u' '));
+        lines << tr("没有勾选：%1").arg(unticked.join(u' '));
     BulkAddSummary summary(windowTitle(), lines.join(u'\n'), this);
     summary.exec();
 }

@@ -47,7 +47,7 @@ void Form3::connectRecording()
     connect(m_mmControl, &MMControl::modeChanged, this, &Form3::mediaModeChanged);
 
     m_listMenu = new QMenu(this);
-    m_retake = m_listMenu->addAction(u"重新录音"_s, this, &Form3::retakeEntry);
+    m_retake = m_listMenu->addAction(tr("重新录音"), this, &Form3::retakeEntry);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QListWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QListWidgetItem *entry = m_list->itemAt(at);
@@ -67,11 +67,11 @@ void Form3::addCharacter()
     }
     const QString path = SoundLibrary::characterPath(character);
     if (path.isEmpty()) {
-        tell(this, QMessageBox::NoIcon, u"“"_s + character + u"”不能用作声音文件的名字，请换一个字。"_s);
+        tell(this, QMessageBox::NoIcon, tr("“%1”不能用作声音文件的名字，请换一个字。").arg(character));
         return;
     }
     if (SoundLibrary::exists(path)) {
-        tell(this, QMessageBox::NoIcon, u"“"_s + character + u"”声音文件已经存在！"_s);
+        tell(this, QMessageBox::NoIcon, tr("“%1”声音文件已经存在！").arg(character));
         return;
     }
     // A recording of it lies aside (deleted, or a take never saved): the parent may have it back
@@ -84,10 +84,10 @@ void Form3::addCharacter()
 bool Form3::offerKeptRecording(const QString &character)
 {
     QMessageBox box(QMessageBox::Question, programTitle,
-                    u"“%1”以前的录音还留着。要用以前的录音，还是重新录音？"_s.arg(character), QMessageBox::NoButton,
+                    tr("“%1”以前的录音还留着。要用以前的录音，还是重新录音？").arg(character), QMessageBox::NoButton,
                     this);
-    QPushButton *keep = box.addButton(u"用以前的录音"_s, QMessageBox::AcceptRole);
-    box.addButton(u"重新录音"_s, QMessageBox::RejectRole);
+    QPushButton *keep = box.addButton(tr("用以前的录音"), QMessageBox::AcceptRole);
+    box.addButton(tr("重新录音"), QMessageBox::RejectRole);
     box.exec();
     if (box.clickedButton() != keep || !SoundLibrary::takeBack(character))
         return false;
@@ -103,7 +103,7 @@ void Form3::retakeEntry()
         return;
     const QString path = SoundLibrary::characterPath(entry->text());
     if (path.isEmpty()) {
-        tell(this, QMessageBox::NoIcon, u"“"_s + entry->text() + u"”不能用作声音文件的名字，无法录音。"_s);
+        tell(this, QMessageBox::NoIcon, tr("“%1”不能用作声音文件的名字，无法录音。").arg(entry->text()));
         return;
     }
     m_recorder->prepareRetake(entry->text(), path);
@@ -130,13 +130,13 @@ void Form3::mediaModeChanged()
 void Form3::refuseCharacter(const QString &character)
 {
     tell(this, QMessageBox::NoIcon,
-         u"“"_s + character + u"”不能加入字表：字表只能保存基本多文种平面（U+0000 到 U+FFFF）内的字，请换一个字。"_s);
+         tr("“%1”不能加入字表：字表只能保存基本多文种平面（U+0000 到 U+FFFF）内的字，请换一个字。").arg(character));
 }
 
 void Form3::reportNoMicrophone(const QString &reason)
 {
-    QString text = u"没有找到麦克风，无法录音。请接好麦克风后再按录音按钮。"_s;
+    QString text = tr("没有找到麦克风，无法录音。请接好麦克风后再按录音按钮。");
     if (!reason.isEmpty())
-        text += u"\n（"_s + reason + u"）"_s;
+        text += tr("\n（%1）").arg(reason);
     tell(this, QMessageBox::Information, text);
 }

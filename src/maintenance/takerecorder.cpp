@@ -5,6 +5,7 @@
 #include "data/wavefile.h"
 #include "widgets/mmcontrol.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QScopedValueRollback>
 
@@ -19,9 +20,11 @@ QString refusal(TakeProcessor::Verdict verdict)
 {
     switch (verdict) {
     case TakeProcessor::Verdict::NoVoice:
-        return u"没有录到声音。请检查麦克风是否插好、是否被设成了静音，然后按录音按钮再录一次。"_s;
+        return QCoreApplication::translate(
+                "TakeRecorder", "没有录到声音。请检查麦克风是否插好、是否被设成了静音，然后按录音按钮再录一次。");
     case TakeProcessor::Verdict::TooShort:
-        return u"录音太短，听不出字音。请按录音按钮后把这个字完整地读出来，读完再按停止按钮。"_s;
+        return QCoreApplication::translate(
+                "TakeRecorder", "录音太短，听不出字音。请按录音按钮后把这个字完整地读出来，读完再按停止按钮。");
     case TakeProcessor::Verdict::Ok: break;
     }
     return {};
@@ -30,19 +33,25 @@ QString refusal(TakeProcessor::Verdict verdict)
 // What the parent should know about a take that was kept.
 QStringList notesOn(const TakeProcessor::Result &take, bool full, bool retake)
 {
-    const QString again = retake ? u"不满意可以在字表中右击这个字，选“重新录音”再录一次。"_s
-                                 : u"不满意可以在字表中右击这个字，选“重新录音”。"_s;
+    const QString again = retake
+            ? QCoreApplication::translate("TakeRecorder", "不满意可以在字表中右击这个字，选“重新录音”再录一次。")
+            : QCoreApplication::translate("TakeRecorder", "不满意可以在字表中右击这个字，选“重新录音”。");
     QStringList notes;
     if (full)
-        notes << u"录音到了 %1 秒，自动停止了：卡片只能播放 %1 秒以内的录音。请听一听字音是否完整，"_s.arg(
-                         WaveFile::MaxSeconds)
+        notes << QCoreApplication::translate(
+                         "TakeRecorder",
+                         "录音到了 %1 秒，自动停止了：卡片只能播放 %1 秒以内的录音。请听一听字音是否完整，")
+                                .arg(WaveFile::MaxSeconds)
                         + again;
     if (take.clipped)
-        notes << u"录音时声音太大，有些失真，已经把音量调小后保存了。下次录音请离麦克风远一点，或者小声一点。"_s
+        notes << QCoreApplication::translate(
+                         "TakeRecorder",
+                         "录音时声音太大，有些失真，已经把音量调小后保存了。下次录音请离麦克风远一点，或者小声一点。")
                         + again;
     if (!take.levelled)
-        notes << u"无法使用响度测量库 libebur128（%1），这次录音没有调整音量，按原样保存了。"_s.arg(
-                TakeProcessor::meterProblem());
+        notes << QCoreApplication::translate(
+                         "TakeRecorder", "无法使用响度测量库 libebur128（%1），这次录音没有调整音量，按原样保存了。")
+                         .arg(TakeProcessor::meterProblem());
     return notes;
 }
 
@@ -114,7 +123,9 @@ void TakeRecorder::finish(int notifyCode)
 
     // A new take of an entry deleted while it was recorded has nothing left to replace.
     if (isRetake() && m_stillListed && !m_stillListed(m_character)) {
-        refuse(u"“%1”已经从字表里删除了，刚才给它录的音没有保存。"_s.arg(m_character), false);
+        refuse(QCoreApplication::translate("TakeRecorder", "“%1”已经从字表里删除了，刚才给它录的音没有保存。")
+                       .arg(m_character),
+               false);
         return;
     }
     const TakeProcessor::Result take = TakeProcessor::process(m_control->sound());
@@ -131,7 +142,7 @@ void TakeRecorder::finish(int notifyCode)
     QString problem = m_control->saveProblem();
     if (problem.isEmpty() && WaveFile::read(m_path).isEmpty()) {
         DataFolder::remove(m_path);
-        problem = u"保存后的声音文件无法播放"_s;
+        problem = QCoreApplication::translate("TakeRecorder", "保存后的声音文件无法播放");
     }
     const bool saved = problem.isEmpty()
             && (isRetake() ? SoundLibrary::replace(m_path, m_replacing) : SoundLibrary::exists(m_path));
@@ -139,11 +150,14 @@ void TakeRecorder::finish(int notifyCode)
     if (!saved) {
         if (isRetake())
             QFile::remove(m_path); // the new take could not take the old one's place
-        const QString again
-                = isRetake() ? u"请在字表中右击这个字，选“重新录音”再录一次。"_s : u"请再按“新增生字”重新录音。"_s;
+        const QString again = isRetake()
+                ? QCoreApplication::translate("TakeRecorder", "请在字表中右击这个字，选“重新录音”再录一次。")
+                : QCoreApplication::translate("TakeRecorder", "请再按“新增生字”重新录音。");
         if (problem.isEmpty())
-            problem = u"无法放到原来的位置"_s;
-        refuse(u"录音没有保存：无法写入 %1：%2\n"_s.arg(recording, problem) + again, false);
+            problem = QCoreApplication::translate("TakeRecorder", "无法放到原来的位置");
+        refuse(QCoreApplication::translate("TakeRecorder", "录音没有保存：无法写入 %1：%2\n").arg(recording, problem)
+                       + again,
+               false);
         return;
     }
     closeControl();

@@ -21,21 +21,20 @@ namespace {
 
 using CommandLine::Command;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CommandLine", text);
-}
-
 QString cardsToTeach(const QString &value)
 {
     bool number = false;
     const int count = value.toInt(&number);
-    return number && count >= 1 ? QString() : tr("--next 后面要给出要印几个字：%1").arg(value);
+    return number && count >= 1
+            ? QString()
+            : QCoreApplication::translate("CommandLine", "--next 后面要给出要印几个字：%1").arg(value);
 }
 
 QString cardsPerPage(const QString &value)
 {
-    return value == u"6"_s || value == u"12"_s ? QString() : tr("--per-page 只能是 6 或 12：%1").arg(value);
+    return value == u"6"_s || value == u"12"_s
+            ? QString()
+            : QCoreApplication::translate("CommandLine", "--per-page 只能是 6 或 12：%1").arg(value);
 }
 
 // Adding an option is one row here (and its paragraph in desktop/tolvani.1).
@@ -112,7 +111,8 @@ int backup(const QString &file)
     const Backup::Result result = Backup::write(absolute(file));
     if (!result.ok())
         return failed(result.error);
-    return done(u"已备份到 %1：%2 个字，%3 个字的录音，共 %4 个文件。"_s.arg(QDir::toNativeSeparators(absolute(file)))
+    return done(QCoreApplication::translate("CommandLine", "已备份到 %1：%2 个字，%3 个字的录音，共 %4 个文件。")
+                        .arg(QDir::toNativeSeparators(absolute(file)))
                         .arg(result.characters)
                         .arg(result.recordings)
                         .arg(result.members));
@@ -125,16 +125,19 @@ int restore(const QString &file)
     SingleCopy copy;
     switch (copy.state()) {
     case SingleCopy::State::Held: break;
-    case SingleCopy::State::OtherCopyRuns: return failed(u"Tolvani 正在运行，请先关掉它再恢复。"_s);
+    case SingleCopy::State::OtherCopyRuns:
+        return failed(QCoreApplication::translate("CommandLine", "Tolvani 正在运行，请先关掉它再恢复。"));
     case SingleCopy::State::OtherComputer:
-        return failed(u"另一台电脑“%1”上的 Tolvani 正在使用这个文件夹，没有恢复。"_s.arg(copy.otherHost()));
+        return failed(
+                QCoreApplication::translate("CommandLine", "另一台电脑“%1”上的 Tolvani 正在使用这个文件夹，没有恢复。")
+                        .arg(copy.otherHost()));
     case SingleCopy::State::NoLock: return failed(copy.whyNoLock());
     }
     const Restore::Result result = Restore::restore(absolute(file));
     if (!result.ok())
         return failed(result.error);
     return done(
-            u"已从 %1 恢复到 %2：%3 个字，%4 个字的录音（备份于 %5）。"_s
+            QCoreApplication::translate("CommandLine", "已从 %1 恢复到 %2：%3 个字，%4 个字的录音（备份于 %5）。")
                     .arg(QDir::toNativeSeparators(absolute(file)), QDir::toNativeSeparators(ProgramDirectory::path()))
                     .arg(result.counts.characters)
                     .arg(result.counts.recordings)
@@ -158,7 +161,8 @@ int printCards(const CommandLine::Parsed &parsed)
     if (const QString error = CardSheet::write(file, characters, options, CardSheet::programExtras()); !error.isEmpty())
         return failed(error);
     const int pages = int((characters.size() + options.perPage - 1) / options.perPage);
-    return done(u"已把 %1 张卡片印到 %2（%3 页）。"_s.arg(characters.size())
+    return done(QCoreApplication::translate("CommandLine", "已把 %1 张卡片印到 %2（%3 页）。")
+                        .arg(characters.size())
                         .arg(QDir::toNativeSeparators(file))
                         .arg(pages));
 }
@@ -201,28 +205,29 @@ CommandLine::Parsed CommandLine::parse(const QStringList &arguments)
         const QString name = equals > 0 ? word.left(equals) : word;
         const Option *option = find(name);
         if (!option) {
-            refuse(tr("不认识的选项：%1").arg(word));
+            refuse(QCoreApplication::translate("CommandLine", "不认识的选项：%1").arg(word));
             continue;
         }
         QString value;
         if (option->argument.isEmpty()) {
             if (equals > 0)
-                refuse(tr("选项 %1 不带参数：%2").arg(name, word));
+                refuse(QCoreApplication::translate("CommandLine", "选项 %1 不带参数：%2").arg(name, word));
         } else if (equals > 0) {
             value = word.mid(equals + 1);
         } else if (i + 1 < arguments.size() && !looksLikeOption(arguments.at(i + 1))) {
             value = arguments.at(++i);
         }
         if (!option->argument.isEmpty() && value.isEmpty()) {
-            refuse(tr("选项 %1 缺少参数 %2").arg(name, option->argument.toString()));
+            refuse(QCoreApplication::translate("CommandLine", "选项 %1 缺少参数 %2")
+                           .arg(name, option->argument.toString()));
             continue;
         }
         if (seen.contains(name))
-            refuse(tr("选项 %1 给了两次").arg(name));
+            refuse(QCoreApplication::translate("CommandLine", "选项 %1 给了两次").arg(name));
         seen << name;
         if (option->starts) {
             if (parsed.command != Command::Window && parsed.command != option->command)
-                refuse(tr("一次只能做一件事：%1").arg(name));
+                refuse(QCoreApplication::translate("CommandLine", "一次只能做一件事：%1").arg(name));
             parsed.command = option->command;
             if (option->command == Command::Help || option->command == Command::Version)
                 continue;
@@ -243,8 +248,10 @@ CommandLine::Parsed CommandLine::parse(const QStringList &arguments)
     for (const QString &name : seen) {
         const Option *option = find(name);
         if (option->command != parsed.command)
-            refuse(option->command == Command::Window ? tr("选项 %1 只在打开窗口时有用").arg(name)
-                                                      : tr("选项 %1 要和 %2 一起用").arg(name, u"--print-cards"_s));
+            refuse(option->command == Command::Window
+                           ? QCoreApplication::translate("CommandLine", "选项 %1 只在打开窗口时有用").arg(name)
+                           : QCoreApplication::translate("CommandLine", "选项 %1 要和 %2 一起用")
+                                     .arg(name, u"--print-cards"_s));
     }
     if (parsed.command == Command::PrintCards) {
         for (const QString &word : words)
@@ -252,22 +259,24 @@ CommandLine::Parsed CommandLine::parse(const QStringList &arguments)
                 if (!c.isSpace())
                     parsed.characters << QString(c);
         if (parsed.settings.contains(u"--next"_s) && !parsed.characters.isEmpty())
-            refuse(tr("要么给出字，要么用 --next，不能两样都给。"));
+            refuse(QCoreApplication::translate("CommandLine", "要么给出字，要么用 --next，不能两样都给。"));
     } else if (!words.isEmpty()) {
-        refuse(tr("多余的参数：%1").arg(words.join(u' ')));
+        refuse(QCoreApplication::translate("CommandLine", "多余的参数：%1").arg(words.join(u' ')));
     }
     return parsed;
 }
 
 QString CommandLine::helpText()
 {
-    QStringList lines{tr("用法：tolvani [选项]"), tr("帮助小宝宝和父母一起学汉字。不带选项时打开 Tolvani 的窗口。"),
-                      QString(), tr("选项：")};
+    QStringList lines{
+            QCoreApplication::translate("CommandLine", "用法：tolvani [选项]"),
+            QCoreApplication::translate("CommandLine", "帮助小宝宝和父母一起学汉字。不带选项时打开 Tolvani 的窗口。"),
+            QString(), QCoreApplication::translate("CommandLine", "选项：")};
     for (const Option &option : optionTable) {
         QString name = option.name.toString();
         if (!option.argument.isEmpty())
             name += u' ' + option.argument.toString();
-        lines << u"  %1  %2"_s.arg(name, -20).arg(tr(option.help));
+        lines << u"  %1  %2"_s.arg(name, -20).arg(QCoreApplication::translate("CommandLine", option.help));
     }
     return lines.join(u'\n') + u'\n';
 }
@@ -292,7 +301,9 @@ int CommandLine::answer(const Parsed &parsed)
 {
     if (!parsed.error.isEmpty()) {
         // One line, as every command's answer: scripts read it.
-        std::fputs(qPrintable(u"tolvani: "_s + parsed.error + tr("（tolvani --help 列出所有选项）") + u'\n'), stderr);
+        std::fputs(qPrintable(u"tolvani: "_s + parsed.error
+                              + QCoreApplication::translate("CommandLine", "（tolvani --help 列出所有选项）") + u'\n'),
+                   stderr);
         return 2;
     }
     switch (parsed.command) {
@@ -308,6 +319,6 @@ int CommandLine::run(const Parsed &parsed)
     case Command::Backup: return backup(parsed.file);
     case Command::Restore: return restore(parsed.file);
     case Command::PrintCards: return printCards(parsed);
-    default: return failed(tr("不认识的命令。"));
+    default: return failed(QCoreApplication::translate("CommandLine", "不认识的命令。"));
     }
 }

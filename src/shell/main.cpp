@@ -3,6 +3,7 @@
 #include "child/childsettings.h"
 #include "shell/commandline.h"
 #include "shell/fatal.h"
+#include "shell/language.h"
 #include "shell/module1.h"
 #include "widgets/look.h"
 #include "widgets/messages.h"
@@ -56,10 +57,12 @@ int runCommand(const CommandLine::Parsed &parsed, int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         QGuiApplication::setApplicationName(u"Tolvani"_s);
+        Language::install();
         return CommandLine::run(parsed);
     }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"Tolvani"_s);
+    Language::install();
     return CommandLine::run(parsed);
 }
 
@@ -69,15 +72,24 @@ int main(int argc, char *argv[])
 {
     // The command line is read before anything else: --help, --version and a refusal need no
     // display, and a word that is no option is never taken for something else.
-    const CommandLine::Parsed parsed = CommandLine::parse(CommandLine::argumentsOf(argc, argv));
-    if (const int status = CommandLine::answer(parsed); status >= 0)
-        return status;
+    // Its answers are in the parent's language, which the settings file may name: an application
+    // object finds the file and holds the translations while they are read.
+    CommandLine::Parsed parsed;
+    {
+        QCoreApplication reading(argc, argv);
+        QCoreApplication::setApplicationName(u"Tolvani"_s);
+        Language::install();
+        parsed = CommandLine::parse(CommandLine::argumentsOf(argc, argv));
+        if (const int status = CommandLine::answer(parsed); status >= 0)
+            return status;
+    }
     if (parsed.command != CommandLine::Command::Window)
         return runCommand(parsed, argc, argv);
     scaleForChildMode(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Tolvani"_s);
     QApplication::setWindowIcon(Look::programIcon());
+    Language::install();
     Fatal::setHandler([](QWidget *parent, const QString &message) { Messages::tell(parent, u"Tolvani"_s, message); });
     MMControl::setEngineFactory([] { return std::make_unique<SdlAudioEngine>(); });
     Main(QApplication::arguments());

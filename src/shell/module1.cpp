@@ -5,6 +5,7 @@
 #include "cards/form1.h"
 #include "child/childscreen.h"
 #include "child/childsettings.h"
+#include "child/languagedialog.h"
 #include "data/datafolder.h"
 #include "data/family.h"
 #include "data/listfile.h"
@@ -44,27 +45,30 @@ QString ageText(const QDateTime &since)
 {
     const qint64 minutes = std::max<qint64>(0, since.secsTo(QDateTime::currentDateTime()) / 60);
     if (minutes < 60)
-        return u"%1 分钟前"_s.arg(minutes);
+        return QCoreApplication::translate("Main", "%1 分钟前").arg(minutes);
     if (minutes < 48 * 60)
-        return u"%1 小时前"_s.arg(minutes / 60);
-    return u"%1 天前"_s.arg(minutes / (24 * 60));
+        return QCoreApplication::translate("Main", "%1 小时前").arg(minutes / 60);
+    return QCoreApplication::translate("Main", "%1 天前").arg(minutes / (24 * 60));
 }
 
 // Another computer's lock: the parent knows whether that copy still runs.
 bool takeOverAsked(SingleCopy &copy)
 {
     QMessageBox box(QMessageBox::Question, u"Tolvani"_s,
-                    u"这个文件夹正在被另一台电脑“%1”上的 Tolvani 使用（%2打开）。\n"
-                    "如果那台电脑上的 Tolvani 已经关掉了（比如 U 盘是在它运行时拔下来的），可以在这里接着用；"
-                    "如果它还开着，两边都保存会丢掉对方加的字。"_s.arg(copy.otherHost(), ageText(copy.lockedSince())),
+                    QCoreApplication::translate(
+                            "Main",
+                            "这个文件夹正在被另一台电脑“%1”上的 Tolvani 使用（%2打开）。\n"
+                            "如果那台电脑上的 Tolvani 已经关掉了（比如 U 盘是在它运行时拔下来的），可以在这里接着用；"
+                            "如果它还开着，两边都保存会丢掉对方加的字。")
+                            .arg(copy.otherHost(), ageText(copy.lockedSince())),
                     QMessageBox::NoButton);
-    QPushButton *takeOver = box.addButton(u"接着用"_s, QMessageBox::AcceptRole);
-    box.addButton(u"退出"_s, QMessageBox::RejectRole);
+    QPushButton *takeOver = box.addButton(QCoreApplication::translate("Main", "接着用"), QMessageBox::AcceptRole);
+    box.addButton(QCoreApplication::translate("Main", "退出"), QMessageBox::RejectRole);
     box.exec();
     if (box.clickedButton() != takeOver)
         return false;
     if (!copy.takeOver()) {
-        tell(u"无法接管锁文件 %1。"_s.arg(SingleCopy::lockPath()));
+        tell(QCoreApplication::translate("Main", "无法接管锁文件 %1。").arg(SingleCopy::lockPath()));
         return false;
     }
     return true;
@@ -72,7 +76,9 @@ bool takeOverAsked(SingleCopy &copy)
 
 QString readOnlyText(const QString &why)
 {
-    return why + u"\n这次 Tolvani 只能看卡片、听声音：不能保存字表、录音或删除字，学习情况也不记录。"_s;
+    return why
+            + QCoreApplication::translate(
+                    "Main", "\n这次 Tolvani 只能看卡片、听声音：不能保存字表、录音或删除字，学习情况也不记录。");
 }
 
 }
@@ -89,7 +95,7 @@ void Main(const QStringList &arguments)
         // In child mode the other copy covers the screen and a child may have started this one:
         // nothing is shown.
         if (!ChildSettings::childMode())
-            tell(u"Tolvani 已经打开了，请使用已经打开的窗口。"_s);
+            tell(QCoreApplication::translate("Main", "Tolvani 已经打开了，请使用已经打开的窗口。"));
         return;
     case SingleCopy::State::OtherComputer:
         if (!takeOverAsked(copy))
@@ -207,6 +213,7 @@ void Main(const QStringList &arguments)
                 window.showRestored(list);
             }
         });
+        QObject::connect(&window, &Form3::languageRequested, &window, [&window] { LanguageDialog::choose(&window); });
         QObject::connect(&window, &Form3::printCardsRequested, &window,
                          [&window](const QStringList &characters) { TakeAlong::printCards(&window, characters); });
         window.childModeAction()->setVisible(!childMode && !childModeAsked);

@@ -1,6 +1,7 @@
 #include "shell/singlecopy.h"
 #include "data/programdirectory.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -37,7 +38,8 @@ void SingleCopy::claim()
     const QFileInfo file(lockPath());
     if (file.exists() && !file.isFile()) {
         m_state = State::NoLock;
-        m_whyNoLock = u"锁文件 %1 不是普通文件。"_s.arg(QDir::toNativeSeparators(lockPath()));
+        m_whyNoLock = QCoreApplication::translate("SingleCopy", "锁文件 %1 不是普通文件。")
+                              .arg(QDir::toNativeSeparators(lockPath()));
         return;
     }
     if (file.size() > MaxLockBytes) {
@@ -51,8 +53,9 @@ void SingleCopy::claim()
     }
     if (m_lock.error() != QLockFile::LockFailedError) {
         m_state = State::NoLock;
-        m_whyNoLock = u"无法在 %1 建立锁文件（磁盘可能已满，或者文件夹是只读的）。"_s.arg(
-                QDir::toNativeSeparators(ProgramDirectory::path()));
+        m_whyNoLock = QCoreApplication::translate("SingleCopy",
+                                                  "无法在 %1 建立锁文件（磁盘可能已满，或者文件夹是只读的）。")
+                              .arg(QDir::toNativeSeparators(ProgramDirectory::path()));
         return;
     }
 

@@ -3,6 +3,7 @@
 #include "audio/syntheticvoice.h"
 #include "data/soundlibrary.h"
 
+#include <QCoreApplication>
 #include <QProgressDialog>
 
 #include <optional>
@@ -12,7 +13,8 @@ using namespace Qt::StringLiterals;
 MissingVoices::Result MissingVoices::fill(const QStringList &characters, QWidget *parent)
 {
     Result result;
-    QProgressDialog progress(u"正在用合成语音给没有录音的字录音……"_s, u"停止"_s, 0, int(characters.size()), parent);
+    QProgressDialog progress(QCoreApplication::translate("MissingVoices", "正在用合成语音给没有录音的字录音……"),
+                             QCoreApplication::translate("MissingVoices", "停止"), 0, int(characters.size()), parent);
     progress.setWindowTitle(u"Tolvani"_s);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
@@ -46,12 +48,17 @@ QString MissingVoices::summary(const Result &result)
 {
     QStringList lines;
     if (!result.voiced.isEmpty())
-        lines << u"%1 个字用合成语音录了音：%2。您有空时可以换成自己的声音。"_s.arg(result.voiced.size())
+        lines << QCoreApplication::translate("MissingVoices",
+                                             "%1 个字用合成语音录了音：%2。您有空时可以换成自己的声音。")
+                         .arg(result.voiced.size())
                          .arg(result.voiced.join(u' '));
     if (!result.restored.isEmpty())
-        lines << u"%1 个字找回了删除前的录音：%2。"_s.arg(result.restored.size()).arg(result.restored.join(u' '));
+        lines << QCoreApplication::translate("MissingVoices", "%1 个字找回了删除前的录音：%2。")
+                         .arg(result.restored.size())
+                         .arg(result.restored.join(u' '));
     if (!result.unvoiced.isEmpty())
-        lines << u"%1 个字没有录上音：%2。\n%3"_s.arg(result.unvoiced.size())
+        lines << QCoreApplication::translate("MissingVoices", "%1 个字没有录上音：%2。\n%3")
+                         .arg(result.unvoiced.size())
                          .arg(result.unvoiced.join(u' '), result.error);
     return lines.join(u'\n');
 }

@@ -6,6 +6,8 @@
 #include "support/modalwatcher.h"
 #include "support/programfolder.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -113,6 +115,45 @@ private slots:
         QVERIFY(!TakeAlong::restoreFrom(nullptr, notABackup.fileName()));
         QCOMPARE(seen, QStringList{u"QMessageBox"_s});
         QCOMPARE(folder.list(), QStringList{u"一"_s});
+    }
+
+    // The file dialogs open in the user's Documents folder, or home when there is none: never
+    // the program's folder, and never with the missing folder's name offered as the file.
+    void fileDialogsOpenInDocumentsOrHome_data()
+    {
+        QTest::addColumn<bool>("documents");
+        QTest::newRow("with Documents") << true;
+        QTest::newRow("without Documents") << false;
+    }
+    void fileDialogsOpenInDocumentsOrHome()
+    {
+        QFETCH(bool, documents);
+        ProgramFolder folder({u"一"_s});
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+        if (documents)
+            QVERIFY(QDir(home.path()).mkdir(u"Documents"_s));
+        const QString expected = documents ? home.filePath(u"Documents"_s) : home.path();
+        QStringList seen;
+        ModalWatcher<QDialog> watcher([&](QDialog *window) {
+            auto *dialog = qobject_cast<QFileDialog *>(window);
+            if (!dialog) // the printing's options come before its file
+                return window->accept();
+            seen << dialog->directory().absolutePath() + u" | "_s + dialog->selectedFiles().join(u',');
+            dialog->reject();
+        });
+        TakeAlong::backup(nullptr);
+        TakeAlong::restore(nullptr);
+        TakeAlong::printCards(nullptr, {u"一"_s});
+        qputenv("HOME", oldHome);
+        qunsetenv("XDG_CONFIG_HOME");
+        QCOMPARE(seen.size(), 3);
+        for (const QString &shown : std::as_const(seen)) {
+            QVERIFY2(shown.startsWith(expected + u" | "_s), qPrintable(shown));
+            QVERIFY2(!shown.endsWith(u"/Documents"_s), qPrintable(shown));
+        }
     }
 };
 
