@@ -32,8 +32,8 @@ WordTakeDialog::WordTakeDialog(const QString &character, QWidget *parent)
 {
     setWindowTitle(tr("Tolvani——录例词"));
     auto *explanation = new QLabel(tr("孩子在词里学字：给“%1”选一个例词，或者自己写一个，"
-                                      "然后按录音键说这个词，再按停止键。找一找找到这个字以后，"
-                                      "孩子模式看这个字的时候，都会在字后面说这个词。")
+                                      "然后按录音键说这个词，再按停止键。找一找里找到这个字时，"
+                                      "孩子模式里看这个字时，都会在字后面说这个词。")
                                            .arg(character),
                                    this);
     explanation->setWordWrap(true);
