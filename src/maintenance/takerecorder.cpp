@@ -28,10 +28,11 @@ QString refusal(TakeProcessor::Verdict verdict)
 }
 
 // What the parent should know about a take that was kept.
-QStringList notesOn(const TakeProcessor::Result &take, bool full, bool retake)
+QStringList notesOn(const TakeProcessor::Result &take, bool full, bool retake, const QString &againHint)
 {
-    const QString again = retake ? u"不满意可以在字表中右击这个字，选“重新录音”再录一次。"_s
-                                 : u"不满意可以在字表中右击这个字，选“重新录音”。"_s;
+    const QString again = !againHint.isEmpty() ? againHint
+            : retake ? u"不满意可以在字表中右击这个字，选“重新录音”再录一次。"_s
+                     : u"不满意可以在字表中右击这个字，选“重新录音”。"_s;
     QStringList notes;
     if (full)
         notes << u"录音到了 %1 秒，自动停止了：卡片只能播放 %1 秒以内的录音。请听一听字音是否完整，"_s.arg(
@@ -154,7 +155,7 @@ void TakeRecorder::finish(int notifyCode)
     m_reviewing = true;
     // The entry is the character the take was made for: the window's box may have changed
     // meanwhile (a child's key), and a recording under one name must not join the list under another.
-    emit accepted(m_character, !isRetake(), notesOn(take, full, isRetake()));
+    emit accepted(m_character, !isRetake(), notesOn(take, full, isRetake(), m_againHint));
 }
 
 // Nothing of a refused take is kept. Why, where the plain record-then-save kept whatever was

@@ -49,6 +49,7 @@ WordTakeDialog::WordTakeDialog(const QString &character, QWidget *parent)
     }
     m_say->setFont(Look::songFont(14));
     m_level->setToolTip(tr("录音音量"));
+    m_recorder->setAgainHint(tr("不满意可以按“再录一次”重新录。"));
 
     auto *closeBox = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(closeBox, &QDialogButtonBox::rejected, this, &QDialog::reject);

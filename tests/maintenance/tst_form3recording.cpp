@@ -608,6 +608,31 @@ private slots:
         QVERIFY2(mm()->playButton()->isEnabled(), "the kept take cannot be listened to");
     }
 
+    // A clipped word take is kept as a character's is; the note points to the word's own way to
+    // another take (再录一次), not to 重新录音, which would record the character.
+    void clippedWordTakeNotePointsToItsWindow()
+    {
+        using namespace TestTakes;
+        openWindow(QString());
+        setMicrophone(toSound(around(500, atPeak(syllable(300), 6), 500)).data);
+        QStringList notes;
+        recordWordOf(0, [&](WordTakeDialog *dialog) {
+            MMControl *control = dialog->mediaControl();
+            control->recordButton()->click();
+            QTRY_VERIFY2_WITH_TIMEOUT(control->length() >= m_inputFrames + 44100 / 5, "the word was not recorded",
+                                      10000);
+            MessageBoxes boxes;
+            control->stopButton()->click();
+            for (const MessageBoxes::Seen &seen : boxes.seen)
+                notes << seen.text;
+        });
+        QCOMPARE(notes.size(), 1);
+        QVERIFY2(notes[0].contains(u"离麦克风远一点"_s) && notes[0].contains(u"再录一次"_s)
+                         && !notes[0].contains(u"重新录音"_s),
+                 qPrintable(notes[0]));
+        QVERIFY(QFile::exists(SoundLibrary::wordPath(u"中"_s)));
+    }
+
     // A parent who forgets to press stop: unlike the plain device, the take ends by itself at the
     // longest sound the readers take (a longer one was kept, and its card stayed silent for ever),
     // holds no more than that while it runs, and the parent is told.
