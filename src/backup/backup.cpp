@@ -5,6 +5,7 @@
 #include "data/listfile.h"
 #include "data/programdirectory.h"
 #include "data/savefile.h"
+#include "data/soundlibrary.h"
 #include "resources/version.h"
 
 #include <QCoreApplication>
@@ -226,7 +227,8 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
                 progress(done, total);
         }
         manifest.members << Manifest::Member{member, size, hash.result().toHex()};
-        if (member.startsWith(u"sound/"_s) && member.count(u'/') == 1)
+        // A character's recording; a word recording rides along uncounted.
+        if (member.startsWith(u"sound/"_s) && member.count(u'/') == 1 && !SoundLibrary::isWordFileName(member))
             ++manifest.recordings;
         if (member.startsWith(u"Tolvani.child-"_s) && member.endsWith(u".progress"_s))
             ++manifest.children;

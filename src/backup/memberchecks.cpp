@@ -4,6 +4,7 @@
 #include "data/listfile.h"
 #include "data/programdirectory.h"
 #include "data/progressfile.h"
+#include "data/soundlibrary.h"
 #include "data/wavefile.h"
 
 #include <QCoreApplication>
@@ -95,7 +96,7 @@ QString MemberChecks::Tally::check(const QString &relative, const QByteArray &by
             return QCoreApplication::translate(
                            "MemberChecks", "备份里的“%1”不是 Tolvani 能放的录音，备份可能已经损坏，Tolvani 不恢复它。")
                     .arg(relative);
-        if (relative.count(u'/') == 1)
+        if (relative.count(u'/') == 1 && !SoundLibrary::isWordFileName(relative))
             ++m_counts.recordings;
         return {};
     }

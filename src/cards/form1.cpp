@@ -216,7 +216,9 @@ void Form1::cardClicked(int index)
 {
     IndIi1 = qint16(index);
     const QString character = m_chars.value((m_curPage - 1) * PageSize + index);
-    Form2 window(character, SoundLibrary::characterPath(character), this);
+    const QString word = SoundLibrary::wordPath(character);
+    const bool sayWord = m_childMode && SoundLibrary::exists(word);
+    Form2 window(character, SoundLibrary::characterPath(character), this, sayWord ? word : QString());
     window.exec();
 }
 

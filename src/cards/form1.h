@@ -42,6 +42,11 @@ public:
     qint16 CurPage() const { return m_curPage; }
     qint16 PageCount() const { return m_pageCount; }
 
+    // In child mode a card's pronunciation page also says the character's word in the parent's
+    // voice, when there is one; the child's screen turns it on while it holds the board.
+    void setChildMode(bool on) { m_childMode = on; }
+    bool childMode() const { return m_childMode; }
+
     // The text of the help box.
     static QString helpText();
 
@@ -81,6 +86,7 @@ private:
     bool m_pageToBePainted = false;
     QList<std::pair<int, QString>> m_ahead;
     QTimer m_drawAhead;
+    bool m_childMode = false;
     QButtonGroup *m_commands = nullptr;
     QPushButton *m_pinyin = nullptr;
     QLabel *m_indicator = nullptr;

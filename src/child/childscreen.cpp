@@ -112,6 +112,7 @@ ChildScreen::ChildScreen(Form1 *board, ParentGate::Clock clock, int holdMillisec
     setPalette(colours);
 
     m_board->setParent(this, Qt::Widget);
+    m_board->setChildMode(true);
     // Its own grey, as a window has it, not the backdrop's colour.
     QPalette boardColours = m_board->palette();
     boardColours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
@@ -166,6 +167,7 @@ ChildScreen::~ChildScreen()
 void ChildScreen::releaseBoard()
 {
     m_board->removeEventFilter(this);
+    m_board->setChildMode(false);
     m_board->setParent(nullptr, m_boardFlags);
     m_board->move(m_boardPlace);
     for (QWidget *button : std::as_const(m_parentButtons))

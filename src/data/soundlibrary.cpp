@@ -70,6 +70,16 @@ QString SoundLibrary::characterPath(const QString &character)
     return libraryPath(character, u"/sound/", u".wav");
 }
 
+QString SoundLibrary::wordPath(const QString &character)
+{
+    return libraryPath(character, u"/sound/", u".word.wav");
+}
+
+bool SoundLibrary::isWordFileName(const QString &fileName)
+{
+    return fileName.endsWith(u".word.wav"_s);
+}
+
 QString SoundLibrary::initialPath(const QString &initial)
 {
     return libraryPath(initial, u"/sound/shengmu/", u"1.wav");

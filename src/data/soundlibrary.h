@@ -17,6 +17,14 @@ bool isUsableName(const QString &text);
 
 // Program directory + "/sound/" + character + ".wav".
 QString characterPath(const QString &character);
+// Program directory + "/sound/" + character + ".word.wav": the parent's recording of an example
+// word of the character (小猫 for 猫), beside the character's own. The list keeps one UTF-16 code
+// unit a character, so no character's recording is ever named like it; the readers of the
+// library take it as any recording (a backup carries it, a restore checks its header, a new take
+// of it is recorded under the hidden name of any new take).
+QString wordPath(const QString &character);
+// Whether a file name of the library (no folder) is that of a word recording.
+bool isWordFileName(const QString &fileName);
 // Program directory + "/sound/shengmu/" + initial + "1.wav".
 QString initialPath(const QString &initial);
 // Program directory + "/sound/yunmu/" + final + "1.wav".

@@ -45,6 +45,15 @@ QString happy()
 {
     return SoundLibrary::gamePath(u"happy"_s);
 }
+// The found character in the parent's voice, then its word when the parent recorded one (小猫
+// after 猫).
+QStringList foundVoices(const QString &character)
+{
+    QStringList files{happy(), voiceOf(character)};
+    if (const QString word = SoundLibrary::wordPath(character); SoundLibrary::exists(word))
+        files << word;
+    return files;
+}
 QString gentle()
 {
     return SoundLibrary::gamePath(u"gentle"_s);
@@ -284,7 +293,7 @@ void ListeningGameWindow::cardClicked(int index)
         if (!m_found.contains(chosen))
             m_found.append(chosen);
         m_stars->setMarks(m_game.marks());
-        m_speaker->say({happy(), voiceOf(chosen)}, [this, chosen] { writeFound(chosen); });
+        m_speaker->say(foundVoices(chosen), [this, chosen] { writeFound(chosen); });
         break;
     case ListeningGame::Choice::Wrong:
         card->setState(GameCard::State::Dimmed);

@@ -38,6 +38,8 @@ public:
     // again ("重新录音"), add many characters at once, open the parent's view (学习情况……).
     QMenu *listMenu() const { return m_listMenu; }
     QAction *addManyAction() const { return m_addMany; }
+    // Over an entry: a word with the character in it, in the parent's voice (WordTakeDialog).
+    QAction *recordWordAction() const { return m_recordWord; }
     QAction *progressAction() const { return m_progress; }
     // The recordings in the library whose characters the working list does not name, to add
     // their characters or delete them (UnnamedRecordingsDialog).
@@ -90,6 +92,7 @@ private:
     void connectRecording();
     void addCharacter();
     void retakeEntry();
+    void recordWord();
     void takeAccepted(const QString &character, bool newEntry, const QStringList &notes);
     void mediaModeChanged();
     bool offerKeptRecording(const QString &character);
@@ -120,6 +123,7 @@ private:
     LevelMeter *m_level = nullptr;
     QMenu *m_listMenu = nullptr;
     QAction *m_retake = nullptr;
+    QAction *m_recordWord = nullptr;
     QAction *m_addMany = nullptr;
     QAction *m_progress = nullptr;
     QAction *m_unnamed = nullptr;

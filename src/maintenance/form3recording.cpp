@@ -5,6 +5,7 @@
 #include "data/soundlibrary.h"
 #include "maintenance/form3.h"
 #include "maintenance/takerecorder.h"
+#include "maintenance/wordtakedialog.h"
 #include "widgets/levelmeter.h"
 #include "widgets/messages.h"
 #include "widgets/mmcontrol.h"
@@ -48,12 +49,14 @@ void Form3::connectRecording()
 
     m_listMenu = new QMenu(this);
     m_retake = m_listMenu->addAction(tr("重新录音"), this, &Form3::retakeEntry);
+    m_recordWord = m_listMenu->addAction(tr("录例词……"), this, &Form3::recordWord);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QListWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QListWidgetItem *entry = m_list->itemAt(at);
         if (entry)
             m_list->setCurrentItem(entry);
         m_retake->setVisible(entry != nullptr); // only over an entry
+        m_recordWord->setVisible(entry != nullptr);
         m_listMenu->popup(m_list->viewport()->mapToGlobal(at));
     });
 }
@@ -107,6 +110,20 @@ void Form3::retakeEntry()
         return;
     }
     m_recorder->prepareRetake(entry->text(), path);
+}
+
+// A word with the entry in it, in the parent's voice, in a window of its own.
+void Form3::recordWord()
+{
+    const QListWidgetItem *entry = m_list->currentItem();
+    if (!entry)
+        return;
+    if (SoundLibrary::wordPath(entry->text()).isEmpty()) {
+        tell(this, QMessageBox::NoIcon, tr("“%1”不能用作声音文件的名字，无法录音。").arg(entry->text()));
+        return;
+    }
+    WordTakeDialog dialog(entry->text(), this);
+    dialog.exec();
 }
 
 void Form3::takeAccepted(const QString &character, bool newEntry, const QStringList &notes)

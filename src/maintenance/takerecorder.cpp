@@ -31,9 +31,10 @@ QString refusal(TakeProcessor::Verdict verdict)
 }
 
 // What the parent should know about a take that was kept.
-QStringList notesOn(const TakeProcessor::Result &take, bool full, bool retake)
+QStringList notesOn(const TakeProcessor::Result &take, bool full, bool retake, const QString &againHint)
 {
-    const QString again = retake
+    const QString again = !againHint.isEmpty() ? againHint
+            : retake
             ? QCoreApplication::translate("TakeRecorder", "不满意可以在字表中右击这个字，选“重新录音”再录一次。")
             : QCoreApplication::translate("TakeRecorder", "不满意可以在字表中右击这个字，选“重新录音”。");
     QStringList notes;
@@ -168,7 +169,7 @@ void TakeRecorder::finish(int notifyCode)
     m_reviewing = true;
     // The entry is the character the take was made for: the window's box may have changed
     // meanwhile (a child's key), and a recording under one name must not join the list under another.
-    emit accepted(m_character, !isRetake(), notesOn(take, full, isRetake()));
+    emit accepted(m_character, !isRetake(), notesOn(take, full, isRetake(), m_againHint));
 }
 
 // Nothing of a refused take is kept. Why, where the plain record-then-save kept whatever was

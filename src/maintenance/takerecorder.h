@@ -24,6 +24,10 @@ public:
     // entry deleted meanwhile has nothing left to replace). Default: always.
     void setStillListed(std::function<bool(const QString &character)> stillListed);
 
+    // What a note on a kept take tells the parent to do for another take, where that is not
+    // 重新录音 in the list's menu (a window of its own); empty for that default.
+    void setAgainHint(const QString &hint) { m_againHint = hint; }
+
     // A new character's take, saved as `path`.
     void prepare(const QString &character, const QString &path);
     // A new take of an entry whose recording is `recording`.
@@ -60,4 +64,5 @@ private:
     QString m_path;               // the name fixed when the take was prepared
     QString m_character;          // the character that take is for
     QString m_replacing;          // a new take of an entry: the recording it replaces once accepted
+    QString m_againHint;          // the note's way to another take; empty: 重新录音
 };

@@ -46,10 +46,10 @@ PronunciationWindow::PronunciationWindow(const Design &design, QWidget *parent)
 }
 
 // False when the window was closed while the sound played: the schedule has ended.
-bool PronunciationWindow::PlayOnce()
+bool PronunciationWindow::PlayOnce(const QString &file)
 {
     const QPointer<PronunciationWindow> alive(this);
-    MMControl1->setFileName(soundFile());
+    MMControl1->setFileName(file);
     MMControl1->setCommand(u"open"_s);
     MMControl1->setWait(true);
     MMControl1->setCommand(u"play"_s); // the window handles its close box meanwhile
@@ -64,7 +64,7 @@ void PronunciationWindow::Timer1_Timer()
     Timer1->stop();
     m_playCount += 1;
     if (m_playCount != 3) {
-        if (PlayOnce())
+        if (PlayOnce(soundFile()))
             Timer1->start(1000);
     } else {
         Timer2->start(3000);
@@ -74,8 +74,11 @@ void PronunciationWindow::Timer1_Timer()
 void PronunciationWindow::Timer2_Timer()
 {
     Timer2->stop();
-    if (PlayOnce())
-        Timer3->start(500);
+    if (!PlayOnce(soundFile()))
+        return;
+    if (const QString after = afterSoundFile(); !after.isEmpty() && !PlayOnce(after))
+        return;
+    Timer3->start(500);
 }
 
 void PronunciationWindow::Timer3_Timer()

@@ -38,11 +38,13 @@ protected:
     PronunciationWindow(const Design &design, QWidget *parent);
     // The file to play, asked for at each play.
     virtual QString soundFile() const = 0;
+    // A file played once right after the third play, before the window closes; none by default.
+    virtual QString afterSoundFile() const { return {}; }
 
     void showEvent(QShowEvent *event) override;
 
 private:
-    bool PlayOnce();
+    bool PlayOnce(const QString &file);
     void Timer1_Timer();
     void Timer2_Timer();
     void Timer3_Timer();

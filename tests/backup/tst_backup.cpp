@@ -1,7 +1,9 @@
 #include "backup/backup.h"
 #include "backup/members.h"
 #include "backup/restore.h"
+#include "data/listfile.h"
 #include "data/progressfile.h"
+#include "data/soundlibrary.h"
 #include "support/handmadearchive.h"
 #include "support/programfolder.h"
 #include "support/smalldisk.h"
@@ -131,6 +133,33 @@ private slots:
         QCOMPARE(after.value(u"Tolvani.lock"_s), before.value(u"Tolvani.lock"_s));
         QVERIFY2(!after.contains(u".tolvani-restore-new"_s) && !after.contains(u".tolvani-restore-old"_s),
                  "the restore's own folders are left behind");
+    }
+
+    // The parent's word recordings (小猫 for 猫) go into a backup and come back whole with a
+    // restore; they count as no character's recording.
+    void wordRecordingsRoundTrip()
+    {
+        ProgramFolder folder({u"一"_s, u"人"_s});
+        QVERIFY(folder.addTones({u"一"_s, u"人"_s}));
+        const QString word = SoundLibrary::wordPath(u"人"_s);
+        QCOMPARE(QFileInfo(word).fileName(), u"人.word.wav"_s);
+        QVERIFY(writeFile(word, toneBytes()));
+        QVERIFY(BackupMembers::isMember(u"sound/人.word.wav"_s));
+        QTemporaryDir elsewhere;
+        const QString archive = elsewhere.filePath(u"backup.tar.gz"_s);
+        const Backup::Result made = Backup::write(archive);
+        QVERIFY2(made.ok(), qPrintable(made.error));
+        QCOMPARE(made.recordings, 2);
+        const Restore::Preview preview = Restore::inspect(archive);
+        QVERIFY2(preview.ok(), qPrintable(preview.refusal));
+        QCOMPARE(preview.counts.recordings, 2);
+
+        QVERIFY(QFile::remove(word));
+        QVERIFY(writeFile(folder.path() + u"/Tolvani.dbf"_s, listOfOne));
+        const Restore::Result restored = Restore::restore(archive);
+        QVERIFY2(restored.ok(), qPrintable(restored.error));
+        QCOMPARE(snapshot(folder.path()).value(u"sound/人.word.wav"_s), toneBytes());
+        QCOMPARE(ListFile::read(ListFile::path()).characters, (QStringList{u"一"_s, u"人"_s}));
     }
 
     // A restore over a folder with other data replaces it: members the backup does not hold are gone.

@@ -1,13 +1,16 @@
 #include "cards/form1.h"
 #include "cards/form2.h"
 #include "data/programdirectory.h"
+#include "data/soundlibrary.h"
 #include "support/modalwatcher.h"
 #include "support/programfolder.h"
 #include "widgets/look.h"
+#include "widgets/mmcontrol.h"
 #include "widgets/songlabel.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -58,6 +61,8 @@ private slots:
     void reloadReturnsToPageOne();
     void longListShowsTheFirst32753();
     void cardClickOpensPronunciation();
+    void childModeSaysTheWordAfterTheThreePlays_data();
+    void childModeSaysTheWordAfterTheThreePlays();
     void pronunciationLooks();
     void disabledCardIgnoresClicks();
     void buttonsLeadToOtherWindows();
@@ -516,6 +521,43 @@ void TestForm1::cardClickOpensPronunciation()
     QCOMPARE(parent, board.get());
     QCOMPARE(board->Label1(6)->text(), list.at(21));
     QCOMPARE(shown, list.at(21));
+}
+
+// In child mode the character's page says its word in the parent's voice once after its three
+// plays (小猫 after 猫); outside child mode, or without a word recorded, it plays as ever.
+void TestForm1::childModeSaysTheWordAfterTheThreePlays_data()
+{
+    QTest::addColumn<bool>("childMode");
+    QTest::addColumn<bool>("wordRecorded");
+    QTest::addColumn<QStringList>("played");
+    const QString cat = u"猫.wav"_s;
+    const QString word = u"猫.word.wav"_s;
+    QTest::newRow("child mode, word recorded") << true << true << QStringList{cat, cat, cat, word};
+    QTest::newRow("child mode, no word") << true << false << QStringList{cat, cat, cat};
+    QTest::newRow("outside child mode") << false << true << QStringList{cat, cat, cat};
+}
+
+void TestForm1::childModeSaysTheWordAfterTheThreePlays()
+{
+    QFETCH(bool, childMode);
+    QFETCH(bool, wordRecorded);
+    QFETCH(QStringList, played);
+    m_folder->addRecording(u"猫"_s);
+    if (wordRecorded)
+        m_folder->addRecording(u"猫.word"_s);
+    QCOMPARE(QFileInfo(SoundLibrary::wordPath(u"猫"_s)).fileName(), u"猫.word.wav"_s);
+    const auto board = openBoard({u"猫"_s});
+    board->setChildMode(childMode);
+    QStringList files;
+    MMControl::setLogForTesting([&files](const QString &entry) {
+        if (entry.startsWith(u"FileName="_s))
+            files << QFileInfo(entry.mid(9)).fileName();
+    });
+    // The page runs its schedule to the end and closes itself; a watcher closes it only if it hangs.
+    const ModalWatcher<> guard(std::chrono::milliseconds(20000));
+    QTest::mouseClick(board->Label1(0), Qt::LeftButton);
+    MMControl::setLogForTesting({});
+    QCOMPARE(files, played);
 }
 
 // The character's pronunciation window: its place, and the character large in the Song face.

@@ -403,18 +403,22 @@ void TestChildMode::settingsFileThatIsNoneIsNotRead()
         QCOMPARE(QFileInfo(path).size(), size);
 }
 
-// Child mode turned off in the session: the board is a window again, and 退出 closes it.
+// Child mode turned off in the session: the board is a window again, its cards' pages say no
+// word after the character any more, and 退出 closes it.
 void TestChildMode::boardGoesBackAsItWas()
 {
     ProgramFolder folder({u"一"_s});
     Form1 board(folder.list());
     const QPoint place = board.pos();
+    QVERIFY(!board.childMode());
     {
         ChildScreen screen(&board, {}, shortHold);
+        QVERIFY2(board.childMode(), "the board in the child's screen does not know it is in child mode");
         screen.showOnEveryScreen();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         screen.releaseBoard();
     }
+    QVERIFY(!board.childMode());
     QVERIFY(board.isWindow());
     QCOMPARE(board.pos(), place);
     board.show();

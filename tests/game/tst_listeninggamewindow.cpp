@@ -67,6 +67,7 @@ private slots:
     void firstQuestionIsSpokenAndCanBeHeardAgain();
     void devicesStayReadyWhileTheChildThinks();
     void rightCardLightsCheersAndMovesOn();
+    void foundCharacterIsFollowedByItsWord();
     void wrongCardDimsSpeaksItselfThenTheQuestion();
     void answerSoundsAreTheServersEventSounds_data();
     void answerSoundsAreTheServersEventSounds();
@@ -253,6 +254,19 @@ void TestListeningGameWindow::rightCardLightsCheersAndMovesOn()
     for (int i = 0; i < 4; ++i)
         QCOMPARE(m_window->card(i)->state(), GameCard::State::Plain);
     QVERIFY(QFile::exists(ProgressFile::path()));
+}
+
+// A character whose example word the parent recorded is followed by the word (小猫 after 猫).
+void TestListeningGameWindow::foundCharacterIsFollowedByItsWord()
+{
+    const QStringList characters = ProgramFolder::characters(5);
+    for (const QString &character : characters)
+        QVERIFY(TestSounds::writeShorts(SoundLibrary::wordPath(character), 22050, 1, TestSounds::tone(441)));
+    open(characters);
+    waitForQuestion(0);
+    const QString first = m_game->question().answer;
+    clickCard(answerIndex());
+    QTRY_COMPARE(played().mid(1, 3), (QStringList{u"happy"_s, first, first + u".word"_s}));
 }
 
 void TestListeningGameWindow::wrongCardDimsSpeaksItselfThenTheQuestion()

@@ -1,8 +1,10 @@
 // Recording a new character on the maintenance window, through the real SDL2 engine: SDL's disk
 // driver plays the part of the microphone, reading its samples from SDL_DISKAUDIOFILEIN.
 #include "maintenance/form3.h"
+#include "maintenance/wordtakedialog.h"
 #include "support/diskfull.h"
 #include "support/messageboxes.h"
+#include "support/modalwatcher.h"
 #include "support/programfolder.h"
 #include "support/smalldisk.h"
 #include "widgets/levelmeter.h"
@@ -15,6 +17,7 @@
 #include "widgets/mmcontrol.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -33,6 +36,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -225,6 +229,27 @@ class TestForm3Recording : public QObject
         QCOMPARE(list->currentRow(), row);
     }
 
+    // Right-click on an entry of List1 and choose "录例词……": the word's take, in its own window,
+    // handed to `take` while it is open.
+    void recordWordOf(int row, const std::function<void(WordTakeDialog *)> &take)
+    {
+        QListWidget *list = m_form->List1();
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        QMenu *menu = m_form->listMenu();
+        QTRY_VERIFY2(menu->isVisible(), "List1 shows no menu");
+        QAction *action = m_form->recordWordAction();
+        QVERIFY(action && action->isVisible());
+        QCOMPARE(action->text(), u"录例词……"_s);
+        ModalWatcher<WordTakeDialog> watcher([&](WordTakeDialog *dialog) {
+            take(dialog);
+            dialog->reject();
+        });
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        QCOMPARE(watcher.count(), 1);
+    }
+
 private slots:
     void init()
     {
@@ -279,6 +304,52 @@ private slots:
         QTest::mouseClick(m_form->Command1(Form3::SaveAndReturn), Qt::LeftButton);
         QCOMPARE(m_reported, std::optional(QStringList{u"中"_s, u"国"_s}));
         QCOMPARE(m_folder->listBytes(), QByteArray(" 20013 \r\n 22269 \r\n"));
+    }
+
+    // A word with the character in it, recorded from the list's menu with a character's take
+    // flow: trimmed and levelled, kept beside the character's recording under its own name,
+    // listened to, and recorded again in its place; the list and the character's recording stay.
+    void wordTakeFromTheListMenu()
+    {
+        openWindow(QString());
+        const QByteArray character = fileBytes(m_folder->soundPath(u"中"_s));
+        const QByteArray listBefore = m_folder->listBytes();
+        const QString word = SoundLibrary::wordPath(u"中"_s);
+        QByteArray firstTake;
+        recordWordOf(0, [&](WordTakeDialog *dialog) {
+            QVERIFY(dialog->wordBox()->isEditable());
+            MMControl *control = dialog->mediaControl();
+            QCOMPARE(control->mode(), MMControl::Mode::Stopped);
+            QVERIFY(control->recordButton()->isEnabled());
+            control->recordButton()->click();
+            QCOMPARE(control->mode(), MMControl::Mode::Recording);
+            QVERIFY(dialog->inputLevel()->isActive());
+            QTRY_VERIFY2_WITH_TIMEOUT(control->length() >= m_inputFrames + 44100 / 5, "the word was not recorded",
+                                      10000);
+            control->stopButton()->click();
+            verifyRecordingOfTheInput(word);
+            firstTake = fileBytes(word);
+            // Listened to; another take starts with 再录一次, and replaces it once accepted.
+            QVERIFY(control->playButton()->isEnabled());
+            QVERIFY(!control->recordButton()->isEnabled());
+            QVERIFY(dialog->againButton()->isEnabled());
+            setMicrophone(inputSamples().repeated(2));
+            dialog->againButton()->click();
+            QVERIFY(control->recordButton()->isEnabled());
+            control->recordButton()->click();
+            QTRY_VERIFY2_WITH_TIMEOUT(control->length() >= m_inputFrames + 44100 / 5, "the word was not recorded",
+                                      10000);
+            control->stopButton()->click();
+            QTRY_VERIFY(control->playButton()->isEnabled());
+        });
+        QVERIFY(fileBytes(word) != firstTake);
+        QVERIFY(WaveFile::read(word).frames() > inputFrames * 2);
+        QCOMPARE(allSoundFiles(), (QStringList{u"中.wav"_s, u"中.word.wav"_s}));
+        QCOMPARE(fileBytes(m_folder->soundPath(u"中"_s)), character);
+        QCOMPARE(entries(*m_form), QStringList{u"中"_s});
+        QCOMPARE(m_folder->listBytes(), listBefore);
+        // A word recording is no recording the list lacks a character for.
+        QVERIFY(SoundLibrary::unnamedRecordings({u"中"_s}).isEmpty());
     }
 
     void addAgainFindsTheNewFile()
@@ -535,6 +606,31 @@ private slots:
         const double peakDb = 20 * std::log10(TestTakes::peak(TestTakes::fromSound(kept)));
         QVERIFY2(peakDb <= TakeProcessor::PeakCeilingDbtp + 0.01, qPrintable(u"peak at %1 dBFS"_s.arg(peakDb)));
         QVERIFY2(mm()->playButton()->isEnabled(), "the kept take cannot be listened to");
+    }
+
+    // A clipped word take is kept as a character's is; the note points to the word's own way to
+    // another take (再录一次), not to 重新录音, which would record the character.
+    void clippedWordTakeNotePointsToItsWindow()
+    {
+        using namespace TestTakes;
+        openWindow(QString());
+        setMicrophone(toSound(around(500, atPeak(syllable(300), 6), 500)).data);
+        QStringList notes;
+        recordWordOf(0, [&](WordTakeDialog *dialog) {
+            MMControl *control = dialog->mediaControl();
+            control->recordButton()->click();
+            QTRY_VERIFY2_WITH_TIMEOUT(control->length() >= m_inputFrames + 44100 / 5, "the word was not recorded",
+                                      10000);
+            MessageBoxes boxes;
+            control->stopButton()->click();
+            for (const MessageBoxes::Seen &seen : boxes.seen)
+                notes << seen.text;
+        });
+        QCOMPARE(notes.size(), 1);
+        QVERIFY2(notes[0].contains(u"离麦克风远一点"_s) && notes[0].contains(u"再录一次"_s)
+                         && !notes[0].contains(u"重新录音"_s),
+                 qPrintable(notes[0]));
+        QVERIFY(QFile::exists(SoundLibrary::wordPath(u"中"_s)));
     }
 
     // A parent who forgets to press stop: unlike the plain device, the take ends by itself at the
