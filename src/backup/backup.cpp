@@ -64,35 +64,6 @@ QString writeError(const Target &target, const QString &archivePath)
     return tr("无法写入 %1：%2").arg(QDir::toNativeSeparators(archivePath), why);
 }
 
-// Why a backup may not be written at `archivePath`: inside the data folder it would replace a
-// file of the family (tolvani --backup sound/一.wav), and so through a link that leads there.
-QString targetRefusal(const QString &archivePath, const QString &root)
-{
-    QStringList roots{QDir::cleanPath(root)};
-    if (const QString canonical = QFileInfo(root).canonicalFilePath(); !canonical.isEmpty())
-        roots << canonical;
-    const auto inside = [&roots](const QString &path) {
-        const QString clean = QDir::cleanPath(path);
-        return std::any_of(roots.cbegin(), roots.cend(),
-                           [&clean](const QString &top) { return clean == top || clean.startsWith(top + u'/'); });
-    };
-    const QFileInfo target(archivePath);
-    QStringList reached{target.absoluteFilePath()};
-    // The folder it lies in, with every link on the way followed.
-    if (const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath(); !folder.isEmpty())
-        reached << folder + u'/' + target.fileName();
-    // A link in its place: where it leads, to the end of a chain, or as far as it goes.
-    if (target.isSymLink()) {
-        reached << QDir(target.absolutePath()).absoluteFilePath(target.symLinkTarget());
-        if (const QString end = target.canonicalFilePath(); !end.isEmpty())
-            reached << end;
-    }
-    if (std::any_of(reached.cbegin(), reached.cend(), inside))
-        return tr("备份不能存进 Tolvani 的数据文件夹 %1（它会替换那里的文件）：请存到 U 盘、网盘或别的文件夹。")
-                .arg(QDir::toNativeSeparators(root));
-    return {};
-}
-
 // Why the archive's file could not be opened, in the parent's words.
 QString openError(const Target &target, int error, const QString &archivePath)
 {
@@ -252,6 +223,35 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
     result.recordings = manifest.recordings;
     result.bytes = total;
     return result;
+}
+
+// Why a backup may not be written at `archivePath`: inside the data folder it would replace a
+// file of the family (tolvani --backup sound/一.wav), and so through a link that leads there.
+QString Backup::targetRefusal(const QString &archivePath, const QString &root)
+{
+    QStringList roots{QDir::cleanPath(root)};
+    if (const QString canonical = QFileInfo(root).canonicalFilePath(); !canonical.isEmpty())
+        roots << canonical;
+    const auto inside = [&roots](const QString &path) {
+        const QString clean = QDir::cleanPath(path);
+        return std::any_of(roots.cbegin(), roots.cend(),
+                           [&clean](const QString &top) { return clean == top || clean.startsWith(top + u'/'); });
+    };
+    const QFileInfo target(archivePath);
+    QStringList reached{target.absoluteFilePath()};
+    // The folder it lies in, with every link on the way followed.
+    if (const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath(); !folder.isEmpty())
+        reached << folder + u'/' + target.fileName();
+    // A link in its place: where it leads, to the end of a chain, or as far as it goes.
+    if (target.isSymLink()) {
+        reached << QDir(target.absolutePath()).absoluteFilePath(target.symLinkTarget());
+        if (const QString end = target.canonicalFilePath(); !end.isEmpty())
+            reached << end;
+    }
+    if (std::any_of(reached.cbegin(), reached.cend(), inside))
+        return tr("备份不能存进 Tolvani 的数据文件夹 %1（它会替换那里的文件）：请存到 U 盘、网盘或别的文件夹。")
+                .arg(QDir::toNativeSeparators(root));
+    return {};
 }
 
 QString Backup::suggestedName()

@@ -26,6 +26,10 @@ using Progress = std::function<void(qint64 done, qint64 total)>;
 // Backs up the data folder `root` (the program directory when empty) into `archive`.
 Result write(const QString &archive, const QString &root = {}, const Progress &progress = {});
 
+// Why an archive may not be written at `archive`: inside the data folder `root` it would replace
+// a file of the family (tolvani --backup sound/一.wav), and so through a link that leads there.
+QString targetRefusal(const QString &archive, const QString &root);
+
 // A file name to offer the parent: tolvani-backup-<date>.tar.gz.
 QString suggestedName();
 

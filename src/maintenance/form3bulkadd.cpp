@@ -30,6 +30,17 @@ void Form3::extendListMenu()
     m_backup = m_listMenu->addAction(u"备份到一个文件……"_s, this, &Form3::backupRequested);
     m_restore = m_listMenu->addAction(u"从备份文件恢复……"_s, this, &Form3::restoreRequested);
     m_printCards = m_listMenu->addAction(u"打印生字卡片……"_s, this, [this] { emit printCardsRequested(entries()); });
+    m_exportPack = m_listMenu->addAction(tr("导出课程包……"), this, &Form3::exportPackRequested);
+    m_importPack = m_listMenu->addAction(tr("导入课程包……"), this, &Form3::importPackRequested);
+}
+
+void Form3::showImported(const QStringList &added)
+{
+    m_savedList += added;
+    const QStringList shown = entries();
+    for (const QString &character : added)
+        if (!shown.contains(character))
+            m_list->addItem(character);
 }
 
 void Form3::showRestored(const QStringList &savedList)

@@ -1,5 +1,6 @@
 #include "shell/module1.h"
 #include "audio/sdlaudioengine.h"
+#include "backup/packdialogs.h"
 #include "backup/restore.h"
 #include "backup/takealong.h"
 #include "cards/form1.h"
@@ -205,6 +206,15 @@ void Main(const QStringList &arguments)
             if (const auto restored = TakeAlong::restore(&window)) {
                 takeRestored(*restored);
                 window.showRestored(list);
+            }
+        });
+        QObject::connect(&window, &Form3::exportPackRequested, &window,
+                         [&window] { PackDialogs::exportPack(&window); });
+        QObject::connect(&window, &Form3::importPackRequested, &window, [&] {
+            if (const auto added = PackDialogs::importPack(&window)) {
+                list += *added;
+                board.Init_Me(list);
+                window.showImported(*added);
             }
         });
         QObject::connect(&window, &Form3::printCardsRequested, &window,
