@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -251,6 +253,51 @@ private slots:
         after.remove(u"Tolvani.lock"_s);
         whole.remove(u"Tolvani.lock"_s);
         QCOMPARE(after, whole);
+    }
+
+    // --export-pack of two characters, --import-pack into another family's portable folder: they
+    // are appended with their recordings and the line says so; a second import changes nothing,
+    // and a file that is no pack is refused with the folder untouched.
+    void packExportedThenImported()
+    {
+        const Run exported = run({u"--export-pack"_s, u"pack.tar.gz"_s, u"三"_s, u"人"_s});
+        QVERIFY2(exported.status == 0, qPrintable(exported.err));
+        QCOMPARE(exported.out.count(u'\n'), 1);
+        QVERIFY2(exported.out.contains(u"2 个字"_s), qPrintable(exported.out));
+
+        QTemporaryDir place;
+        const QString folder = place.filePath(u"program"_s);
+        QVERIFY(QDir().mkpath(folder + u"/sound"_s));
+        QVERIFY(QFile::copy(QStringLiteral(TOLVANI_EXECUTABLE), folder + u"/tolvani"_s));
+        QByteArray listBytes;
+        QVERIFY(ListFile::format({u"一"_s, u"人"_s}, &listBytes).isEmpty());
+        QFile listFile(folder + u"/Tolvani.dbf"_s);
+        QVERIFY(listFile.open(QIODevice::WriteOnly) && listFile.write(listBytes) == listBytes.size());
+        listFile.close();
+        QVERIFY(QFile::copy(data() + u"/sound/一.wav"_s, folder + u"/sound/一.wav"_s));
+        QVERIFY(QFile::copy(data() + u"/sound/一.wav"_s, folder + u"/sound/人.wav"_s)); // the family's own 人
+        const QString program = std::exchange(m_program, folder + u"/tolvani"_s);
+        const auto back = qScopeGuard([&] { m_program = program; });
+
+        const Run imported = run({u"--import-pack"_s, m_dir.filePath(u"pack.tar.gz"_s)});
+        QVERIFY2(imported.status == 0, qPrintable(imported.err));
+        QCOMPARE(imported.out.count(u'\n'), 1);
+        QVERIFY2(imported.out.contains(u"1 个字"_s) && imported.out.contains(u"三"_s), qPrintable(imported.out));
+        QCOMPARE(ListFile::read(folder + u"/Tolvani.dbf"_s).characters, (QStringList{u"一"_s, u"人"_s, u"三"_s}));
+        auto after = checksums(folder);
+        QCOMPARE(after.value(u"sound/三.wav"_s), checksums(data()).value(u"sound/三.wav"_s));
+        QCOMPARE(after.value(u"sound/人.wav"_s), after.value(u"sound/一.wav"_s));
+
+        const Run again = run({u"--import-pack"_s, m_dir.filePath(u"pack.tar.gz"_s)});
+        QCOMPARE(again.status, 0);
+        QVERIFY(QFile::copy(folder + u"/tolvani"_s, m_dir.filePath(u"not-a-pack.tar.gz"_s)));
+        const Run refused = run({u"--import-pack"_s, m_dir.filePath(u"not-a-pack.tar.gz"_s)});
+        QCOMPARE(refused.status, 1);
+        QCOMPARE(refused.err.count(u'\n'), 1);
+        auto now = checksums(folder);
+        now.remove(u"Tolvani.lock"_s);
+        after.remove(u"Tolvani.lock"_s);
+        QCOMPARE(now, after);
     }
 
     void failureSaysWhy_data()
