@@ -110,7 +110,8 @@ bool writeHeader(archive *a, const QString &name, qint64 size, const QDateTime &
 
 }
 
-Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEmpty, const Progress &progress)
+Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEmpty, const Progress &progress,
+                             Kind kind)
 {
     Result result;
     if (const QString problem = Libarchive::problem(); !problem.isEmpty()) {
@@ -129,6 +130,7 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
         total += QFileInfo(root + u'/' + member).size();
 
     Manifest manifest;
+    manifest.pack = kind == Kind::Pack;
     manifest.version = u"%1.%2.%3"_s.arg(Version::Major).arg(Version::Minor).arg(Version::Revision);
     manifest.date = QDateTime::currentDateTimeUtc();
     manifest.date.setTime(

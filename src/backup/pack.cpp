@@ -241,7 +241,7 @@ Pack::Written Pack::write(const QString &archive, const QStringList &chosen, con
         }
         ++written.recordings;
     }
-    const Backup::Result result = Backup::write(archive, lay);
+    const Backup::Result result = Backup::write(archive, lay, {}, Backup::Kind::Pack);
     written.error = result.error;
     written.characters = int(characters.size());
     return written;

@@ -374,6 +374,16 @@ Restore::Preview readFile(const QString &path, const Restore::Limits &limits, Si
     return readAll(a.get(), file.size(), limits, sink, progress);
 }
 
+// A lesson pack holds a few characters and no child's memory: restored, it would replace the
+// family's whole data by them. It is merged instead (Pack).
+Restore::Preview refusingPacks(Restore::Preview preview)
+{
+    if (preview.ok() && preview.manifest.pack)
+        preview.refusal
+                = tr("这是一个课程包，不是备份：恢复会用它替换你们所有的数据。请在“导入课程包……”里把它加进字表。");
+    return preview;
+}
+
 // Unpacks the members into the restore's own folder, each checked against the manifest read
 // in the first pass.
 class Unpacker : public Sink
@@ -605,7 +615,7 @@ Restore::Recovery recoverIn(const QString &root, Steps &steps)
 
 Restore::Preview Restore::inspect(const QString &archive, const Limits &limits, const Progress &progress)
 {
-    return readFile(archive, limits, nullptr, progress);
+    return refusingPacks(readFile(archive, limits, nullptr, progress));
 }
 
 namespace {
@@ -698,7 +708,7 @@ Restore::Result Restore::restore(const QString &archive, const QString &rootOrEm
         return result;
     }
     // First pass: the whole archive is looked at, every member read, before anything is written.
-    const Preview preview = readFile(archive, limits, nullptr, {});
+    const Preview preview = refusingPacks(readFile(archive, limits, nullptr, {}));
     if (!preview.ok()) {
         result.error = preview.refusal;
         return result;

@@ -129,8 +129,10 @@ private slots:
         const Pack::Written written = Pack::write(archive, chosen);
         QVERIFY2(written.ok(), qPrintable(written.error));
         QCOMPARE(snapshot(family.path()), before);
-        const Restore::Preview preview = Restore::inspect(archive);
+        const Restore::Preview preview
+                = Restore::readMembers(archive, [](const QString &, const QByteArray &) { return QString(); });
         QVERIFY2(preview.ok(), qPrintable(preview.refusal));
+        QVERIFY(preview.manifest.pack);
         QStringList packed;
         for (const Manifest::Member &member : preview.manifest.members)
             packed << member.path;
@@ -214,6 +216,24 @@ private slots:
         const Snapshot before = snapshot(family.path());
         const Pack::Imported imported = Pack::import(archive);
         QVERIFY2(imported.error.contains(u"Tolvani.child-1.progress"_s), qPrintable(imported.error));
+        QCOMPARE(snapshot(family.path()), before);
+    }
+
+    // A pack handed to a restore is refused: it would replace the family's data by a few
+    // characters. A backup it is not.
+    void packIsNoBackup()
+    {
+        QTemporaryDir teacher;
+        QTemporaryDir away;
+        const QString archive = away.filePath(u"pack.tar.gz"_s);
+        makePack(teacher.path(), archive);
+        ProgramFolder family;
+        fillFamily(family);
+        const Snapshot before = snapshot(family.path());
+        QVERIFY2(Restore::inspect(archive).refusal.contains(u"课程包"_s),
+                 qPrintable(Restore::inspect(archive).refusal));
+        const Restore::Result restored = Restore::restore(archive);
+        QVERIFY2(restored.error.contains(u"课程包"_s), qPrintable(restored.error));
         QCOMPARE(snapshot(family.path()), before);
     }
 
