@@ -1,4 +1,5 @@
 #include "backup/packdialogs.h"
+#include "data/listfile.h"
 #include "widgets/look.h"
 #include "widgets/messages.h"
 
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -25,15 +27,23 @@ QString documents()
 
 bool PackDialogs::exportPack(QWidget *parent)
 {
+    const ListFile::ReadResult list = ListFile::read(ListFile::path());
+    if (!list.ok() || list.characters.isEmpty()) {
+        Messages::tell(parent, title, list.ok() ? PackPreview::tr("字表是空的，没有可以放进课程包的字。") : list.error);
+        return false;
+    }
+    PackChooser choose(list.characters, parent);
+    if (choose.exec() != QDialog::Accepted || choose.chosen().isEmpty())
+        return false;
     const QString archive = QFileDialog::getSaveFileName(parent, PackPreview::tr("导出课程包"),
                                                          documents() + u"/tolvani-pack.tar.gz"_s,
                                                          PackPreview::tr("课程包 (*.tar.gz)"));
-    return !archive.isEmpty() && exportPackTo(parent, archive);
+    return !archive.isEmpty() && exportPackTo(parent, archive, choose.chosen());
 }
 
-bool PackDialogs::exportPackTo(QWidget *parent, const QString &archive)
+bool PackDialogs::exportPackTo(QWidget *parent, const QString &archive, const QStringList &chosen)
 {
-    const Pack::Written written = Pack::write(archive);
+    const Pack::Written written = Pack::write(archive, chosen);
     if (!written.ok()) {
         Messages::tell(parent, title, PackPreview::tr("课程包没有写成：%1").arg(written.error), QMessageBox::Warning);
         return false;
@@ -72,6 +82,42 @@ std::optional<QStringList> PackDialogs::importPackFrom(QWidget *parent, const QS
         return std::nullopt;
     }
     return imported.plan.added;
+}
+
+PackChooser::PackChooser(const QStringList &characters, QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(PackPreview::tr("导出课程包"));
+    setFont(Look::songFont(10.5));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(
+            new QLabel(PackPreview::tr("把勾选的字连同录音和读音放进课程包（孩子的学习情况不放进去）："), this));
+    m_characters = new QListWidget(this);
+    m_characters->setViewMode(QListView::IconMode);
+    m_characters->setFlow(QListView::LeftToRight);
+    m_characters->setWrapping(true);
+    m_characters->setResizeMode(QListView::Adjust);
+    for (const QString &character : characters) {
+        auto *item = new QListWidgetItem(character, m_characters);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        item->setCheckState(Qt::Checked);
+    }
+    layout->addWidget(m_characters);
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(PackPreview::tr("下一步"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(PackPreview::tr("取消"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+QStringList PackChooser::chosen() const
+{
+    QStringList ticked;
+    for (int i = 0; i < m_characters->count(); ++i)
+        if (m_characters->item(i)->checkState() == Qt::Checked)
+            ticked << m_characters->item(i)->text();
+    return ticked;
 }
 
 PackPreview::PackPreview(const QString &archive, const Pack::Plan &plan, QWidget *parent)

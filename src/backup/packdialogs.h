@@ -7,6 +7,7 @@
 #include <optional>
 
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QWidget;
 
@@ -14,9 +15,10 @@ class QWidget;
 // the parent how it went (Messages::tell).
 namespace PackDialogs {
 
-// Asks where, then writes the saved list into a pack. True when one was written.
+// Asks which characters of the saved list (PackChooser) and where, then writes them into a
+// pack. True when one was written.
 bool exportPack(QWidget *parent);
-bool exportPackTo(QWidget *parent, const QString &archive);
+bool exportPackTo(QWidget *parent, const QString &archive, const QStringList &chosen = {});
 
 // Asks for the pack, shows what it would add, and on the parent's word merges it. The characters
 // added when the list changed, nothing otherwise.
@@ -24,6 +26,21 @@ std::optional<QStringList> importPack(QWidget *parent);
 std::optional<QStringList> importPackFrom(QWidget *parent, const QString &archive);
 
 }
+
+// Which characters of the list go into a pack: every one ticked at first; 下一步 goes on with
+// those ticked, 取消 writes nothing.
+class PackChooser : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit PackChooser(const QStringList &characters, QWidget *parent = nullptr);
+
+    QStringList chosen() const;
+    QListWidget *characters() const { return m_characters; }
+
+private:
+    QListWidget *m_characters = nullptr;
+};
 
 // What a pack would add, shown before anything is written: 导入 merges it, 取消 leaves the data.
 class PackPreview : public QDialog

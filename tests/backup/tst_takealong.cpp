@@ -8,6 +8,7 @@
 #include "support/programfolder.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -112,6 +113,23 @@ private slots:
             QCOMPARE(folder.list(), (QStringList{u"一"_s, u"口"_s}));
             QCOMPARE(folder.soundFiles(), (QStringList{u"一.wav"_s, u"口.wav"_s}));
         }
+    }
+
+    // The characters unticked in the chooser stay out of the pack.
+    void chooserLeavesOutTheUnticked()
+    {
+        ProgramFolder folder({u"人"_s, u"口"_s, u"手"_s});
+        QVERIFY(folder.addTones({u"人"_s, u"口"_s, u"手"_s}));
+        PackChooser choose(folder.list());
+        QCOMPARE(choose.chosen(), folder.list());
+        choose.characters()->item(1)->setCheckState(Qt::Unchecked);
+        QCOMPARE(choose.chosen(), (QStringList{u"人"_s, u"手"_s}));
+        const QString archive = m_elsewhere.filePath(u"chosen.tar.gz"_s);
+        ModalWatcher<QMessageBox> watcher([](QMessageBox *box) { box->accept(); });
+        QVERIFY(PackDialogs::exportPackTo(nullptr, archive, choose.chosen()));
+        ProgramFolder other;
+        QFile::remove(other.path() + u"/Tolvani.dbf"_s);
+        QCOMPARE(Pack::inspect(archive).added, (QStringList{u"人"_s, u"手"_s}));
     }
 
     // The preview and the result say what the archive holds, whatever its manifest claims: a
