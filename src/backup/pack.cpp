@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #ifndef Q_OS_WIN
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -168,6 +169,22 @@ bool writeSynced(const QString &path, const QByteArray &bytes)
 #endif
 }
 
+// The folder's entries on the disk: the renamed recordings before the list that names them.
+bool syncFolder(const QString &path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return true; // NTFS journals its renames itself
+#else
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    const bool synced = ::fsync(handle) == 0;
+    ::close(handle);
+    return synced;
+#endif
+}
+
 const QString stoppedForTesting = u"（测试）导入在这里被中断。"_s;
 
 }
@@ -278,6 +295,10 @@ Pack::Imported Pack::import(const QString &archive, const QString &rootOrEmpty, 
 
     // The new recordings, each under the save's mark beside its place. A recording already in
     // place (one the list does not name) is the family's and stays.
+    if (!imported.plan.withRecording.isEmpty() && !DataFolder::makeFolder(root + u"/sound"_s, root)) {
+        imported.error = DataFolder::refusal(root + u"/sound"_s, DataFolder::Kind::Folder, root);
+        return imported;
+    }
     QHash<QString, QString> temporaries; // place → temporary file
     const auto removeTemporaries = [&temporaries] {
         for (const QString &temporary : std::as_const(temporaries))
@@ -325,6 +346,11 @@ Pack::Imported Pack::import(const QString &archive, const QString &rootOrEmpty, 
             imported.error = tr("无法把录音放到 %1。").arg(QDir::toNativeSeparators(it.key()));
             return imported;
         }
+    }
+
+    if (!temporaries.isEmpty() && !syncFolder(root + u"/sound"_s)) {
+        imported.error = tr("无法把录音写到磁盘上。");
+        return imported;
     }
 
     // The readings, then the list, each saved whole: the list names the new characters last.
