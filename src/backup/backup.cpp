@@ -60,37 +60,6 @@ QString writeError(const Target &target, const QString &archivePath)
     return QCoreApplication::translate("Backup", "无法写入 %1：%2").arg(QDir::toNativeSeparators(archivePath), why);
 }
 
-// Why a backup may not be written at `archivePath`: inside the data folder it would replace a
-// file of the family (tolvani --backup sound/一.wav), and so through a link that leads there.
-QString targetRefusal(const QString &archivePath, const QString &root)
-{
-    QStringList roots{QDir::cleanPath(root)};
-    if (const QString canonical = QFileInfo(root).canonicalFilePath(); !canonical.isEmpty())
-        roots << canonical;
-    const auto inside = [&roots](const QString &path) {
-        const QString clean = QDir::cleanPath(path);
-        return std::any_of(roots.cbegin(), roots.cend(),
-                           [&clean](const QString &top) { return clean == top || clean.startsWith(top + u'/'); });
-    };
-    const QFileInfo target(archivePath);
-    QStringList reached{target.absoluteFilePath()};
-    // The folder it lies in, with every link on the way followed.
-    if (const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath(); !folder.isEmpty())
-        reached << folder + u'/' + target.fileName();
-    // A link in its place: where it leads, to the end of a chain, or as far as it goes.
-    if (target.isSymLink()) {
-        reached << QDir(target.absolutePath()).absoluteFilePath(target.symLinkTarget());
-        if (const QString end = target.canonicalFilePath(); !end.isEmpty())
-            reached << end;
-    }
-    if (std::any_of(reached.cbegin(), reached.cend(), inside))
-        return QCoreApplication::translate(
-                       "Backup",
-                       "备份不能存进 Tolvani 的数据文件夹 %1（它会替换那里的文件）：请存到 U 盘、网盘或别的文件夹。")
-                .arg(QDir::toNativeSeparators(root));
-    return {};
-}
-
 // Why the archive's file could not be opened, in the parent's words.
 QString openError(const Target &target, int error, const QString &archivePath)
 {
@@ -137,7 +106,8 @@ bool writeHeader(archive *a, const QString &name, qint64 size, const QDateTime &
 
 }
 
-Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEmpty, const Progress &progress)
+Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEmpty, const Progress &progress,
+                             Kind kind)
 {
     Result result;
     if (const QString problem = Libarchive::problem(); !problem.isEmpty()) {
@@ -156,6 +126,7 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
         total += QFileInfo(root + u'/' + member).size();
 
     Manifest manifest;
+    manifest.pack = kind == Kind::Pack;
     manifest.version = u"%1.%2.%3"_s.arg(Version::Major).arg(Version::Minor).arg(Version::Revision);
     manifest.date = QDateTime::currentDateTimeUtc();
     manifest.date.setTime(
@@ -252,6 +223,35 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
     result.recordings = manifest.recordings;
     result.bytes = total;
     return result;
+}
+
+// Why a backup may not be written at `archivePath`: inside the data folder it would replace a
+// file of the family (tolvani --backup sound/一.wav), and so through a link that leads there.
+QString Backup::targetRefusal(const QString &archivePath, const QString &root)
+{
+    QStringList roots{QDir::cleanPath(root)};
+    if (const QString canonical = QFileInfo(root).canonicalFilePath(); !canonical.isEmpty())
+        roots << canonical;
+    const auto inside = [&roots](const QString &path) {
+        const QString clean = QDir::cleanPath(path);
+        return std::any_of(roots.cbegin(), roots.cend(),
+                           [&clean](const QString &top) { return clean == top || clean.startsWith(top + u'/'); });
+    };
+    const QFileInfo target(archivePath);
+    QStringList reached{target.absoluteFilePath()};
+    // The folder it lies in, with every link on the way followed.
+    if (const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath(); !folder.isEmpty())
+        reached << folder + u'/' + target.fileName();
+    // A link in its place: where it leads, to the end of a chain, or as far as it goes.
+    if (target.isSymLink()) {
+        reached << QDir(target.absolutePath()).absoluteFilePath(target.symLinkTarget());
+        if (const QString end = target.canonicalFilePath(); !end.isEmpty())
+            reached << end;
+    }
+    if (std::any_of(reached.cbegin(), reached.cend(), inside))
+        return tr("备份不能存进 Tolvani 的数据文件夹 %1（它会替换那里的文件）：请存到 U 盘、网盘或别的文件夹。")
+                .arg(QDir::toNativeSeparators(root));
+    return {};
 }
 
 QString Backup::suggestedName()

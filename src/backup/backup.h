@@ -23,8 +23,15 @@ struct Result
 // done and total are bytes of the files; the callback is called often enough for a progress bar.
 using Progress = std::function<void(qint64 done, qint64 total)>;
 
+// A family's backup, or a lesson pack (Pack): the manifest says which, and a restore refuses a pack.
+enum class Kind { Backup, Pack };
+
 // Backs up the data folder `root` (the program directory when empty) into `archive`.
-Result write(const QString &archive, const QString &root = {}, const Progress &progress = {});
+Result write(const QString &archive, const QString &root = {}, const Progress &progress = {}, Kind kind = Kind::Backup);
+
+// Why an archive may not be written at `archive`: inside the data folder `root` it would replace
+// a file of the family (tolvani --backup sound/一.wav), and so through a link that leads there.
+QString targetRefusal(const QString &archive, const QString &root);
 
 // A file name to offer the parent: tolvani-backup-<date>.tar.gz.
 QString suggestedName();

@@ -16,6 +16,8 @@ QByteArray Manifest::format() const
     text += "characters " + QByteArray::number(characters) + '\n';
     text += "recordings " + QByteArray::number(recordings) + '\n';
     text += "children " + QByteArray::number(children) + '\n';
+    if (pack)
+        text += "kind pack\n";
     for (const Member &member : members)
         text += "member " + member.sha256 + ' ' + QByteArray::number(member.size) + ' ' + member.path.toUtf8() + '\n';
     return text;
@@ -50,6 +52,8 @@ bool Manifest::parse(const QByteArray &text, Manifest *manifest)
             read.recordings = value.toInt(&ok);
         } else if (key == "children") {
             read.children = value.toInt(&ok);
+        } else if (key == "kind") {
+            read.pack = value == "pack";
         } else if (key == "member") {
             const QList<QByteArray> fields = value.split(' ');
             if (fields.size() < 3 || fields[0].size() != 64)

@@ -13,6 +13,7 @@
 //     characters 20
 //     recordings 20
 //     children 1
+//     kind pack                (a lesson pack, Pack: merged into a list, never restored)
 //     member <sha256 hex> <size> <path relative to the data folder>
 struct Manifest
 {
@@ -28,6 +29,7 @@ struct Manifest
     int characters = 0;
     int recordings = 0; // characters' recordings, not the prepared pinyin and game sounds
     int children = 0;   // children whose memory the backup holds
+    bool pack = false;  // a lesson pack, not a family's backup
     QList<Member> members;
 
     QByteArray format() const;

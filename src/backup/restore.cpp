@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -392,6 +393,16 @@ Restore::Preview readFile(const QString &path, const Restore::Limits &limits, Si
     return readAll(a.get(), file.size(), limits, sink, progress);
 }
 
+// A lesson pack holds a few characters and no child's memory: restored, it would replace the
+// family's whole data by them. It is merged instead (Pack).
+Restore::Preview refusingPacks(Restore::Preview preview)
+{
+    if (preview.ok() && preview.manifest.pack)
+        preview.refusal
+                = tr("这是一个课程包，不是备份：恢复会用它替换你们所有的数据。请在“导入课程包……”里把它加进字表。");
+    return preview;
+}
+
 // Unpacks the members into the restore's own folder, each checked against the manifest read
 // in the first pass.
 class Unpacker : public Sink
@@ -636,7 +647,60 @@ Restore::Recovery recoverIn(const QString &root, Steps &steps)
 
 Restore::Preview Restore::inspect(const QString &archive, const Limits &limits, const Progress &progress)
 {
-    return readFile(archive, limits, nullptr, progress);
+    return refusingPacks(readFile(archive, limits, nullptr, progress));
+}
+
+namespace {
+
+// Hands each member whole to the caller once it is read and checked.
+class Collector : public Sink
+{
+public:
+    explicit Collector(const Restore::EachMember &each)
+        : m_each(each)
+    {}
+    QString begin(const QString &relative) override
+    {
+        m_relative = relative;
+        m_bytes.clear();
+        return {};
+    }
+    QString piece(const char *bytes, qsizetype size) override
+    {
+        m_bytes.append(bytes, size);
+        return {};
+    }
+    QString end(const QByteArray &) override { return m_each(m_relative, std::exchange(m_bytes, {})); }
+
+private:
+    const Restore::EachMember &m_each;
+    QString m_relative;
+    QByteArray m_bytes;
+};
+
+}
+
+Restore::Preview Restore::readMembers(const QString &archive, const EachMember &each, const Limits &limits)
+{
+    Collector collector(each);
+    return readFile(archive, limits, &collector, {});
+}
+
+Restore::Preview Restore::readMemberBytes(const QByteArray &bytes, const EachMember &each, const Limits &limits)
+{
+    if (const QString problem = Libarchive::problem(); !problem.isEmpty()) {
+        Preview preview;
+        preview.refusal = problem;
+        return preview;
+    }
+    Reader a = newReader();
+    if (Libarchive::get().archive_read_open_memory(a.get(), bytes.constData(), size_t(bytes.size())) != ARCHIVE_OK) {
+        Preview preview;
+        preview.refusal = archiveError(a.get());
+        return preview;
+    }
+    Collector collector(each);
+    return readAll(a.get(), bytes.size(), limits, &collector, {});
 }
 
 Restore::Preview Restore::inspectBytes(const QByteArray &bytes, const Limits &limits)
@@ -676,7 +740,7 @@ Restore::Result Restore::restore(const QString &archive, const QString &rootOrEm
         return result;
     }
     // First pass: the whole archive is looked at, every member read, before anything is written.
-    const Preview preview = readFile(archive, limits, nullptr, {});
+    const Preview preview = refusingPacks(readFile(archive, limits, nullptr, {}));
     if (!preview.ok()) {
         result.error = preview.refusal;
         return result;

@@ -54,6 +54,14 @@ struct Result
     bool ok() const { return error.isEmpty(); }
 };
 
+// Reads the whole archive as inspect() does, writing nothing, and hands each member that passed
+// its checks to `each` whole, with its path relative to the data folder (never the manifest); a
+// text `each` returns refuses the archive with that reason. The manifest is compared after the
+// last member: what `each` kept counts only when the preview is ok().
+using EachMember = std::function<QString(const QString &relative, const QByteArray &bytes)>;
+Preview readMembers(const QString &archive, const EachMember &each, const Limits &limits = {});
+Preview readMemberBytes(const QByteArray &bytes, const EachMember &each, const Limits &limits = {});
+
 // Replaces the data in `root` (the program directory when empty) by the archive's.
 Result restore(const QString &archive, const QString &root = {}, const Progress &progress = {},
                const Limits &limits = {});

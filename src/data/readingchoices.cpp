@@ -27,7 +27,9 @@ Cache &cache()
     return instance;
 }
 
-QMap<QChar, QString> parse(const QByteArray &bytes)
+}
+
+QMap<QChar, QString> ReadingChoices::parse(const QByteArray &bytes)
 {
     QMap<QChar, QString> choices;
     for (const QByteArray &line : bytes.split('\n')) {
@@ -43,6 +45,12 @@ QMap<QChar, QString> parse(const QByteArray &bytes)
     return choices;
 }
 
+QByteArray ReadingChoices::format(const QMap<QChar, QString> &choices)
+{
+    QByteArray bytes(header);
+    for (auto it = choices.begin(); it != choices.end(); ++it)
+        bytes += QString(it.key()).toUtf8() + ' ' + it.value().toUtf8() + '\n';
+    return bytes;
 }
 
 QString ReadingChoices::path()
@@ -78,10 +86,7 @@ QString ReadingChoices::choose(const QMap<QChar, QString> &readings)
     }
     if (choices == before)
         return {}; // nothing new: the file stays as it is, or is not made at all
-    QByteArray bytes(header);
-    for (auto it = choices.begin(); it != choices.end(); ++it)
-        bytes += QString(it.key()).toUtf8() + ' ' + it.value().toUtf8() + '\n';
-    const QString why = SaveFile::write(path(), bytes);
+    const QString why = SaveFile::write(path(), format(choices));
     if (why.isEmpty())
         SaveFile::removeLeftTemporaries(path());
     cache() = {};

@@ -21,6 +21,9 @@ QMap<QChar, QString> load();
 // choice). An error text for the parent when the file could not be written; empty when saved.
 QString choose(const QMap<QChar, QString> &readings);
 
+// The choices in a readings file's bytes, and the bytes of a file of choices (a pack's readings).
+QMap<QChar, QString> parse(const QByteArray &bytes);
+QByteArray format(const QMap<QChar, QString> &choices);
 // The reading to show and speak for a text's only character: the chosen one, or the most
 // frequent; empty when the text is not one character with a reading.
 QString shown(const QString &text);

@@ -49,11 +49,17 @@ public:
     QAction *backupAction() const { return m_backup; }
     QAction *restoreAction() const { return m_restore; }
     QAction *printCardsAction() const { return m_printCards; }
+    // Lesson packs: the saved list's characters written into one, or one merged into the list.
+    QAction *exportPackAction() const { return m_exportPack; }
+    QAction *importPackAction() const { return m_importPack; }
     QAction *childModeAction() const { return m_childMode; }
 
     // A restore replaced the saved list and its recordings: the window shows the restored list,
     // and what was done here since it opened is gone with the old data.
     void showRestored(const QStringList &savedList);
+    // A lesson pack appended `added` to the saved list, with their recordings: the window shows
+    // them at the list's end, and what was done here since it opened stays.
+    void showImported(const QStringList &added);
 
     // The help box's text, lines joined by a line feed.
     static QString helpText();
@@ -70,6 +76,8 @@ signals:
     void backupRequested();
     void restoreRequested();
     void printCardsRequested(const QStringList &characters);
+    void exportPackRequested();
+    void importPackRequested();
     // The parent turns child mode on; the opener keeps it and shows the child's screen.
     void childModeRequested();
     // The parent chooses the language of the parent's windows; the opener asks and remembers it.
@@ -129,6 +137,8 @@ private:
     QAction *m_unnamed = nullptr;
     QAction *m_backup = nullptr;
     QAction *m_restore = nullptr;
+    QAction *m_exportPack = nullptr;
+    QAction *m_importPack = nullptr;
     QAction *m_printCards = nullptr;
     QAction *m_childMode = nullptr;
 

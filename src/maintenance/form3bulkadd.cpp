@@ -30,8 +30,19 @@ void Form3::extendListMenu()
     m_backup = m_listMenu->addAction(tr("备份到一个文件……"), this, &Form3::backupRequested);
     m_restore = m_listMenu->addAction(tr("从备份文件恢复……"), this, &Form3::restoreRequested);
     m_printCards = m_listMenu->addAction(tr("打印生字卡片……"), this, [this] { emit printCardsRequested(entries()); });
+    m_exportPack = m_listMenu->addAction(tr("导出课程包……"), this, &Form3::exportPackRequested);
+    m_importPack = m_listMenu->addAction(tr("导入课程包……"), this, &Form3::importPackRequested);
     m_listMenu->addSeparator();
     m_listMenu->addAction(tr("语言（Language）……"), this, &Form3::languageRequested);
+}
+
+void Form3::showImported(const QStringList &added)
+{
+    m_savedList += added;
+    const QStringList shown = entries();
+    for (const QString &character : added)
+        if (!shown.contains(character))
+            m_list->addItem(character);
 }
 
 void Form3::showRestored(const QStringList &savedList)

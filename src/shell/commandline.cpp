@@ -1,6 +1,7 @@
 #include "shell/commandline.h"
 #include "backup/backup.h"
 #include "backup/cardsheet.h"
+#include "backup/pack.h"
 #include "backup/restore.h"
 #include "data/datafolder.h"
 #include "data/listfile.h"
@@ -51,6 +52,14 @@ const std::array optionTable{
                             QT_TRANSLATE_NOOP("CommandLine", "把字表、录音、学习情况和设置备份到一个 tar.gz 文件")},
         CommandLine::Option{u"--restore", u"FILE", Command::Restore, true,
                             QT_TRANSLATE_NOOP("CommandLine", "用备份文件替换现在的数据（Tolvani 必须先关掉）")},
+        CommandLine::Option{
+                u"--export-pack", u"FILE", Command::ExportPack, true,
+                QT_TRANSLATE_NOOP(
+                        "CommandLine",
+                        "把字、它们的录音和读音放进一个课程包（tar.gz）；后面可以给出要放的字，不给就放整个字表")},
+        CommandLine::Option{
+                u"--import-pack", u"FILE", Command::ImportPack, true,
+                QT_TRANSLATE_NOOP("CommandLine", "把课程包里字表还没有的字连同录音加到字表后面（Tolvani 必须先关掉）")},
         CommandLine::Option{
                 u"--print-cards", u"FILE", Command::PrintCards, true,
                 QT_TRANSLATE_NOOP("CommandLine",
@@ -142,6 +151,46 @@ int restore(const QString &file)
                     .arg(result.counts.characters)
                     .arg(result.counts.recordings)
                     .arg(result.manifest.date.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s)));
+}
+
+int exportPack(const CommandLine::Parsed &parsed)
+{
+    const QString file = absolute(parsed.file);
+    const Pack::Written written = Pack::write(file, parsed.characters);
+    if (!written.ok())
+        return failed(written.error);
+    return done(QCoreApplication::translate("CommandLine", "已把 %1 个字（%2 个带录音）放进课程包 %3。")
+                        .arg(written.characters)
+                        .arg(written.recordings)
+                        .arg(QDir::toNativeSeparators(file)));
+}
+
+int importPack(const QString &file)
+{
+    QDir().mkpath(ProgramDirectory::path());
+    // A running copy would save its list over the merged one.
+    SingleCopy copy;
+    switch (copy.state()) {
+    case SingleCopy::State::Held: break;
+    case SingleCopy::State::OtherCopyRuns:
+        return failed(QCoreApplication::translate("CommandLine", "Tolvani 正在运行，请先关掉它再导入。"));
+    case SingleCopy::State::OtherComputer:
+        return failed(
+                QCoreApplication::translate("CommandLine", "另一台电脑“%1”上的 Tolvani 正在使用这个文件夹，没有导入。")
+                        .arg(copy.otherHost()));
+    case SingleCopy::State::NoLock: return failed(copy.whyNoLock());
+    }
+    const Pack::Imported imported = Pack::import(absolute(file));
+    if (!imported.ok())
+        return failed(imported.error);
+    if (imported.plan.added.isEmpty())
+        return done(QCoreApplication::translate("CommandLine", "课程包 %1 里的字都已经在字表里了，什么也没有改。")
+                            .arg(QDir::toNativeSeparators(absolute(file))));
+    return done(QCoreApplication::translate("CommandLine", "已从课程包 %1 加入 %2 个字（%3 个带录音）：%4")
+                        .arg(QDir::toNativeSeparators(absolute(file)))
+                        .arg(imported.plan.added.size())
+                        .arg(imported.plan.withRecording.size())
+                        .arg(imported.plan.added.join(u' ')));
 }
 
 int printCards(const CommandLine::Parsed &parsed)
@@ -253,7 +302,7 @@ CommandLine::Parsed CommandLine::parse(const QStringList &arguments)
                            : QCoreApplication::translate("CommandLine", "选项 %1 要和 %2 一起用")
                                      .arg(name, u"--print-cards"_s));
     }
-    if (parsed.command == Command::PrintCards) {
+    if (parsed.command == Command::PrintCards || parsed.command == Command::ExportPack) {
         for (const QString &word : words)
             for (const QChar c : word)
                 if (!c.isSpace())
@@ -319,6 +368,8 @@ int CommandLine::run(const Parsed &parsed)
     case Command::Backup: return backup(parsed.file);
     case Command::Restore: return restore(parsed.file);
     case Command::PrintCards: return printCards(parsed);
+    case Command::ExportPack: return exportPack(parsed);
+    case Command::ImportPack: return importPack(parsed.file);
     default: return failed(QCoreApplication::translate("CommandLine", "不认识的命令。"));
     }
 }

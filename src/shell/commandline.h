@@ -10,6 +10,9 @@
 //   tolvani [--child]                      the program's windows
 //   tolvani --backup FILE                  everything a parent made, into one tar.gz
 //   tolvani --restore FILE                 that back in place of the data folder
+//   tolvani --export-pack FILE [字…]      a lesson pack: the characters (the whole list when none
+//                                          are given) with their recordings and readings
+//   tolvani --import-pack FILE             a lesson pack's new characters appended to the list
 //   tolvani --print-cards FILE.pdf [字…]   flash cards (the whole list when no characters are
 //                                          given); --per-page=12 for twelve a page, --grid for 田字格,
 //                                          --next N for the next N characters to teach
@@ -17,7 +20,7 @@
 // an option, or an option without its argument, is refused with status 2 before anything is done.
 namespace CommandLine {
 
-enum class Command { Window, Help, Version, Backup, Restore, PrintCards };
+enum class Command { Window, Help, Version, Backup, Restore, ExportPack, ImportPack, PrintCards };
 
 // One row a known option: its name, the name of its argument (empty when it takes none), the
 // command it starts or belongs to, its line in --help and the manual page, and what its
@@ -40,7 +43,7 @@ struct Parsed
 {
     Command command = Command::Window;
     QString file;                    // the file of --backup, --restore or --print-cards
-    QStringList characters;          // the words after --print-cards's file, each character one card
+    QStringList characters;          // each character after --print-cards's or --export-pack's file
     QMap<QString, QString> settings; // the command's other options given: name → argument ("" for none)
     QString error;                   // not empty: refused, nothing is done
 };

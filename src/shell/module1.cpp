@@ -1,5 +1,6 @@
 #include "shell/module1.h"
 #include "audio/sdlaudioengine.h"
+#include "backup/packdialogs.h"
 #include "backup/restore.h"
 #include "backup/takealong.h"
 #include "cards/form1.h"
@@ -214,6 +215,15 @@ void Main(const QStringList &arguments)
             }
         });
         QObject::connect(&window, &Form3::languageRequested, &window, [&window] { LanguageDialog::choose(&window); });
+        QObject::connect(&window, &Form3::exportPackRequested, &window,
+                         [&window] { PackDialogs::exportPack(&window); });
+        QObject::connect(&window, &Form3::importPackRequested, &window, [&] {
+            if (const auto added = PackDialogs::importPack(&window)) {
+                list += *added;
+                board.Init_Me(list);
+                window.showImported(*added);
+            }
+        });
         QObject::connect(&window, &Form3::printCardsRequested, &window,
                          [&window](const QStringList &characters) { TakeAlong::printCards(&window, characters); });
         window.childModeAction()->setVisible(!childMode && !childModeAsked);

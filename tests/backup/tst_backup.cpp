@@ -1,5 +1,6 @@
 #include "backup/backup.h"
 #include "backup/members.h"
+#include "backup/pack.h"
 #include "backup/restore.h"
 #include "data/listfile.h"
 #include "data/progressfile.h"
@@ -361,6 +362,10 @@ private slots:
         QVERIFY2(!preview.refusal.contains(english), qPrintable(u"libarchive's English: "_s + preview.refusal));
         const Restore::Result result = Restore::restore(sandbox.filePath(u"hostile.tar.gz"_s), data, {}, limits);
         QVERIFY2(result.error.contains(why), qPrintable(u"restore said: "_s + result.error));
+        QCOMPARE(snapshot(sandbox.path()), before);
+        // The same archive as a lesson pack: refused whole by the import, nothing written.
+        const Pack::Imported imported = Pack::import(sandbox.filePath(u"hostile.tar.gz"_s), data, limits);
+        QVERIFY2(!imported.ok() && !imported.error.contains(english), qPrintable(u"import said: "_s + imported.error));
         QCOMPARE(snapshot(sandbox.path()), before);
         QVERIFY2(!QFileInfo::exists(u"/tmp/Tolvani.dbf"_s), "an absolute member was written");
     }

@@ -1,6 +1,7 @@
 // The parent's restore: the preview shows what the backup holds before anything changes; 取消
 // and a refused archive leave the data as it was; 恢复 replaces it and gives the restored list.
 #include "backup/backup.h"
+#include "backup/packdialogs.h"
 #include "backup/takealong.h"
 #include "support/handmadearchive.h"
 #include "support/modalwatcher.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -69,6 +71,67 @@ private slots:
             QCOMPARE(folder.soundFiles(), QStringList{u"一.wav"_s});
             QVERIFY(told.isEmpty());
         }
+    }
+
+    // The pack's preview says what it would add before anything is written: 取消 leaves the data,
+    // 导入 merges the pack and gives the characters added.
+    void packPreviewThenImport_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("导入") << true;
+        QTest::newRow("取消") << false;
+    }
+    void packPreviewThenImport()
+    {
+        QFETCH(bool, accept);
+        const QString archive = m_elsewhere.filePath(u"pack.tar.gz"_s);
+        {
+            ProgramFolder teacher({u"人"_s, u"口"_s, u"手"_s});
+            QVERIFY(teacher.addTones({u"人"_s, u"口"_s}));
+            QVERIFY(Pack::write(archive).ok());
+        }
+        ProgramFolder folder({u"一"_s, u"口"_s}, {u"一"_s, u"口"_s});
+        QString shown;
+        QString buttons;
+        ModalWatcher<QDialog> watcher([&](QDialog *window) {
+            if (auto *preview = qobject_cast<PackPreview *>(window)) {
+                shown = preview->summary()->text();
+                for (QPushButton *button : preview->findChildren<QPushButton *>())
+                    buttons += button->text();
+                accept ? preview->importButton()->click() : preview->reject();
+            } else {
+                window->close();
+            }
+        });
+        const std::optional<QStringList> added = PackDialogs::importPackFrom(nullptr, archive);
+        QVERIFY2(shown.contains(u"人 手"_s) && shown.contains(u"口"_s), qPrintable(shown));
+        QVERIFY2(buttons.contains(u"导入"_s) && buttons.contains(u"取消"_s), qPrintable(buttons));
+        if (accept) {
+            QCOMPARE(added, (QStringList{u"人"_s, u"手"_s}));
+            QCOMPARE(folder.list(), (QStringList{u"一"_s, u"口"_s, u"人"_s, u"手"_s}));
+            QCOMPARE(folder.soundFiles(), (QStringList{u"一.wav"_s, u"人.wav"_s, u"口.wav"_s}));
+        } else {
+            QVERIFY(!added);
+            QCOMPARE(folder.list(), (QStringList{u"一"_s, u"口"_s}));
+            QCOMPARE(folder.soundFiles(), (QStringList{u"一.wav"_s, u"口.wav"_s}));
+        }
+    }
+
+    // The characters unticked in the chooser stay out of the pack.
+    void chooserLeavesOutTheUnticked()
+    {
+        ProgramFolder folder({u"人"_s, u"口"_s, u"手"_s});
+        QVERIFY(folder.addTones({u"人"_s, u"口"_s, u"手"_s}));
+        PackChooser choose(folder.list());
+        QCOMPARE(choose.chosen(), folder.list());
+        choose.characters()->item(1)->setCheckState(Qt::Unchecked);
+        QCOMPARE(choose.chosen(), (QStringList{u"人"_s, u"手"_s}));
+        const QString archive = m_elsewhere.filePath(u"chosen.tar.gz"_s);
+        ModalWatcher<QMessageBox> watcher([](QMessageBox *box) { box->accept(); });
+        QVERIFY(PackDialogs::exportPackTo(nullptr, archive, choose.chosen()));
+        ProgramFolder other;
+        QFile::remove(other.path() + u"/Tolvani.dbf"_s);
+        QCOMPARE(Pack::inspect(archive).added, (QStringList{u"人"_s, u"手"_s}));
     }
 
     // The preview and the result say what the archive holds, whatever its manifest claims: a

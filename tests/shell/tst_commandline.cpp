@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -251,6 +253,164 @@ private slots:
         after.remove(u"Tolvani.lock"_s);
         whole.remove(u"Tolvani.lock"_s);
         QCOMPARE(after, whole);
+    }
+
+    // --export-pack of two characters, --import-pack into another family's portable folder: they
+    // are appended with their recordings and the line says so; a second import changes nothing,
+    // and a file that is no pack is refused with the folder untouched.
+    void packExportedThenImported()
+    {
+        const Run exported = run({u"--export-pack"_s, u"pack.tar.gz"_s, u"三"_s, u"人"_s});
+        QVERIFY2(exported.status == 0, qPrintable(exported.err));
+        QCOMPARE(exported.out.count(u'\n'), 1);
+        QVERIFY2(exported.out.contains(u"2 个字"_s), qPrintable(exported.out));
+
+        QTemporaryDir place;
+        const QString folder = place.filePath(u"program"_s);
+        QVERIFY(QDir().mkpath(folder + u"/sound"_s));
+        QVERIFY(QFile::copy(QStringLiteral(TOLVANI_EXECUTABLE), folder + u"/tolvani"_s));
+        QByteArray listBytes;
+        QVERIFY(ListFile::format({u"一"_s, u"人"_s}, &listBytes).isEmpty());
+        QFile listFile(folder + u"/Tolvani.dbf"_s);
+        QVERIFY(listFile.open(QIODevice::WriteOnly) && listFile.write(listBytes) == listBytes.size());
+        listFile.close();
+        QVERIFY(QFile::copy(data() + u"/sound/一.wav"_s, folder + u"/sound/一.wav"_s));
+        QVERIFY(QFile::copy(data() + u"/sound/一.wav"_s, folder + u"/sound/人.wav"_s)); // the family's own 人
+        const QString program = std::exchange(m_program, folder + u"/tolvani"_s);
+        const auto back = qScopeGuard([&] { m_program = program; });
+
+        const Run imported = run({u"--import-pack"_s, m_dir.filePath(u"pack.tar.gz"_s)});
+        QVERIFY2(imported.status == 0, qPrintable(imported.err));
+        QCOMPARE(imported.out.count(u'\n'), 1);
+        QVERIFY2(imported.out.contains(u"1 个字"_s) && imported.out.contains(u"三"_s), qPrintable(imported.out));
+        QCOMPARE(ListFile::read(folder + u"/Tolvani.dbf"_s).characters, (QStringList{u"一"_s, u"人"_s, u"三"_s}));
+        auto after = checksums(folder);
+        QCOMPARE(after.value(u"sound/三.wav"_s), checksums(data()).value(u"sound/三.wav"_s));
+        QCOMPARE(after.value(u"sound/人.wav"_s), after.value(u"sound/一.wav"_s));
+
+        const Run again = run({u"--import-pack"_s, m_dir.filePath(u"pack.tar.gz"_s)});
+        QCOMPARE(again.status, 0);
+        QVERIFY(QFile::copy(folder + u"/tolvani"_s, m_dir.filePath(u"not-a-pack.tar.gz"_s)));
+        const Run refused = run({u"--import-pack"_s, m_dir.filePath(u"not-a-pack.tar.gz"_s)});
+        QCOMPARE(refused.status, 1);
+        QCOMPARE(refused.err.count(u'\n'), 1);
+        auto now = checksums(folder);
+        now.remove(u"Tolvani.lock"_s);
+        after.remove(u"Tolvani.lock"_s);
+        QCOMPARE(now, after);
+    }
+
+    // A pack of 100 characters imported and killed (SIGKILL) at 20 random moments: the list is as
+    // before or as after, never a mix; every recording it names is in place and whole; the
+    // child's files are untouched; the same import again gives exactly the finished folder.
+    void importKilledAtRandomMoments()
+    {
+        QTemporaryDir place;
+        const auto layFolder = [&place](const QString &name, int count, quint32 seed) {
+            const QString folder = place.filePath(name);
+            if (!QDir().mkpath(folder + u"/sound"_s)
+                || !QFile::copy(QStringLiteral(TOLVANI_EXECUTABLE), folder + u"/tolvani"_s))
+                return QString();
+            QStringList characters;
+            QRandomGenerator noise(seed);
+            for (int i = 0; i < count; ++i) {
+                characters << QString(QChar(char16_t(0x4E00 + i)));
+                QByteArray bytes(64 * 1024, Qt::Uninitialized);
+                noise.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+                QDataStream header(&bytes, QIODevice::WriteOnly);
+                header.setByteOrder(QDataStream::LittleEndian);
+                header.writeRawData("RIFF", 4);
+                header << quint32(bytes.size() - 8);
+                header.writeRawData("WAVEfmt ", 8);
+                header << quint32(16) << quint16(1) << quint16(1) << quint32(22050) << quint32(44100) << quint16(2)
+                       << quint16(16);
+                header.writeRawData("data", 4);
+                header << quint32(bytes.size() - 44);
+                QFile take(folder + u"/sound/"_s + characters.last() + u".wav"_s);
+                if (!take.open(QIODevice::WriteOnly) || take.write(bytes) != bytes.size())
+                    return QString();
+            }
+            QByteArray list;
+            QFile listFile(folder + u"/Tolvani.dbf"_s);
+            if (!ListFile::format(characters, &list).isEmpty() || !listFile.open(QIODevice::WriteOnly)
+                || listFile.write(list) != list.size())
+                return QString();
+            return folder;
+        };
+        const QString teacher = layFolder(u"teacher"_s, 100, 1);
+        QVERIFY(!teacher.isEmpty());
+        const QString pack = place.filePath(u"pack.tar.gz"_s);
+        m_program = teacher + u"/tolvani"_s;
+        const auto restoreProgram = qScopeGuard([this] { m_program = data() + u"/tolvani"_s; });
+        QCOMPARE(run({u"--export-pack"_s, pack}).status, 0);
+
+        // Only what a family sees: temporary files of a save cut short and the lock are not.
+        const auto seen = [](QMap<QString, QByteArray> sums) {
+            sums.removeIf([](const auto &it) {
+                return it.key() == u"Tolvani.lock"_s || it.key().contains(u".tolvani-save-"_s);
+            });
+            return sums;
+        };
+        const auto family = [&](int run) {
+            const QString folder = layFolder(u"family-%1"_s.arg(run), 5, 2);
+            QFile child(folder + u"/Tolvani.child-1.progress"_s);
+            if (folder.isEmpty() || !child.open(QIODevice::WriteOnly) || child.write("19968 3 4 1 2026-12-01\n") < 0)
+                return QString();
+            return folder;
+        };
+        // The finished import, and how long it takes.
+        const QString whole = family(0);
+        QVERIFY(!whole.isEmpty());
+        const auto before = seen(checksums(whole));
+        m_program = whole + u"/tolvani"_s;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(run({u"--import-pack"_s, pack}).status, 0);
+        const qint64 took = std::max<qint64>(clock.elapsed(), 50);
+        const auto after = seen(checksums(whole));
+        QCOMPARE(after.size(), before.size() + 95);
+
+        QRandomGenerator moments(39);
+        int cutShort = 0; // runs killed with recordings written and the list not saved yet
+        for (int i = 1; i <= 20; ++i) {
+            const QString folder = family(i);
+            QVERIFY(!folder.isEmpty());
+            m_program = folder + u"/tolvani"_s;
+            QProcess process;
+            process.start(m_program, {u"--import-pack"_s, pack});
+            QVERIFY(process.waitForStarted());
+            // From the first recording written (after the pack was read through once) on.
+            QElapsedTimer waited;
+            waited.start();
+            while (QDir(folder + u"/sound"_s).entryList({u"*.tolvani-save-*"_s}, QDir::Files | QDir::Hidden).isEmpty()
+                   && process.state() == QProcess::Running && !waited.hasExpired(30000))
+                QThread::usleep(200);
+            QThread::usleep(quint32(moments.bounded(took * 1000)));
+            process.kill();
+            process.waitForFinished();
+
+            const auto raw = checksums(folder);
+            const auto now = seen(raw);
+            const QStringList listed = ListFile::read(folder + u"/Tolvani.dbf"_s).characters;
+            QVERIFY2(now.value(u"Tolvani.dbf"_s) == before.value(u"Tolvani.dbf"_s)
+                             || now.value(u"Tolvani.dbf"_s) == after.value(u"Tolvani.dbf"_s),
+                     qPrintable(u"a list that is neither: run %1"_s.arg(i)));
+            QCOMPARE(now.value(u"Tolvani.child-1.progress"_s), before.value(u"Tolvani.child-1.progress"_s));
+            for (auto it = now.cbegin(); it != now.cend(); ++it)
+                QVERIFY2(it.value() == after.value(it.key()) || it.value() == before.value(it.key()),
+                         qPrintable(u"run %1: %2"_s.arg(i).arg(it.key())));
+            for (const QString &character : listed)
+                QVERIFY2(now.contains(u"sound/"_s + character + u".wav"_s),
+                         qPrintable(u"run %1: the list names %2 without its recording"_s.arg(i).arg(character)));
+
+            const bool listBefore = now.value(u"Tolvani.dbf"_s) == before.value(u"Tolvani.dbf"_s);
+            if (raw.size() > now.size() + (raw.contains(u"Tolvani.lock"_s) ? 1 : 0)
+                || (listBefore && now.size() > before.size()))
+                ++cutShort;
+            QCOMPARE(run({u"--import-pack"_s, pack}).status, 0);
+            QCOMPARE(seen(checksums(folder)), after);
+        }
+        qInfo("%d of 20 imports were killed between their first recording and their list", cutShort);
     }
 
     void failureSaysWhy_data()

@@ -1,0 +1,293 @@
+#include "backup/backup.h"
+#include "backup/pack.h"
+#include "backup/restore.h"
+#include "data/listfile.h"
+#include "data/readingchoices.h"
+#include "support/programfolder.h"
+#include "support/testsounds.h"
+
+#include <QDirIterator>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every file under a folder, hidden ones included: relative path → bytes.
+using Snapshot = QMap<QString, QByteArray>;
+
+Snapshot snapshot(const QString &folder)
+{
+    Snapshot shot;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        QFile file(info.filePath());
+        shot.insert(QDir(folder).relativeFilePath(info.filePath()),
+                    file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return shot;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool writeList(const QString &folder, const QStringList &characters)
+{
+    QByteArray bytes;
+    return ListFile::format(characters, &bytes).isEmpty() && writeFile(folder + u"/Tolvani.dbf"_s, bytes);
+}
+
+// A recording of `samples` samples: the family's and the pack's differ in length.
+bool writeRecording(const QString &folder, const QString &character, int samples)
+{
+    QDir().mkpath(folder + u"/sound"_s);
+    return TestSounds::writeShorts(folder + u"/sound/"_s + character + u".wav"_s, 22050, 1, TestSounds::tone(samples));
+}
+
+const QStringList childFiles = {u"Tolvani.children"_s, u"Tolvani.child-1.progress"_s, u"Tolvani.child-1.history"_s,
+                                u"Tolvani.progress"_s, u"Tolvani.ini"_s};
+
+}
+
+class TestPack : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The family: 一 二 长 recorded, 长 read zhǎng, a child with a memory and a history.
+    static void fillFamily(const ProgramFolder &family)
+    {
+        QVERIFY(writeList(family.path(), {u"一"_s, u"二"_s, u"长"_s}));
+        for (const QString &character : {u"一"_s, u"二"_s, u"长"_s})
+            QVERIFY(writeRecording(family.path(), character, 441));
+        QVERIFY(writeFile(family.path() + u"/Tolvani.readings"_s, "长 zhǎng\n"));
+        QVERIFY(writeFile(family.path() + u"/Tolvani.children"_s, "1 cat 宝宝\n"));
+        QVERIFY(writeFile(family.path() + u"/Tolvani.child-1.progress"_s, "19968 3 4 1 2026-12-01\n"));
+        QVERIFY(writeFile(family.path() + u"/Tolvani.child-1.history"_s, "2026-12-01T10:00:00 19968 r 900 3\n"));
+        QVERIFY(writeFile(family.path() + u"/Tolvani.progress"_s, "19968 3 4 1 2026-12-01\n"));
+        QVERIFY(writeFile(family.path() + u"/Tolvani.ini"_s, "[child]\nmode=true\n"));
+    }
+    // The teacher's pack: 二 三 长 只 人, all recorded but 人, 长 read cháng and 只 zhī; her own
+    // child's files are never packed.
+    static void makePack(const QString &teacher, const QString &archive)
+    {
+        QVERIFY(writeList(teacher, {u"二"_s, u"三"_s, u"长"_s, u"只"_s, u"人"_s}));
+        for (const QString &character : {u"二"_s, u"三"_s, u"长"_s, u"只"_s})
+            QVERIFY(writeRecording(teacher, character, 882));
+        QVERIFY(writeFile(teacher + u"/Tolvani.readings"_s, "长 cháng\n只 zhī\n"));
+        QVERIFY(writeFile(teacher + u"/Tolvani.child-1.progress"_s, "20108 1 0 1 2026-12-02\n"));
+        const Pack::Written written = Pack::write(archive, {}, teacher);
+        QVERIFY2(written.ok(), qPrintable(written.error));
+        QCOMPARE(written.characters, 5);
+        QCOMPARE(written.recordings, 4);
+    }
+    // The family after importing the teacher's pack.
+    static Snapshot merged(Snapshot before, const QString &teacher)
+    {
+        QByteArray list;
+        ListFile::format({u"一"_s, u"二"_s, u"长"_s, u"三"_s, u"只"_s, u"人"_s}, &list);
+        before[u"Tolvani.dbf"_s] = list;
+        before[u"Tolvani.readings"_s] = "# Tolvani readings: character reading\n只 zhī\n长 zhǎng\n";
+        for (const QString &character : {u"三"_s, u"只"_s}) {
+            QFile recording(teacher + u"/sound/"_s + character + u".wav"_s);
+            if (recording.open(QIODevice::ReadOnly))
+                before[u"sound/"_s + character + u".wav"_s] = recording.readAll();
+        }
+        return before;
+    }
+
+private slots:
+    void cleanup() { Pack::stopAtStepForTesting(-1); }
+
+    // A pack holds the chosen characters, their recordings and readings, and nothing of a child.
+    void exportHoldsOnlyWhatIsShared_data()
+    {
+        QTest::addColumn<QStringList>("chosen");
+        QTest::addColumn<QStringList>("members");
+        QTest::newRow("the whole list") << QStringList()
+                                        << QStringList{u"Tolvani.dbf"_s, u"Tolvani.readings"_s, u"sound/一.wav"_s,
+                                                       u"sound/二.wav"_s, u"sound/长.wav"_s};
+        QTest::newRow("one character without a reading")
+                << QStringList{u"二"_s} << QStringList{u"Tolvani.dbf"_s, u"sound/二.wav"_s};
+        QTest::newRow("one with a reading")
+                << QStringList{u"长"_s} << QStringList{u"Tolvani.dbf"_s, u"Tolvani.readings"_s, u"sound/长.wav"_s};
+    }
+    void exportHoldsOnlyWhatIsShared()
+    {
+        QFETCH(QStringList, chosen);
+        QFETCH(QStringList, members);
+        ProgramFolder family;
+        fillFamily(family);
+        QTemporaryDir away;
+        const QString archive = away.filePath(u"pack.tar.gz"_s);
+        const Snapshot before = snapshot(family.path());
+        const Pack::Written written = Pack::write(archive, chosen);
+        QVERIFY2(written.ok(), qPrintable(written.error));
+        QCOMPARE(snapshot(family.path()), before);
+        const Restore::Preview preview
+                = Restore::readMembers(archive, [](const QString &, const QByteArray &) { return QString(); });
+        QVERIFY2(preview.ok(), qPrintable(preview.refusal));
+        QVERIFY(preview.manifest.pack);
+        QStringList packed;
+        for (const Manifest::Member &member : preview.manifest.members)
+            packed << member.path;
+        packed.sort();
+        members.sort();
+        QCOMPARE(packed, members);
+        QCOMPARE(preview.counts.children, 0);
+    }
+
+    void exportRefusesWhatIsNotThere()
+    {
+        ProgramFolder family;
+        fillFamily(family);
+        QTemporaryDir away;
+        const Pack::Written missing = Pack::write(away.filePath(u"p.tar.gz"_s), {u"龙"_s});
+        QVERIFY2(missing.error.contains(u"龙"_s), qPrintable(missing.error));
+        const Snapshot before = snapshot(family.path());
+        const Pack::Written inside = Pack::write(family.path() + u"/sound/一.wav"_s);
+        QVERIFY(!inside.ok());
+        QCOMPARE(snapshot(family.path()), before);
+    }
+
+    // Merged: the new characters appended in the pack's order with their recordings and
+    // readings, the family's own recordings and readings kept, a child's files untouched; the
+    // preview says so before, and a second import changes nothing.
+    void importMergesAndTwiceChangesNothing()
+    {
+        QTemporaryDir teacher;
+        QTemporaryDir away;
+        const QString archive = away.filePath(u"pack.tar.gz"_s);
+        makePack(teacher.path(), archive);
+        ProgramFolder family;
+        fillFamily(family);
+        const Snapshot before = snapshot(family.path());
+
+        const Pack::Plan plan = Pack::inspect(archive);
+        QVERIFY2(plan.ok(), qPrintable(plan.refusal));
+        QCOMPARE(plan.added, (QStringList{u"三"_s, u"只"_s, u"人"_s}));
+        QCOMPARE(plan.kept, (QStringList{u"二"_s, u"长"_s}));
+        QVERIFY2(plan.summary().contains(u"三 只 人"_s), qPrintable(plan.summary()));
+        QCOMPARE(snapshot(family.path()), before);
+
+        const Pack::Imported imported = Pack::import(archive);
+        QVERIFY2(imported.ok(), qPrintable(imported.error));
+        const Snapshot after = merged(before, teacher.path());
+        QCOMPARE(snapshot(family.path()), after);
+        for (const QString &name : childFiles)
+            QCOMPARE(snapshot(family.path()).value(name), before.value(name));
+
+        const Pack::Imported again = Pack::import(archive);
+        QVERIFY2(again.ok(), qPrintable(again.error));
+        QVERIFY(again.plan.added.isEmpty());
+        QCOMPARE(snapshot(family.path()), after);
+    }
+
+    // An empty data folder (no list yet) takes the whole pack.
+    void importIntoAnEmptyFolder()
+    {
+        QTemporaryDir teacher;
+        QTemporaryDir away;
+        const QString archive = away.filePath(u"pack.tar.gz"_s);
+        makePack(teacher.path(), archive);
+        ProgramFolder family;
+        QFile::remove(family.path() + u"/Tolvani.dbf"_s);
+        const Pack::Imported imported = Pack::import(archive);
+        QVERIFY2(imported.ok(), qPrintable(imported.error));
+        QCOMPARE(family.list(), (QStringList{u"二"_s, u"三"_s, u"长"_s, u"只"_s, u"人"_s}));
+    }
+
+    // A whole backup is no pack: its children's files refuse it, with nothing written.
+    void backupIsNoPack()
+    {
+        QTemporaryDir other;
+        QVERIFY(writeList(other.path(), {u"三"_s}));
+        QVERIFY(writeFile(other.path() + u"/Tolvani.child-1.progress"_s, "19968 3 4 1 2026-12-01\n"));
+        QTemporaryDir away;
+        const QString archive = away.filePath(u"backup.tar.gz"_s);
+        QVERIFY(Backup::write(archive, other.path()).ok());
+        ProgramFolder family;
+        fillFamily(family);
+        const Snapshot before = snapshot(family.path());
+        const Pack::Imported imported = Pack::import(archive);
+        QVERIFY2(imported.error.contains(u"Tolvani.child-1.progress"_s), qPrintable(imported.error));
+        QCOMPARE(snapshot(family.path()), before);
+    }
+
+    // A pack handed to a restore is refused: it would replace the family's data by a few
+    // characters. A backup it is not.
+    void packIsNoBackup()
+    {
+        QTemporaryDir teacher;
+        QTemporaryDir away;
+        const QString archive = away.filePath(u"pack.tar.gz"_s);
+        makePack(teacher.path(), archive);
+        ProgramFolder family;
+        fillFamily(family);
+        const Snapshot before = snapshot(family.path());
+        QVERIFY2(Restore::inspect(archive).refusal.contains(u"课程包"_s),
+                 qPrintable(Restore::inspect(archive).refusal));
+        const Restore::Result restored = Restore::restore(archive);
+        QVERIFY2(restored.error.contains(u"课程包"_s), qPrintable(restored.error));
+        QCOMPARE(snapshot(family.path()), before);
+    }
+
+    // An import killed at each of its steps leaves the list, the readings and the child's files
+    // as before or as after, never a mix, and every recording the list names in place; the same
+    // import once more finishes it exactly.
+    void importKilledAtEveryStep()
+    {
+        QTemporaryDir teacher;
+        QTemporaryDir away;
+        const QString archive = away.filePath(u"pack.tar.gz"_s);
+        makePack(teacher.path(), archive);
+        int steps = 0;
+        {
+            ProgramFolder family;
+            fillFamily(family);
+            QVERIFY(Pack::import(archive).ok());
+            steps = Pack::stepsForTesting();
+        }
+        QVERIFY(steps >= 4);
+        for (int step = 0; step < steps; ++step) {
+            ProgramFolder family;
+            fillFamily(family);
+            const Snapshot before = snapshot(family.path());
+            const Snapshot after = merged(before, teacher.path());
+            Pack::stopAtStepForTesting(step);
+            QVERIFY(!Pack::import(archive).ok());
+            Pack::stopAtStepForTesting(-1);
+            const Snapshot now = snapshot(family.path());
+            const bool isBefore = now.value(u"Tolvani.dbf"_s) == before.value(u"Tolvani.dbf"_s);
+            const Snapshot &expected = isBefore ? before : after;
+            QVERIFY2(now.value(u"Tolvani.dbf"_s) == expected.value(u"Tolvani.dbf"_s),
+                     qPrintable(QString::number(step)));
+            for (const QString &name : childFiles)
+                QCOMPARE(now.value(name), before.value(name));
+            for (const QString &character : ListFile::parse(now.value(u"Tolvani.dbf"_s), {}).characters) {
+                const QString recording = u"sound/"_s + character + u".wav"_s;
+                if (after.contains(recording))
+                    QVERIFY2(now.value(recording) == after.value(recording), qPrintable(recording));
+            }
+            // The readings the family sees: those of the characters its list names.
+            const QStringList listed = ListFile::parse(now.value(u"Tolvani.dbf"_s), {}).characters;
+            const auto seen = [&listed](const QByteArray &bytes) {
+                QMap<QChar, QString> readings = ReadingChoices::parse(bytes);
+                readings.removeIf([&listed](const auto &it) { return !listed.contains(QString(it.key())); });
+                return readings;
+            };
+            QCOMPARE(seen(now.value(u"Tolvani.readings"_s)), seen(expected.value(u"Tolvani.readings"_s)));
+            const Pack::Imported finished = Pack::import(archive);
+            QVERIFY2(finished.ok(), qPrintable(finished.error));
+            QCOMPARE(snapshot(family.path()), after);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPack)
+#include "tst_pack.moc"
