@@ -371,6 +371,34 @@
         <source>已把 %1 张卡片印到 %2（%3 页）。</source>
         <translation>Printed %1 cards to %2 (%3 pages).</translation>
     </message>
+    <message>
+        <source>把字、它们的录音和读音放进一个课程包（tar.gz）；后面可以给出要放的字，不给就放整个字表</source>
+        <translation>Put characters with their recordings and readings into one lesson pack (tar.gz); give the characters after it, or none for the whole list</translation>
+    </message>
+    <message>
+        <source>把课程包里字表还没有的字连同录音加到字表后面（Tolvani 必须先关掉）</source>
+        <translation>Append the pack&apos;s characters the list does not have yet, with their recordings (Tolvani must not be running)</translation>
+    </message>
+    <message>
+        <source>已把 %1 个字（%2 个带录音）放进课程包 %3。</source>
+        <translation>Put %1 characters (%2 with a recording) into the lesson pack %3.</translation>
+    </message>
+    <message>
+        <source>Tolvani 正在运行，请先关掉它再导入。</source>
+        <translation>Tolvani is running; close it first, then import.</translation>
+    </message>
+    <message>
+        <source>另一台电脑“%1”上的 Tolvani 正在使用这个文件夹，没有导入。</source>
+        <translation>Tolvani on another computer, &quot;%1&quot;, is using this folder; nothing was imported.</translation>
+    </message>
+    <message>
+        <source>课程包 %1 里的字都已经在字表里了，什么也没有改。</source>
+        <translation>Every character of the lesson pack %1 is already in the list; nothing was changed.</translation>
+    </message>
+    <message>
+        <source>已从课程包 %1 加入 %2 个字（%3 个带录音）：%4</source>
+        <translation>Added %2 characters (%3 with a recording) from the lesson pack %1: %4</translation>
+    </message>
 </context>
 <context>
     <name>DataFolder</name>
@@ -578,6 +606,18 @@
         <source>语言（Language）……</source>
         <translation>Language…</translation>
     </message>
+    <message>
+        <source>导出课程包……</source>
+        <translation>Export lesson pack…</translation>
+    </message>
+    <message>
+        <source>导入课程包……</source>
+        <translation>Import lesson pack…</translation>
+    </message>
+    <message>
+        <source>录例词……</source>
+        <translation>Record a word…</translation>
+    </message>
 </context>
 <context>
     <name>HistoryFile</name>
@@ -752,6 +792,114 @@ If Tolvani on that computer has been closed (say, the USB stick was pulled out w
 %3</source>
         <translation>%1 characters were not recorded: %2.
 %3</translation>
+    </message>
+</context>
+<context>
+    <name>Pack</name>
+    <message>
+        <source>课程包里有“%1”：课程包只带字表、读音和录音，Tolvani 不导入它。</source>
+        <translation>The lesson pack holds &quot;%1&quot;: a pack carries only the list, readings and recordings, so Tolvani does not import it.</translation>
+    </message>
+    <message>
+        <source>课程包里的字都已经在字表里了，没有要加入的。</source>
+        <translation>Every character of the lesson pack is already in the list; there is nothing to add.</translation>
+    </message>
+    <message>
+        <source>要加入 %1 个字：%2</source>
+        <translation>%1 characters will be added: %2</translation>
+    </message>
+    <message>
+        <source>其中 %1 个带录音。</source>
+        <translation>%1 of them have a recording.</translation>
+    </message>
+    <message>
+        <source>已经在字表里的 %1 个字保留你们自己的录音和读音：%2</source>
+        <translation>%1 characters already in the list keep your own recordings and readings: %2</translation>
+    </message>
+    <message>
+        <source>字表里没有这些字：%1</source>
+        <translation>These characters are not in the list: %1</translation>
+    </message>
+    <message>
+        <source>字表是空的，没有可以放进课程包的字。</source>
+        <translation>The list is empty: there are no characters to put into a lesson pack.</translation>
+    </message>
+    <message>
+        <source>无法在临时文件夹 %1 里准备课程包。</source>
+        <translation>Cannot prepare the lesson pack in the temporary folder %1.</translation>
+    </message>
+    <message>
+        <source>无法读取 %1。</source>
+        <translation>Cannot read %1.</translation>
+    </message>
+    <message>
+        <source>无法写入 %1。</source>
+        <translation>Cannot write %1.</translation>
+    </message>
+    <message>
+        <source>无法把录音放到 %1。</source>
+        <translation>Cannot put the recording in place at %1.</translation>
+    </message>
+    <message>
+        <source>无法把录音写到磁盘上。</source>
+        <translation>Cannot write the recordings to the disk.</translation>
+    </message>
+</context>
+<context>
+    <name>PackPreview</name>
+    <message>
+        <source>字表是空的，没有可以放进课程包的字。</source>
+        <translation>The list is empty: there are no characters to put into a lesson pack.</translation>
+    </message>
+    <message>
+        <source>导出课程包</source>
+        <translation>Export lesson pack</translation>
+    </message>
+    <message>
+        <source>课程包 (*.tar.gz)</source>
+        <translation>Lesson packs (*.tar.gz)</translation>
+    </message>
+    <message>
+        <source>课程包没有写成：%1</source>
+        <translation>The lesson pack was not written: %1</translation>
+    </message>
+    <message>
+        <source>已把 %1 个字（%2 个带录音）放进课程包 %3。孩子的学习情况不在里面。</source>
+        <translation>Put %1 characters (%2 with a recording) into the lesson pack %3. What the children have learned is not in it.</translation>
+    </message>
+    <message>
+        <source>导入课程包</source>
+        <translation>Import lesson pack</translation>
+    </message>
+    <message>
+        <source>没有导入，数据没有改动：%1</source>
+        <translation>Nothing was imported and no data changed: %1</translation>
+    </message>
+    <message>
+        <source>没有导入完：%1</source>
+        <translation>The import did not finish: %1</translation>
+    </message>
+    <message>
+        <source>把勾选的字连同录音和读音放进课程包（孩子的学习情况不放进去）：</source>
+        <translation>The ticked characters go into the lesson pack with their recordings and readings (what the children have learned does not):</translation>
+    </message>
+    <message>
+        <source>下一步</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>课程包：%1
+%2</source>
+        <translation>Lesson pack: %1
+%2</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
     </message>
 </context>
 <context>
@@ -1170,6 +1318,10 @@ If Tolvani on that computer has been closed (say, the USB stick was pulled out w
         <source>恢复出来的“%1”和清单不一样。</source>
         <translation>The restored &quot;%1&quot; differs from the manifest.</translation>
     </message>
+    <message>
+        <source>这是一个课程包，不是备份：恢复会用它替换你们所有的数据。请在“导入课程包……”里把它加进字表。</source>
+        <translation>This is a lesson pack, not a backup: restoring it would replace all your data. Add it to the list with &quot;Import lesson pack…&quot; instead.</translation>
+    </message>
 </context>
 <context>
     <name>RestorePreview</name>
@@ -1466,6 +1618,49 @@ It is deleted when you press &quot;Save &amp; return&quot;; close Maintenance wi
     <message>
         <source>新学会的字</source>
         <translation>Newly learnt</translation>
+    </message>
+</context>
+<context>
+    <name>WordTakeDialog</name>
+    <message>
+        <source>再录一次</source>
+        <translation>Record again</translation>
+    </message>
+    <message>
+        <source>Tolvani——录例词</source>
+        <translation>Tolvani - record a word</translation>
+    </message>
+    <message>
+        <source>孩子在词里学字：给“%1”选一个例词，或者自己写一个，然后按录音键说这个词，再按停止键。找一找里找到这个字时，孩子模式里看这个字时，都会在字后面说这个词。</source>
+        <translation>Children learn characters in words: choose an example word for &quot;%1&quot;, or write one, then press record, say the word and press stop. The word is said after the character when it is found in 找一找 and when it is shown in child mode.</translation>
+    </message>
+    <message>
+        <source>写一个有“%1”的词</source>
+        <translation>Write a word with &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>录音音量</source>
+        <translation>Recording level</translation>
+    </message>
+    <message>
+        <source>不满意可以按“再录一次”重新录。</source>
+        <translation>If you are not happy with it, press &quot;Record again&quot;.</translation>
+    </message>
+    <message>
+        <source>没有找到麦克风，无法录音。请接好麦克风后再按录音按钮。</source>
+        <translation>No microphone found; cannot record. Please connect a microphone and press the record button again.</translation>
+    </message>
+    <message>
+        <source>录音时说：%1</source>
+        <translation>Say while recording: %1</translation>
+    </message>
+    <message>
+        <source>“%1”已经有例词的录音，新的录音会换掉它。</source>
+        <translation>&quot;%1&quot; already has a recorded word; a new recording replaces it.</translation>
+    </message>
+    <message>
+        <source>“%1”还没有例词的录音。</source>
+        <translation>&quot;%1&quot; has no recorded word yet.</translation>
     </message>
 </context>
 </TS>

@@ -249,7 +249,9 @@ QString Backup::targetRefusal(const QString &archivePath, const QString &root)
             reached << end;
     }
     if (std::any_of(reached.cbegin(), reached.cend(), inside))
-        return tr("备份不能存进 Tolvani 的数据文件夹 %1（它会替换那里的文件）：请存到 U 盘、网盘或别的文件夹。")
+        return QCoreApplication::translate(
+                       "Backup",
+                       "备份不能存进 Tolvani 的数据文件夹 %1（它会替换那里的文件）：请存到 U 盘、网盘或别的文件夹。")
                 .arg(QDir::toNativeSeparators(root));
     return {};
 }

@@ -398,8 +398,9 @@ Restore::Preview readFile(const QString &path, const Restore::Limits &limits, Si
 Restore::Preview refusingPacks(Restore::Preview preview)
 {
     if (preview.ok() && preview.manifest.pack)
-        preview.refusal
-                = tr("这是一个课程包，不是备份：恢复会用它替换你们所有的数据。请在“导入课程包……”里把它加进字表。");
+        preview.refusal = QCoreApplication::translate(
+                "Restore",
+                "这是一个课程包，不是备份：恢复会用它替换你们所有的数据。请在“导入课程包……”里把它加进字表。");
     return preview;
 }
 
