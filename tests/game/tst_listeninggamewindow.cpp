@@ -394,8 +394,17 @@ void TestListeningGameWindow::rightCardGlowsAfterTwoMisses()
     QCOMPARE(m_window->card(right)->state(), GameCard::State::Glowing);
     QVERIFY(m_window->card(right)->palette().color(QPalette::Window)
             != m_window->card((right + 3) % 4)->palette().color(QPalette::Window));
+    // It pulses: its border swells and fades, as drawn.
+    GameCard *glowing = m_window->card(right);
+    const QPoint inBorder(6, glowing->height() / 2); // inside the widest border, outside the thinnest
+    QTRY_VERIFY_WITH_TIMEOUT(glowing->glow() > 0.9, 2 * GameCard::PulseMilliseconds);
+    const QColor strong = glowing->grab().toImage().pixelColor(inBorder);
+    QTRY_VERIFY_WITH_TIMEOUT(glowing->glow() < 0.1, 2 * GameCard::PulseMilliseconds);
+    const QColor weak = glowing->grab().toImage().pixelColor(inBorder);
+    QVERIFY2(strong != weak, qPrintable(strong.name() + u" "_s + weak.name()));
     clickCard(right);
     QCOMPARE(m_window->card(right)->state(), GameCard::State::Lit);
+    QCOMPARE(glowing->glow(), 0.0);
 }
 
 // Nobody touches the game: the round ends on the end screen, with the pictures of what was found.
