@@ -13,6 +13,9 @@
 // through the engine like every other sound, and --quick does that with the quick response (a
 // short buffer in the sound server). With --check it exits with 1 when an answer was not heard or a sound had a
 // dropout. With TOLVANI_BENCH_KEEP=<file> the monitor's samples (16-bit stereo, 22050 Hz) are kept there.
+// With --tracing it draws in 写一写 instead: a stroke right, then one backwards, each with its marker,
+// and finds the happy and the gentle sound on the monitor after them; --check fails when one is not
+// heard within 80 ms of its stroke or not as played.
 #include "audio/eventsounds.h"
 #include "audio/sdlaudioengine.h"
 #include "data/listfile.h"
@@ -23,6 +26,10 @@
 #include "game/gamecard.h"
 #include "game/listeninggame.h"
 #include "game/listeninggamewindow.h"
+#include "game/speaker.h"
+#include "tracing/tracingboard.h"
+#include "tracing/tracinggame.h"
+#include "tracing/tracinggamewindow.h"
 #include "widgets/mmcontrol.h"
 
 #include <QApplication>
@@ -55,6 +62,7 @@ constexpr int MarkerSpanMs = 300; // less than the quiet before a click and the 
 constexpr int EarlyMs = 5;        // an answer heard this much before its marker is still its answer
 constexpr int SilentLevel = 16;   // |sample| at or below: silence (as the wholeness bench)
 constexpr qsizetype DropoutFrames = Rate * 3 / 1000;
+constexpr int AtOnceMs = 80; // a stroke's sound heard this soon after it is drawn
 
 double ms(Clock::duration d)
 {
@@ -168,6 +176,78 @@ void report(const char *what, std::vector<double> values)
 
 }
 
+// 写一写 drawn into: one stroke right, one backwards, each at a marker; returns the exit status.
+int traceSounds(QApplication &app, const QString &folder, QProcess &recorder, QProcess &markers,
+                const QByteArray &marker, QByteArray &recorded, bool check)
+{
+    StrokeData strokes(QString::fromUtf8(TOLVANI_STROKES_FILE));
+    // Characters of several strokes: a stroke taken is answered by the happy sound alone.
+    QStringList characters;
+    for (const QString &c : {u"木"_s, u"山"_s, u"水"_s, u"火"_s})
+        characters << c;
+    TracingGame game(characters, strokes, folder + u"/bench.history"_s);
+    if (!game.canPlay()) {
+        // A build without the stroke data has no 写一写.
+        std::printf("no stroke data in %s: 写一写 not drawn\n", TOLVANI_STROKES_FILE);
+        return 0;
+    }
+    MMControl control;
+    const std::unique_ptr<EventSounds> events = EventSounds::make();
+    events->prepare(SoundLibrary::gamePath(u"happy"_s));
+    events->prepare(SoundLibrary::gamePath(u"gentle"_s));
+    Speaker speaker(&control, events.get());
+    TracingGameWindow window(
+            game, [&speaker](const QStringList &files, std::function<void()> then) { speaker.say(files, then); },
+            nullptr);
+    window.show();
+    std::vector<bool> drawn; // right or not, in order
+    const auto draw = [&](bool right) {
+        const QPolygonF median = game.current().strokes.medians.at(game.stroke());
+        markers.write(marker);
+        markers.waitForBytesWritten(100);
+        emit window.board()->traced(right ? median : QPolygonF(median.crbegin(), median.crend()));
+        drawn.push_back(right);
+    };
+    QTimer::singleShot(1500, &window, [&] { draw(true); });
+    QTimer::singleShot(3000, &window, [&] { draw(false); });
+    QTimer::singleShot(5000, &window, [&] { recorder.terminate(); });
+    QObject::connect(&recorder, &QProcess::finished, &app, &QApplication::quit);
+    app.exec();
+    recorded += recorder.readAllStandardOutput();
+    speaker.hush();
+    window.hide();
+    markers.closeWriteChannel();
+    markers.waitForFinished(1000);
+
+    const Stereo heard = split(recorded);
+    const std::vector<int> happy = audibleSamples(SoundLibrary::gamePath(u"happy"_s));
+    const std::vector<int> gentle = audibleSamples(SoundLibrary::gamePath(u"gentle"_s));
+    const qsizetype frames = qsizetype(heard.game.size());
+    size_t found = 0, markersFound = 0;
+    for (qsizetype i = 0; i < frames && markersFound < drawn.size();) {
+        if (std::abs(heard.marker[size_t(i)]) < 4000) {
+            ++i;
+            continue;
+        }
+        const bool right = drawn[markersFound++];
+        const qsizetype markerAt = i;
+        i += Rate * MarkerSpanMs / 1000;
+        qsizetype onset = std::max<qsizetype>(0, markerAt - Rate * EarlyMs / 1000);
+        while (onset < frames && onset < markerAt + Rate && std::abs(heard.game[size_t(onset)]) <= SilentLevel)
+            ++onset;
+        const Followed sound = onset < frames && onset < markerAt + Rate
+                ? follow(heard.game, onset, onset + 1, right ? happy : gentle)
+                : Followed{};
+        std::printf("stroke %s: %s %s, %.1f ms after its marker, %zu holes\n", right ? "right" : "backwards",
+                    right ? "happy" : "gentle", sound.found ? "heard" : "NOT heard", (onset - markerAt) * 1000.0 / Rate,
+                    sound.holes.size());
+        // At once, as the game's answers: within the game's worst click → answer.
+        found += sound.found && sound.holes.empty() && (onset - markerAt) * 1000 <= AtOnceMs * Rate ? 1 : 0;
+    }
+    std::printf("strokes %zu; markers heard %zu; sounds heard whole %zu\n", drawn.size(), markersFound, found);
+    return check && found != drawn.size() ? 1 : 0;
+}
+
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -210,6 +290,9 @@ int main(int argc, char *argv[])
         const qint16 frame[2] = {qint16(i % 2 ? 12000 : -12000), 0}; // left only
         marker.append(reinterpret_cast<const char *>(frame), sizeof frame);
     }
+
+    if (args.contains(u"--tracing"_s))
+        return traceSounds(app, dir.path(), recorder, markers, marker, recorded, check);
 
     AudioEngine *engine = nullptr;
     MMControl::setEngineFactory([&engine] {

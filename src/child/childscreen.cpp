@@ -49,6 +49,25 @@ bool pressesButton(int key)
     return key == Qt::Key_Space || key == Qt::Key_Select || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// The keys a child's page works itself: Esc (the initials board's "ch"), Enter and Space on the
+// focused button, Tab and the arrows between its buttons; with no modifier but Shift, so that
+// Alt+F4 and the desktop's other keys never reach a page.
+bool pageKey(const QKeyEvent *key)
+{
+    if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: return true;
+    default: return pressesButton(key->key());
+    }
+}
+
 // The home button's picture: a white house with a red roof, no text.
 QIcon housePicture()
 {
@@ -282,7 +301,31 @@ void ChildScreen::closeEvent(QCloseEvent *event)
 
 void ChildScreen::keyPressEvent(QKeyEvent *event)
 {
+    passToPage(event);
     event->accept(); // the grabbed keyboard's keys end here, whatever they are
+}
+
+void ChildScreen::keyReleaseEvent(QKeyEvent *event)
+{
+    passToPage(event); // Space clicks a button as it is let go
+    event->accept();
+}
+
+void ChildScreen::passToPage(QKeyEvent *event)
+{
+    // Only what the grab took: without it the keys reach the page's focus first, and what the
+    // page leaves comes up here; a key handed on and left by the page comes back up here too.
+    QWidget *page = currentPage();
+    if (!page || m_passingKey || QWidget::keyboardGrabber() != this || !pageKey(event))
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || (focus != page && !page->isAncestorOf(focus)))
+        focus = page;
+    m_passingKey = true;
+    const auto passed = qScopeGuard([this] { m_passingKey = false; });
+    QKeyEvent key(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                  ushort(event->count()));
+    QCoreApplication::sendEvent(focus, &key);
 }
 
 void ChildScreen::resizeEvent(QResizeEvent *)
@@ -332,6 +375,7 @@ void ChildScreen::adopt(FixedWindow *window)
     sheet->setAutoFillBackground(true);
     sheet->setGeometry(rect());
     m_pages.append({sheet, window, window->parentWidget(), window->windowFlags(), window->pos()});
+    const QPointer<QWidget> focus = window->focusWidget(); // its first button, as it opens
     window->setParent(sheet, Qt::Widget);
     QPalette colours = window->palette();
     colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
@@ -340,6 +384,8 @@ void ChildScreen::adopt(FixedWindow *window)
     window->move((width() - window->width()) / 2, (height() - window->height()) / 2);
     window->installEventFilter(this);
     sheet->show();
+    if (focus && window->isAncestorOf(focus))
+        focus->setFocus();
     keepOnTop();
     showTitle();
 }

@@ -19,7 +19,8 @@ class QAbstractButton;
 // parent's windows stay windows of their own, placed on the screen. The child cannot leave: the
 // board's 退出 and 系统维护 and the marked corner lead to the parent's gate, closing the board or
 // the backdrop by any other route is refused, and on X11 the keyboard is grabbed, so the
-// desktop's own keys (Alt+Tab, Alt+F4, Super) reach the program as ordinary keys and do nothing.
+// desktop's own keys (Alt+Tab, Alt+F4, Super) reach the program as ordinary keys and do nothing;
+// the keys a page works itself (Esc, Enter, Space, Tab, the arrows) are handed to the page on top.
 class ChildScreen : public QWidget
 {
     Q_OBJECT
@@ -66,6 +67,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -81,6 +83,7 @@ private:
     void dropFrame(QWidget *window);
     void keepOnTop();
     void showTitle();
+    void passToPage(QKeyEvent *event);
     void updateGrab();
     bool parentWindowOpen() const;
 
@@ -109,6 +112,7 @@ private:
     QEventLoop m_loop;
     bool m_leaving = false;
     bool m_grabbed = false;
-    bool m_grabWorks = false; // the last grab took the keyboard
+    bool m_grabWorks = false;  // the last grab took the keyboard
+    bool m_passingKey = false; // a grabbed key handed to the page on top
     ParentMenu::Choice m_choice = ParentMenu::Quit;
 };

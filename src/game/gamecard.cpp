@@ -3,6 +3,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -31,6 +32,17 @@ GameCard::GameCard(QWidget *parent, std::function<void()> onClick)
     // The character is drawn from the top-left corner of the contents: the margin centres it on a
     // card of 150 pixels and leaves room for the widest border.
     setContentsMargins(8, 8, 8, 8);
+    m_pulse = new QVariantAnimation(this);
+    m_pulse->setStartValue(0.0);
+    m_pulse->setKeyValueAt(0.5, 1.0);
+    m_pulse->setEndValue(0.0);
+    m_pulse->setDuration(PulseMilliseconds);
+    m_pulse->setEasingCurve(QEasingCurve::InOutSine);
+    m_pulse->setLoopCount(-1);
+    connect(m_pulse, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_glow = value.toReal();
+        update();
+    });
     setState(State::Plain);
 }
 
@@ -42,6 +54,13 @@ void GameCard::setState(State state)
     colours.setColor(QPalette::Window, c.background);
     colours.setColor(QPalette::WindowText, c.text);
     setPalette(colours);
+    // Only a glowing card pulses.
+    if (state == State::Glowing && m_pulse->state() != QAbstractAnimation::Running)
+        m_pulse->start();
+    else if (state != State::Glowing) {
+        m_pulse->stop();
+        m_glow = 0;
+    }
 }
 
 void GameCard::mouseReleaseEvent(QMouseEvent *event)
@@ -54,8 +73,18 @@ void GameCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const Colours &c = looks[int(m_state)];
-    painter.setPen(c.border);
-    for (int i = 0; i < c.borderWidth; ++i)
+    QColor border = c.border;
+    int borderWidth = c.borderWidth;
+    if (m_state == State::Glowing) {
+        // From a thin pale border to a wide gold one and back.
+        const QColor gold = looks[int(State::Lit)].border;
+        border = QColor::fromRgbF(border.redF() + (gold.redF() - border.redF()) * m_glow,
+                                  border.greenF() + (gold.greenF() - border.greenF()) * m_glow,
+                                  border.blueF() + (gold.blueF() - border.blueF()) * m_glow);
+        borderWidth = 3 + qRound(m_glow * 5);
+    }
+    painter.setPen(border);
+    for (int i = 0; i < borderWidth; ++i)
         painter.drawRect(rect().adjusted(i, i, -1 - i, -1 - i));
     paintText(painter);
 }

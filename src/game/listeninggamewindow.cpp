@@ -36,6 +36,13 @@ constexpr int cardTop = 196;
 constexpr int cardLefts[ListeningGame::CardCount] = {28, 206, 384, 562};
 constexpr int pictureSide = 96; // the found card's picture, under its pinyin
 constexpr int foundSide = 56;   // each picture of the end screen's row
+// The found character writing itself: above the cards, over the stars and the loudspeaker, so
+// that it covers no card, nor the pinyin and picture under the found one.
+constexpr int writingSide = 188;
+constexpr int writingTop = 4;
+constexpr int endButtonSide = 150; // the end screen's buttons, in one centred row
+constexpr int endButtonGap = 40;
+constexpr int endButtonTop = 190;
 
 QString voiceOf(const QString &character)
 {
@@ -147,7 +154,7 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent, c
     m_picture->hide();
     m_pages->addWidget(questionPage);
     m_writing = new StrokeView(questionPage);
-    m_writing->setGeometry(161, 70, 420, 420); // under the row of stars
+    m_writing->setGeometry((width() - writingSide) / 2, writingTop, writingSide, writingSide);
     m_writing->setAutoFillBackground(true);
     m_writing->setPalette(QPalette(Qt::white));
     m_writing->hide();
@@ -157,11 +164,12 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent, c
     auto *endPage = new QWidget(m_pages);
     m_endStars = new StarRow(endPage);
     m_endStars->setGeometry(21, 60, 700, 70);
-    m_again = pictureButton(GamePictures::again(), {201, 190, 150, 150}, endPage);
-    m_close = pictureButton(GamePictures::close(), {391, 190, 150, 150}, endPage);
+    // Placed in their row when the end screen shows (placeEndButtons).
+    m_again = pictureButton(GamePictures::again(), {0, endButtonTop, endButtonSide, endButtonSide}, endPage);
+    m_close = pictureButton(GamePictures::close(), {0, endButtonTop, endButtonSide, endButtonSide}, endPage);
     connect(m_again, &QPushButton::clicked, this, &ListeningGameWindow::again);
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
-    m_pencil = pictureButton(TracingGameWindow::pencil(), {581, 190, 150, 150}, endPage);
+    m_pencil = pictureButton(TracingGameWindow::pencil(), {0, endButtonTop, endButtonSide, endButtonSide}, endPage);
     m_pencil->setObjectName(u"pencil"_s);
     m_pencil->hide();
     connect(m_pencil, &QPushButton::clicked, this, &ListeningGameWindow::trace);
@@ -321,13 +329,6 @@ void ListeningGameWindow::writeFound(const QString &character)
     m_writing->setCharacter(*strokes);
     m_writing->show();
     m_writing->raise();
-    // The picture moves beside the character writing itself, where nothing covers it.
-    if (m_picture->isVisible()) {
-        const QRect beside = m_writing->geometry();
-        m_picture->move(beside.right() + (width() - beside.right() - pictureSide) / 2,
-                        beside.center().y() - pictureSide / 2);
-        m_picture->raise();
-    }
     m_writing->animate();
 }
 
@@ -365,6 +366,7 @@ void ListeningGameWindow::showEnd()
     m_endStars->setMarks(m_game.marks());
     m_problem->setText(m_game.progressProblem());
     m_pencil->setVisible(StrokeData::shared().available());
+    placeEndButtons();
     m_askAgain->stop();
     m_idle->stop();
     // What was found this round, each by its picture where it has one.
@@ -384,6 +386,20 @@ void ListeningGameWindow::showEnd()
     m_foundPictures->setPixmap(row);
     m_pages->setCurrentIndex(1);
     m_speaker->say({happy()});
+}
+
+void ListeningGameWindow::placeEndButtons()
+{
+    // The buttons shown, in one row centred in the window: "again" and "close", the pencil after them.
+    QList<QPushButton *> row{m_again, m_close};
+    if (!m_pencil->isHidden())
+        row.append(m_pencil);
+    const int rowWidth = int(row.size()) * endButtonSide + int(row.size() - 1) * endButtonGap;
+    int left = (width() - rowWidth) / 2;
+    for (QPushButton *button : std::as_const(row)) {
+        button->move(left, endButtonTop);
+        left += endButtonSide + endButtonGap;
+    }
 }
 
 void ListeningGameWindow::again()

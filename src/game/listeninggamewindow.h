@@ -78,7 +78,7 @@ public:
     QPushButton *closeButton() const { return m_close; }
     // 写一写 with the characters of the round; shown on the end screen when there is stroke data.
     QPushButton *pencilButton() const { return m_pencil; }
-    // The found character writing itself, large, after a right answer (when it has strokes).
+    // The found character writing itself above the cards, after a right answer (when it has strokes).
     StrokeView *writingView() const { return m_writing; }
     HoldButton *parentButton() const { return m_parent; }
     MMControl *MMControl1 = nullptr;
@@ -98,6 +98,7 @@ private:
     void cardClicked(int index);
     void listenAgain();
     void showEnd();
+    void placeEndButtons();
     void again();
     void showProgress();
     void trace();

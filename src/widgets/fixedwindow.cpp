@@ -18,6 +18,11 @@ void FixedWindow::setPresenter(Presenter presenter)
     ::presenter() = std::move(presenter);
 }
 
+bool FixedWindow::hasPresenter()
+{
+    return bool(presenter());
+}
+
 void FixedWindow::setVisible(bool visible)
 {
     if (visible && !isVisible() && presenter())

@@ -17,6 +17,8 @@ public:
     // own screen); none by default, and then a window is shown where it was put.
     using Presenter = std::function<void(FixedWindow *)>;
     static void setPresenter(Presenter presenter);
+    // Whether a presenter places the windows: child mode, which may show a child more.
+    static bool hasPresenter();
 
     void setVisible(bool visible) override;
 

@@ -9,11 +9,14 @@
 #include "game/progresswindow.h"
 #include "maintenance/bulkadddialog.h"
 #include "maintenance/form3.h"
+#include "pinyin/form6.h"
+#include "pinyin/form9.h"
 #include "support/programfolder.h"
 
 #include <QApplication>
 #include <QScreen>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScopeGuard>
@@ -30,6 +33,8 @@ private slots:
     void parentsWindowTakesTyping();
     void parentsWindowsLieOnTheScreen_data();
     void parentsWindowsLieOnTheScreen();
+    void pageTakesItsOwnKeys_data();
+    void pageTakesItsOwnKeys();
 };
 
 void TestChildKeys::parentsWindowTakesTyping()
@@ -107,6 +112,60 @@ void TestChildKeys::parentsWindowsLieOnTheScreen()
                                 .arg(room.height())
                                 .arg(QString::fromLatin1(qgetenv("QT_SCALE_FACTOR")))));
     shown->reject();
+}
+
+void TestChildKeys::pageTakesItsOwnKeys_data()
+{
+    QTest::addColumn<QString>("key");   // as xdotool names it
+    QTest::addColumn<QString>("shown"); // what the initials board then shows large; empty: nothing
+    QTest::newRow("Esc plays ch") << u"Escape"_s << u"ch"_s;
+    QTest::newRow("Space on the focused b") << u"space"_s << u"b"_s;
+    QTest::newRow("Alt+F4 does nothing") << u"alt+F4"_s << QString();
+    QTest::newRow("Ctrl+Esc does nothing") << u"ctrl+Escape"_s << QString();
+}
+
+// The initials board as a page of the child's screen, the keyboard grabbed: the board's own
+// keys, pressed on the real X server, still work it; the desktop's keys reach nothing.
+void TestChildKeys::pageTakesItsOwnKeys()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, shown);
+    ProgramFolder folder({u"一"_s});
+    Form1 board(folder.list());
+    ChildScreen screen(&board, {}, 150);
+    screen.setPageKinds({&PronunciationWindow::staticMetaObject, &PinyinBoard::staticMetaObject});
+    screen.showOnEveryScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+
+    Form6 initials(&board);
+    QString seen;
+    bool boardStayed = false;
+    // What shows over the board: a syllable's window runs its own loop inside the key's handling.
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, &screen, [&] {
+        if (auto *syllable = qobject_cast<Form9 *>(screen.currentPage())) {
+            seen = syllable->Label1->text();
+            boardStayed = initials.isVisible() && screen.isVisible();
+            screen.goHome();
+        }
+    });
+    QTimer::singleShot(0, &screen, [&] {
+        QTRY_VERIFY(screen.currentPage() == &initials && screen.keyboardGrabbed());
+        watch.start();
+        QCOMPARE(QProcess::execute(u"xdotool"_s, {u"key"_s, key}), 0);
+        if (shown.isEmpty()) {
+            // Nothing is to come: a wrong key's window is given time to show.
+            QTimer::singleShot(1000, &screen, [&] {
+                boardStayed = initials.isVisible() && screen.isVisible();
+                screen.goHome();
+            });
+        }
+    });
+    QTimer::singleShot(20000, &screen, [&] { screen.goHome(); }); // a failing test ends
+    initials.exec();
+    QCOMPARE(seen, shown);
+    QVERIFY(boardStayed);
 }
 
 // Drawn at the child scale of the X server's screen, as the program is in child mode.

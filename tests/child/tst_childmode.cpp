@@ -2,6 +2,7 @@
 // held corner that anything else cancels, the board that no click or key closes, and the setting
 // kept in the data folder across starts.
 #include "cards/form1.h"
+#include "cards/form2.h"
 #include "child/childscreen.h"
 #include "child/childsettings.h"
 #include "child/holdcorner.h"
@@ -26,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -81,6 +84,8 @@ private slots:
     void scaleFillsTheScreen();
     void homeButtonEndsEveryPage_data();
     void homeButtonEndsEveryPage();
+    void characterShowsItsPicture_data();
+    void characterShowsItsPicture();
     void parentWindowLiesOnTheScreen_data();
     void parentWindowLiesOnTheScreen();
     void gateGoesBackByItself_data();
@@ -521,6 +526,53 @@ void TestChildMode::homeButtonEndsEveryPage()
     QVERIFY2(seenAtCentre == &board || board.isAncestorOf(seenAtCentre), "a closed page still covers the board");
     // The windows are their own again, as they were made.
     QVERIFY(chooser.isWindow());
+}
+
+void TestChildMode::characterShowsItsPicture_data()
+{
+    QTest::addColumn<bool>("childMode");
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("child mode, 山") << true << u"山"_s << true;
+    QTest::newRow("child mode, 一 has none") << true << u"一"_s << false;
+    QTest::newRow("the window of its own, 山") << false << u"山"_s << false;
+}
+
+// A character shown large in child mode: its picture, large, beside it and over nothing of it;
+// the window of its own (outside child mode) is as it always was.
+void TestChildMode::characterShowsItsPicture()
+{
+    QFETCH(bool, childMode);
+    QFETCH(QString, character);
+    QFETCH(bool, picture);
+    ProgramFolder folder({character});
+    Form1 board(folder.list());
+    std::unique_ptr<ChildScreen> screen;
+    if (childMode) {
+        screen = std::make_unique<ChildScreen>(&board, ParentGate::Clock{}, shortHold);
+        screen->setPageKinds({&PronunciationWindow::staticMetaObject});
+        screen->showOnEveryScreen();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    }
+    Form2 window(character, folder.soundPath(character), &board);
+    window.show();
+    const QLabel *shownPicture = window.findChild<QLabel *>(u"picture"_s);
+    QCOMPARE(shownPicture != nullptr, picture);
+    if (picture) {
+        QVERIFY(shownPicture->isVisible());
+        QVERIFY(!shownPicture->pixmap().isNull());
+        QVERIFY2(shownPicture->height() >= window.height() * 2 / 3, "the picture is large");
+        QVERIFY(!shownPicture->geometry().intersects(window.Label1->geometry()));
+        QVERIFY(window.rect().contains(shownPicture->geometry()));
+        const QRect place(window.mapTo(screen.get(), QPoint(0, 0)), window.size());
+        QVERIFY(screen->rect().contains(place));
+        QVERIFY(!place.intersects(screen->homeButton()->geometry()));
+        QVERIFY(!place.intersects(screen->corner()->geometry()));
+    } else {
+        // The window as drawn outside child mode: 6300 × 5970 twips.
+        QCOMPARE(window.size(), QSize(420, 398));
+    }
+    window.close();
 }
 
 void TestChildMode::parentWindowLiesOnTheScreen_data()

@@ -3,7 +3,8 @@
 # the event sounds' own tests, then the real game window answering clicks, with its monitor
 # recorded and every sample of the answer's sound and the voice after it looked at, on the
 # machine as it is and with both cores busy (bench_gamefeedback --check fails on an answer not
-# heard, a sound not played as it is, or a hole over 3 ms).
+# heard, a sound not played as it is, or a hole over 3 ms); then 写一写 drawn into, a stroke right and
+# one backwards, with the happy and the gentle sound found on the monitor within 80 ms of each.
 #   eventsounds.sh <tst_eventsounds executable> <bench_gamefeedback executable> [answers]
 set -euo pipefail
 tests=$1 bench=$2 answers=${3:-16}
@@ -19,6 +20,8 @@ export QT_QPA_PLATFORM=offscreen
 export SDL_AUDIODRIVER=pulseaudio
 echo "== the game, idle"
 "$bench" "$answers" --check
+echo "== 写一写, idle"
+"$bench" --tracing --check
 busy_both_cores
 echo "== the game, both cores busy"
 "$bench" "$answers" --check

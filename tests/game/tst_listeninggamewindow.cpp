@@ -408,8 +408,17 @@ void TestListeningGameWindow::rightCardGlowsAfterTwoMisses()
     QCOMPARE(m_window->card(right)->state(), GameCard::State::Glowing);
     QVERIFY(m_window->card(right)->palette().color(QPalette::Window)
             != m_window->card((right + 3) % 4)->palette().color(QPalette::Window));
+    // It pulses: its border swells and fades, as drawn.
+    GameCard *glowing = m_window->card(right);
+    const QPoint inBorder(6, glowing->height() / 2); // inside the widest border, outside the thinnest
+    QTRY_VERIFY_WITH_TIMEOUT(glowing->glow() > 0.9, 2 * GameCard::PulseMilliseconds);
+    const QColor strong = glowing->grab().toImage().pixelColor(inBorder);
+    QTRY_VERIFY_WITH_TIMEOUT(glowing->glow() < 0.1, 2 * GameCard::PulseMilliseconds);
+    const QColor weak = glowing->grab().toImage().pixelColor(inBorder);
+    QVERIFY2(strong != weak, qPrintable(strong.name() + u" "_s + weak.name()));
     clickCard(right);
     QCOMPARE(m_window->card(right)->state(), GameCard::State::Lit);
+    QCOMPARE(glowing->glow(), 0.0);
 }
 
 // Nobody touches the game: the round ends on the end screen, with the pictures of what was found.
@@ -1006,6 +1015,11 @@ void TestListeningGameWindow::foundCharacterWritesItself()
     QVERIFY(picture->isVisible());
     QVERIFY(!picture->geometry().intersects(writing->geometry()));
     QVERIFY(m_window->rect().contains(picture->geometry()));
+    // It covers no card, nor the pinyin under the found one.
+    for (int i = 0; i < ListeningGame::CardCount; ++i)
+        QVERIFY2(!writing->geometry().intersects(m_window->card(i)->geometry()), qPrintable(QString::number(i)));
+    QVERIFY(!writing->geometry().intersects(m_window->pinyinLabel()->geometry()));
+    QVERIFY(m_window->rect().contains(writing->geometry()));
 
     if (tap) {
         QTest::mouseClick(writing, Qt::LeftButton);
@@ -1038,6 +1052,16 @@ void TestListeningGameWindow::pencilOpensTracingWithTheRound()
     playRound(false);
     QTRY_VERIFY(m_window->isAtEnd());
     QCOMPARE(m_window->pencilButton()->isVisible(), withStrokes);
+    // The buttons shown lie in one row centred in the window, with or without the pencil.
+    QList<QPushButton *> row{m_window->againButton(), m_window->closeButton()};
+    if (withStrokes)
+        row << m_window->pencilButton();
+    const int rowLeft = row.first()->geometry().left();
+    const int rowRight = row.last()->geometry().right();
+    QVERIFY2(qAbs((rowLeft + rowRight) / 2 - m_window->rect().center().x()) <= 1,
+             qPrintable(u"the row runs from %1 to %2"_s.arg(rowLeft).arg(rowRight)));
+    for (qsizetype i = 1; i < row.size(); ++i)
+        QVERIFY(row.at(i)->y() == row.first()->y() && row.at(i)->x() > row.at(i - 1)->geometry().right());
     if (!withStrokes)
         return;
     QVERIFY(!m_window->pencilButton()->icon().isNull() && m_window->pencilButton()->width() >= 100);
