@@ -43,13 +43,13 @@ board=$(wait_window '^Tolvani$' 10 742x503)
 click "$board" 553 470 # 找一找
 game=$(wait_window '^Tolvani——听音找字$' 5)
 
-# The first question: the cards from left to right, then the middle of the window watched.
+# The first question: the cards from left to right, then the writing square above them watched.
 sleep 1.5
 for left in 103 281 459 637; do click "$game" "$left" 271; done
 declare -A seen=()
 for _ in $(seq 12); do
     sleep 0.25
-    seen[$(import -window "$game" -crop 420x420+161+70 rgb:- | md5sum | cut -c1-32)]=1
+    seen[$(import -window "$game" -crop 188x188+277+4 rgb:- | md5sum | cut -c1-32)]=1 # the writing square
 done
 echo "找一找: ${#seen[@]} different pictures in 3 s after the right card"
 [ "${#seen[@]}" -ge 3 ] || fail "the found character did not write itself (${#seen[@]} different pictures)"
@@ -60,7 +60,7 @@ for _ in 2 3 4; do
     for left in 103 281 459 637; do click "$game" "$left" 271; done
     sleep 6
 done
-click "$game" 656 265
+click "$game" 561 265 # the pencil, third in the centred row
 tracing=$(wait_window '^Tolvani——写一写$' 5)
 sleep 0.5
 
