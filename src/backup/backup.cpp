@@ -26,9 +26,15 @@ namespace {
 
 constexpr qint64 pieceSize = 64 * 1024;
 
+// Closed before it is freed, also after a failed write: libarchive's free skips the close of an
+// archive whose writes failed, and only the close ends the gzip filter's zlib stream.
 struct ArchiveCloser
 {
-    void operator()(archive *a) const { Libarchive::get().archive_write_free(a); }
+    void operator()(archive *a) const
+    {
+        Libarchive::get().archive_write_close(a);
+        Libarchive::get().archive_write_free(a);
+    }
 };
 struct EntryFreer
 {
