@@ -597,12 +597,6 @@
         <translation>Not ticked: %1</translation>
     </message>
     <message>
-        <source>
-（%1）</source>
-        <translation>
-(%1)</translation>
-    </message>
-    <message>
         <source>语言（Language）……</source>
         <translation>Language…</translation>
     </message>
@@ -1611,10 +1605,6 @@ Please keep this file somewhere else (a USB stick, a cloud drive) so that it sur
         <translation>The sound was too loud while recording and somewhat distorted; it was saved with the volume turned down. Next time please keep a little further from the microphone, or speak more softly.</translation>
     </message>
     <message>
-        <source>无法使用响度测量库 libebur128（%1），这次录音没有调整音量，按原样保存了。</source>
-        <translation>The loudness library libebur128 cannot be used (%1); this recording&apos;s volume was not adjusted and it was saved as it is.</translation>
-    </message>
-    <message>
         <source>“%1”已经从字表里删除了，刚才给它录的音没有保存。</source>
         <translation>&quot;%1&quot; has been deleted from the list; the recording just made for it was not saved.</translation>
     </message>
@@ -1639,6 +1629,10 @@ Please keep this file somewhere else (a USB stick, a cloud drive) so that it sur
 </source>
         <translation>The recording was not saved: cannot write %1: %2
 </translation>
+    </message>
+    <message>
+        <source>无法使用响度测量库 libebur128，这次录音没有调整音量，按原样保存了。</source>
+        <translation>The loudness library libebur128 cannot be used; this recording&apos;s volume was not adjusted and it was saved as it is.</translation>
     </message>
 </context>
 <context>
