@@ -597,12 +597,6 @@
         <translation>Not ticked: %1</translation>
     </message>
     <message>
-        <source>
-（%1）</source>
-        <translation>
-(%1)</translation>
-    </message>
-    <message>
         <source>语言（Language）……</source>
         <translation>Language…</translation>
     </message>
@@ -646,6 +640,30 @@
     <message>
         <source>文件已经损坏，或者不是 tar.gz 文件。</source>
         <translation>The file is damaged or is not a tar.gz file.</translation>
+    </message>
+    <message>
+        <source>文件不完整，可能没有复制完或者没有下载完。</source>
+        <translation>The file is incomplete; it may not have been copied or downloaded completely.</translation>
+    </message>
+    <message>
+        <source>它不是 tar.gz 文件。</source>
+        <translation>It is not a tar.gz file.</translation>
+    </message>
+    <message>
+        <source>文件已经损坏。</source>
+        <translation>The file is damaged.</translation>
+    </message>
+    <message>
+        <source>压缩的数据已经损坏。</source>
+        <translation>The compressed data is damaged.</translation>
+    </message>
+    <message>
+        <source>文件已经损坏（校验和不对）。</source>
+        <translation>The file is damaged (its checksum is wrong).</translation>
+    </message>
+    <message>
+        <source>找不到能用的压缩库 libarchive，不能备份或恢复。</source>
+        <translation>No usable libarchive compression library was found; backups cannot be made or restored.</translation>
     </message>
 </context>
 <context>
@@ -1364,6 +1382,66 @@ Restoring replaces the current list, recordings, progress and settings with the 
         <source>文件夹是只读的，或者没有写入的权限。</source>
         <translation>The folder is read-only, or there is no permission to write.</translation>
     </message>
+    <message>
+        <source>没有读取这个文件的权限。</source>
+        <translation>There is no permission to read this file.</translation>
+    </message>
+    <message>
+        <source>文件或文件夹不存在。</source>
+        <translation>The file or folder does not exist.</translation>
+    </message>
+    <message>
+        <source>路径里有一段不是文件夹。</source>
+        <translation>Part of the path is not a folder.</translation>
+    </message>
+    <message>
+        <source>这是一个文件夹，不是文件。</source>
+        <translation>This is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>文件名太长。</source>
+        <translation>The file name is too long.</translation>
+    </message>
+    <message>
+        <source>文件已经存在。</source>
+        <translation>The file already exists.</translation>
+    </message>
+    <message>
+        <source>磁盘读写出错，磁盘或 U 盘可能坏了。</source>
+        <translation>The disk could not be read or written; the disk or USB stick may be faulty.</translation>
+    </message>
+    <message>
+        <source>文件正在被别的程序使用。</source>
+        <translation>The file is being used by another program.</translation>
+    </message>
+    <message>
+        <source>系统资源不够（内存或者能同时打开的文件数）。</source>
+        <translation>The system is short of resources (memory, or the number of files open at once).</translation>
+    </message>
+    <message>
+        <source>系统报告了错误（错误号 %1）。</source>
+        <translation>The system reported an error (error number %1).</translation>
+    </message>
+    <message>
+        <source>系统没有说明原因。</source>
+        <translation>The system gave no reason.</translation>
+    </message>
+    <message>
+        <source>读取时出了错。</source>
+        <translation>An error occurred while reading.</translation>
+    </message>
+    <message>
+        <source>写入时出了错。</source>
+        <translation>An error occurred while writing.</translation>
+    </message>
+    <message>
+        <source>无法打开文件来读取。</source>
+        <translation>The file cannot be opened for reading.</translation>
+    </message>
+    <message>
+        <source>无法打开文件来写入。</source>
+        <translation>The file cannot be opened for writing.</translation>
+    </message>
 </context>
 <context>
     <name>ShippedData</name>
@@ -1409,10 +1487,6 @@ Restoring replaces the current list, recordings, progress and settings with the 
 <context>
     <name>SyntheticVoice</name>
     <message>
-        <source>合成语音无法启动（%1）：%2</source>
-        <translation>The synthetic voice cannot start (%1): %2</translation>
-    </message>
-    <message>
         <source>找不到合成语音的数据（%1）：请安装 espeak-ng-data。</source>
         <translation>The synthetic voice&apos;s data cannot be found (%1): please install espeak-ng-data.</translation>
     </message>
@@ -1427,6 +1501,18 @@ Restoring replaces the current list, recordings, progress and settings with the 
     <message>
         <source>无法写入声音文件 %1。</source>
         <translation>Cannot write the sound file %1.</translation>
+    </message>
+    <message>
+        <source>合成语音无法启动（%1）：找不到能用的 espeak-ng 库。</source>
+        <translation>The synthetic voice cannot start (%1): no usable espeak-ng library was found.</translation>
+    </message>
+    <message>
+        <source>数据里没有这个声音。</source>
+        <translation>The data does not hold this voice.</translation>
+    </message>
+    <message>
+        <source>espeak-ng 报告了错误（错误号 %1）。</source>
+        <translation>espeak-ng reported an error (error number %1).</translation>
     </message>
 </context>
 <context>
@@ -1519,10 +1605,6 @@ Please keep this file somewhere else (a USB stick, a cloud drive) so that it sur
         <translation>The sound was too loud while recording and somewhat distorted; it was saved with the volume turned down. Next time please keep a little further from the microphone, or speak more softly.</translation>
     </message>
     <message>
-        <source>无法使用响度测量库 libebur128（%1），这次录音没有调整音量，按原样保存了。</source>
-        <translation>The loudness library libebur128 cannot be used (%1); this recording&apos;s volume was not adjusted and it was saved as it is.</translation>
-    </message>
-    <message>
         <source>“%1”已经从字表里删除了，刚才给它录的音没有保存。</source>
         <translation>&quot;%1&quot; has been deleted from the list; the recording just made for it was not saved.</translation>
     </message>
@@ -1547,6 +1629,10 @@ Please keep this file somewhere else (a USB stick, a cloud drive) so that it sur
 </source>
         <translation>The recording was not saved: cannot write %1: %2
 </translation>
+    </message>
+    <message>
+        <source>无法使用响度测量库 libebur128，这次录音没有调整音量，按原样保存了。</source>
+        <translation>The loudness library libebur128 cannot be used; this recording&apos;s volume was not adjusted and it was saved as it is.</translation>
     </message>
 </context>
 <context>

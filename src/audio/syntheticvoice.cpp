@@ -7,6 +7,7 @@
 #include "data/wavefile.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFileInfo>
 #include <espeak-ng/espeak_ng.h>
 
@@ -83,9 +84,11 @@ QString start(const QString &folder)
 {
     if (folder == folderInUse)
         return {};
-    if (!espeak().library.usable())
-        return QCoreApplication::translate("SyntheticVoice", "合成语音无法启动（%1）：%2")
-                .arg(QString::fromLatin1(voiceName), espeak().library.problem());
+    if (!espeak().library.usable()) {
+        qWarning().noquote() << u"tolvani: no espeak-ng (%1)"_s.arg(espeak().library.problem());
+        return QCoreApplication::translate("SyntheticVoice", "合成语音无法启动（%1）：找不到能用的 espeak-ng 库。")
+                .arg(QString::fromLatin1(voiceName));
+    }
     if (!QFileInfo(folder + u"/phondata"_s).isFile())
         return QCoreApplication::translate("SyntheticVoice", "找不到合成语音的数据（%1）：请安装 espeak-ng-data。")
                 .arg(folder);
@@ -101,9 +104,16 @@ QString start(const QString &folder)
         status = ENS_VOICE_NOT_FOUND; // asked by name, espeak-ng may keep the voice it had
     if (status == ENS_OK)
         status = espeak().espeak_ng_SetVoiceByName(voiceName);
-    if (status != ENS_OK)
+    if (status != ENS_OK) {
+        // espeak-ng's own message is English: the log has it, the parent a sentence of their own.
+        qWarning().noquote() << u"tolvani: espeak-ng: %1"_s.arg(message(status));
+        const QString why = status == ENS_VOICE_NOT_FOUND
+                ? QCoreApplication::translate("SyntheticVoice", "数据里没有这个声音。")
+                : QCoreApplication::translate("SyntheticVoice", "espeak-ng 报告了错误（错误号 %1）。")
+                          .arg(QString::number(uint(status), 16));
         return QCoreApplication::translate("SyntheticVoice", "合成语音无法启动（%1，%2）：%3")
-                .arg(folder, QString::fromLatin1(voiceName), message(status));
+                .arg(folder, QString::fromLatin1(voiceName), why);
+    }
     espeak().espeak_ng_SetParameter(espeakRATE, wordsPerMinute, 0);
     espeak().espeak_SetSynthCallback(collect);
     folderInUse = folder;

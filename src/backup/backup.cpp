@@ -175,8 +175,10 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
     for (const QString &member : members) {
         QFile source(root + u'/' + member);
         if (!source.open(QIODevice::ReadOnly)) {
+            const int error = errno;
             result.error = QCoreApplication::translate("Backup", "无法读取 %1：%2")
-                                   .arg(QDir::toNativeSeparators(source.fileName()), source.errorString());
+                                   .arg(QDir::toNativeSeparators(source.fileName()),
+                                        SaveFile::fileReason(source, error, SaveFile::Access::Read));
             return result;
         }
         const qint64 size = source.size();

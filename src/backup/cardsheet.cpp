@@ -2,6 +2,7 @@
 #include "data/characterpictures.h"
 #include "data/examplewords.h"
 #include "data/readingchoices.h"
+#include "data/savefile.h"
 #include "data/strokedata.h"
 #include "widgets/look.h"
 
@@ -15,6 +16,8 @@
 #include <QPdfWriter>
 #include <QRawFont>
 #include <QSaveFile>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -276,8 +279,10 @@ QString CardSheet::write(const QString &path, const QStringList &characters, con
     nameGlyphsByTheirCharacters(bytes, named, Look::songFont(12));
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const int error = errno;
         return QCoreApplication::translate("CardSheet", "无法写入 %1：%2")
-                .arg(QDir::toNativeSeparators(path), file.errorString());
+                .arg(QDir::toNativeSeparators(path), SaveFile::fileReason(file, error, SaveFile::Access::Write));
+    }
     return {};
 }

@@ -2,6 +2,7 @@
 #include "data/lazylibrary.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -59,13 +60,14 @@ struct Libarchive
     // English and name its inner workings, so they are put into words a parent can act on.
     static QString readProblem(archive *a)
     {
+        // Marked for lupdate, which cannot see a text that reaches translate() through a table.
         static const std::array<std::pair<const char *, const char *>, 6> words{{
-                {"truncated", "文件不完整，可能没有复制完或者没有下载完。"},
-                {"premature end", "文件不完整，可能没有复制完或者没有下载完。"},
-                {"unrecognized archive format", "它不是 tar.gz 文件。"},
-                {"damaged", "文件已经损坏。"},
-                {"decompression", "压缩的数据已经损坏。"},
-                {"checksum", "文件已经损坏（校验和不对）。"},
+                {"truncated", QT_TRANSLATE_NOOP("Libarchive", "文件不完整，可能没有复制完或者没有下载完。")},
+                {"premature end", QT_TRANSLATE_NOOP("Libarchive", "文件不完整，可能没有复制完或者没有下载完。")},
+                {"unrecognized archive format", QT_TRANSLATE_NOOP("Libarchive", "它不是 tar.gz 文件。")},
+                {"damaged", QT_TRANSLATE_NOOP("Libarchive", "文件已经损坏。")},
+                {"decompression", QT_TRANSLATE_NOOP("Libarchive", "压缩的数据已经损坏。")},
+                {"checksum", QT_TRANSLATE_NOOP("Libarchive", "文件已经损坏（校验和不对）。")},
         }};
         const char *text = get().archive_error_string(a);
         const QByteArray message = QByteArray(text ? text : "").toLower();
@@ -80,8 +82,9 @@ struct Libarchive
     static QString problem()
     {
         const Libarchive &la = get();
-        return la.library.usable()
-                ? QString()
-                : QStringLiteral("无法使用压缩库 libarchive（%1）：不能备份或恢复。").arg(la.library.problem());
+        if (la.library.usable())
+            return {};
+        qWarning().noquote() << QStringLiteral("tolvani: no libarchive (%1)").arg(la.library.problem());
+        return QCoreApplication::translate("Libarchive", "找不到能用的压缩库 libarchive，不能备份或恢复。");
     }
 };

@@ -539,9 +539,14 @@ QString keepPreparedSounds(Steps &steps, const QString &root, const QString &fre
             QFile copy(to);
             QFile from(root + u'/' + relative);
             if (!from.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-                || copy.write(from.readAll()) != from.size() || !copy.flush() || !syncHandle(copy.handle()))
+                || copy.write(from.readAll()) != from.size() || !copy.flush() || !syncHandle(copy.handle())) {
+                const int error = errno;
+                const bool reading = from.error() != QFileDevice::NoError;
                 return QCoreApplication::translate("Restore", "无法把原来的 %1 留下：%2")
-                        .arg(relative, copy.errorString());
+                        .arg(relative,
+                             SaveFile::fileReason(reading ? from : copy, error,
+                                                  reading ? SaveFile::Access::Read : SaveFile::Access::Write));
+            }
         }
     }
     return {};

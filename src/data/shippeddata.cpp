@@ -1,11 +1,14 @@
 #include "data/shippeddata.h"
 #include "data/datafolder.h"
+#include "data/savefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -27,9 +30,11 @@ QString layFile(const QString &from, const QString &to, const QString &root)
     if (const QString refused = DataFolder::refusal(to, DataFolder::Kind::File, root); !refused.isEmpty())
         return QCoreApplication::translate("ShippedData", "无法把 %1 复制到 %2：%3").arg(from, to, refused);
     QFile source(from);
-    if (!source.copy(to))
+    if (!source.copy(to)) {
+        const int error = errno;
         return QCoreApplication::translate("ShippedData", "无法把 %1 复制到 %2：%3")
-                .arg(from, to, source.errorString());
+                .arg(from, to, SaveFile::fileReason(source, error, SaveFile::Access::Write));
+    }
     QFile::setPermissions(to, QFile::permissions(to) | QFile::ReadOwner | QFile::WriteOwner);
     return {};
 }

@@ -10,6 +10,7 @@
 #include "widgets/messages.h"
 #include "widgets/mmcontrol.h"
 
+#include <QDebug>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -152,8 +153,8 @@ void Form3::refuseCharacter(const QString &character)
 
 void Form3::reportNoMicrophone(const QString &reason)
 {
-    QString text = tr("没有找到麦克风，无法录音。请接好麦克风后再按录音按钮。");
+    // The sound system's reason is its own English: the log has it, the parent the sentence.
     if (!reason.isEmpty())
-        text += tr("\n（%1）").arg(reason);
-    tell(this, QMessageBox::Information, text);
+        qWarning().noquote() << u"tolvani: no microphone: %1"_s.arg(reason);
+    tell(this, QMessageBox::Information, tr("没有找到麦克风，无法录音。请接好麦克风后再按录音按钮。"));
 }

@@ -6,6 +6,7 @@
 #include "widgets/mmcontrol.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QScopedValueRollback>
 
@@ -49,10 +50,12 @@ QStringList notesOn(const TakeProcessor::Result &take, bool full, bool retake, c
                          "TakeRecorder",
                          "录音时声音太大，有些失真，已经把音量调小后保存了。下次录音请离麦克风远一点，或者小声一点。")
                         + again;
-    if (!take.levelled)
-        notes << QCoreApplication::translate(
-                         "TakeRecorder", "无法使用响度测量库 libebur128（%1），这次录音没有调整音量，按原样保存了。")
-                         .arg(TakeProcessor::meterProblem());
+    if (!take.levelled) {
+        // The loader's reason is English: the log has it, the parent the sentence.
+        qWarning().noquote() << u"tolvani: no loudness meter: %1"_s.arg(TakeProcessor::meterProblem());
+        notes << QCoreApplication::translate("TakeRecorder",
+                                             "无法使用响度测量库 libebur128，这次录音没有调整音量，按原样保存了。");
+    }
     return notes;
 }
 

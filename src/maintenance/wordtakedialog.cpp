@@ -9,6 +9,7 @@
 #include "widgets/mmcontrol.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,10 +68,10 @@ WordTakeDialog::WordTakeDialog(const QString &character, QWidget *parent)
         modeChanged();
     });
     connect(m_recorder, &TakeRecorder::noMicrophone, this, [this](const QString &reason) {
-        QString text = tr("没有找到麦克风，无法录音。请接好麦克风后再按录音按钮。");
+        // The sound system's reason is its own English: the log has it, the parent the sentence.
         if (!reason.isEmpty())
-            text += u"\n（"_s + reason + u"）"_s;
-        Messages::tell(this, windowTitle(), text);
+            qWarning().noquote() << u"tolvani: no microphone: %1"_s.arg(reason);
+        Messages::tell(this, windowTitle(), tr("没有找到麦克风，无法录音。请接好麦克风后再按录音按钮。"));
     });
 
     auto *take = new QHBoxLayout;

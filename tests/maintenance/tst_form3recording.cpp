@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -511,6 +512,8 @@ private slots:
         mm()->recordButton()->click();
         QTRY_COMPARE(boxes.seen.size(), 1);
         QVERIFY2(boxes.seen[0].text.contains(u"没有找到麦克风"_s), qPrintable(boxes.seen[0].text));
+        // The sound system's own reason is English: it stays out of the Chinese sentence.
+        QVERIFY2(!boxes.seen[0].text.contains(QRegularExpression(u"[A-Za-z]{3,}"_s)), qPrintable(boxes.seen[0].text));
         QCOMPARE(boxes.seen[0].title, u"Tolvani"_s);
         QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
         QVERIFY(mm()->mode() != MMControl::Mode::Recording);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -58,6 +59,9 @@ private slots:
         const QString text = boxes.seen[0].text;
         QVERIFY2(text.contains(u"libebur128"_s) && text.contains(u"没有调整音量"_s), qPrintable(text));
         QVERIFY2(!text.contains(u"麦克风"_s), qPrintable(text));
+        // The loader's own reason is English: it stays out of the Chinese sentence.
+        QVERIFY2(!QString(text).remove(u"libebur128"_s).contains(QRegularExpression(u"[A-Za-z]{3,}"_s)),
+                 qPrintable(text));
         QCOMPARE(form.List1()->count(), 2);
         QCOMPARE(form.List1()->item(1)->text(), u"国"_s);
         // Kept at the level it was spoken at: the peak of the voice, not raised to a loudness.

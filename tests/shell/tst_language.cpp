@@ -1,19 +1,40 @@
 // The parent's windows in the parent's language: English when the system or the settings file
 // asks for it, Chinese (the source texts, as they always were) otherwise; the toolkit's own
 // buttons follow; the child's board looks the same in both.
+#include "backup/backup.h"
+#include "backup/cardsheet.h"
+#include "backup/pack.h"
+#include "backup/packdialogs.h"
 #include "backup/takealong.h"
 #include "cards/form1.h"
+#include "cards/form2.h"
+#include "child/childscreen.h"
 #include "child/childsettings.h"
 #include "child/holdcorner.h"
 #include "child/languagedialog.h"
 #include "child/parentgate.h"
 #include "child/parentmenu.h"
+#include "data/family.h"
+#include "data/listfile.h"
+#include "data/strokedata.h"
 #include "game/childwindows.h"
+#include "game/listeninggame.h"
+#include "game/listeninggamewindow.h"
 #include "game/progresswindow.h"
 #include "maintenance/bulkadddialog.h"
 #include "maintenance/form3.h"
+#include "maintenance/unnamedrecordingsdialog.h"
+#include "maintenance/wordtakedialog.h"
+#include "pinyin/form5.h"
+#include "pinyin/form6.h"
+#include "pinyin/form7.h"
+#include "pinyin/form9.h"
 #include "shell/language.h"
+#include "support/messageboxes.h"
 #include "support/programfolder.h"
+#include "support/smalldisk.h"
+#include "tracing/tracinggame.h"
+#include "tracing/tracinggamewindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,11 +46,13 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QTranslator>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -64,10 +87,38 @@ QStringList textsOf(QWidget *window)
 }
 
 const QRegularExpression han(u"\\p{Han}"_s);
-const QRegularExpression familyCharacter(u"(?<= )\\p{Han}(?=[ )(]|$)"_s);
+// The family's characters a text names, one by one between spaces or quotes, are data.
+const QRegularExpression familyCharacter(u"(?<=[ “\"])\\p{Han}(?=[ )(\\n”\"]|$)"_s);
+// The child's pages keep their Chinese names in every language; a parent's text names them so.
+const QRegularExpression childPageName(u"找一找|写一写"_s);
+
+// What the parent's windows are handed: a real backup and a real lesson pack of the program
+// folder's list, and what each holds.
+struct Handed
+{
+    ParentGate gate;
+    QTemporaryDir elsewhere;
+    QString backup = elsewhere.filePath(u"b.tar.gz"_s);
+    QString pack = elsewhere.filePath(u"p.tar.gz"_s);
+    Restore::Preview preview;
+    Pack::Plan plan;
+
+    Handed()
+    {
+        if (const Backup::Result made = Backup::write(backup); !made.ok())
+            throw std::runtime_error(made.error.toStdString());
+        preview = Restore::inspect(backup);
+        if (const Pack::Written written = Pack::write(pack); !written.ok())
+            throw std::runtime_error(written.error.toStdString());
+        QFile packFile(pack);
+        packFile.open(QIODevice::ReadOnly);
+        // Against a list of one of them: one character to add, one kept.
+        plan = Pack::inspectBytes(packFile.readAll(), {u"人"_s});
+    }
+};
 
 // The parent's windows, each as a parent first meets it.
-std::vector<std::unique_ptr<QWidget>> parentWindows(ParentGate &gate)
+std::vector<std::unique_ptr<QWidget>> parentWindows(Handed &handed)
 {
     std::vector<std::unique_ptr<QWidget>> windows;
     windows.push_back(std::make_unique<Form3>(QStringList{u"人"_s, u"口"_s}));
@@ -76,12 +127,183 @@ std::vector<std::unique_ptr<QWidget>> parentWindows(ParentGate &gate)
             QStringList{u"人"_s}, Family::Children{{1, Family::Animal::Cat, u"Ann"_s}}, 1, nullptr));
     windows.push_back(
             std::make_unique<ChildDialog>(u"Tolvani"_s, Family::Child{1, Family::Animal::Cat, u"Ann"_s}, nullptr));
-    windows.push_back(std::make_unique<ParentGateDialog>(gate, ParentGateDialog::Start::Hold));
-    windows.push_back(std::make_unique<ParentGateDialog>(gate, ParentGateDialog::Start::Sum));
+    windows.push_back(std::make_unique<ParentGateDialog>(handed.gate, ParentGateDialog::Start::Hold));
+    windows.push_back(std::make_unique<ParentGateDialog>(handed.gate, ParentGateDialog::Start::Sum));
     windows.push_back(std::make_unique<ParentMenu>(u"Alt+Tab"_s));
     windows.push_back(std::make_unique<LanguageDialog>(QString()));
     windows.push_back(std::make_unique<CardSheetOptions>(2));
+    windows.push_back(std::make_unique<RestorePreview>(handed.backup, handed.preview));
+    windows.push_back(std::make_unique<UnnamedRecordingsDialog>(QStringList{u"人"_s, u"口"_s}, nullptr));
+    windows.push_back(std::make_unique<PackChooser>(QStringList{u"人"_s, u"口"_s}));
+    windows.push_back(std::make_unique<PackPreview>(handed.pack, handed.plan));
+    windows.push_back(std::make_unique<WordTakeDialog>(u"人"_s, nullptr));
     return windows;
+}
+
+// A text a parent reads with the paths it names taken out (a temporary folder's path is ASCII
+// whatever the language).
+QString withoutPaths(QString text)
+{
+    static const QRegularExpression path(u"(/[A-Za-z0-9._-]+)+"_s);
+    return text.remove(path);
+}
+
+// A way a save, a backup, a restore, a print or a pack fails, and the message the parent then
+// reads: the message box's title and text, or the text a window shows.
+struct Failure
+{
+    const char *name;
+    std::function<QString(const ProgramFolder &folder, const QString &elsewhere)> message;
+};
+
+QString boxOf(const std::function<void()> &act)
+{
+    MessageBoxes boxes;
+    act();
+    return boxes.seen.size() == 1 ? boxes.seen.first().title + u'\n' + boxes.seen.first().text
+                                  : u"%1 message boxes"_s.arg(boxes.seen.size());
+}
+
+const std::vector<Failure> &failures()
+{
+    static const std::vector<Failure> table{
+            {"list saved into a folder that has gone",
+             [](const ProgramFolder &folder, const QString &) {
+                 return ListFile::write(folder.path() + u"/gone/Tolvani.dbf"_s, {u"人"_s});
+             }},
+            {"list saved onto a read-only disk",
+             [](const ProgramFolder &folder, const QString &) {
+                 SmallDisk disk(folder.path() + u"/disk"_s);
+                 if (!disk.mounted() || !disk.makeReadOnly())
+                     return u"no disk"_s;
+                 return ListFile::write(folder.path() + u"/disk/Tolvani.dbf"_s, {u"人"_s});
+             }},
+            {"backup into a missing folder",
+             [](const ProgramFolder &, const QString &elsewhere) {
+                 return boxOf([&] { TakeAlong::backupTo(nullptr, elsewhere + u"/no/such/b.tar.gz"_s); });
+             }},
+            {"restore of a file that is no backup",
+             [](const ProgramFolder &, const QString &elsewhere) {
+                 QFile file(elsewhere + u"/b.tar.gz"_s);
+                 if (!file.open(QIODevice::WriteOnly) || file.write("a letter, not a backup\n") < 0)
+                     return u"no file"_s;
+                 file.close();
+                 return boxOf([&] { TakeAlong::restoreFrom(nullptr, file.fileName()); });
+             }},
+            {"backup under a name too long",
+             [](const ProgramFolder &, const QString &elsewhere) {
+                 return boxOf([&] { TakeAlong::backupTo(nullptr, elsewhere + u'/' + QString(300, u'b')); });
+             }},
+            {"cards printed where a file stands for the folder",
+             [](const ProgramFolder &, const QString &elsewhere) {
+                 QFile file(elsewhere + u"/cards"_s);
+                 if (!file.open(QIODevice::WriteOnly))
+                     return u"no file"_s;
+                 file.close();
+                 return CardSheet::write(elsewhere + u"/cards/cards.pdf"_s, {u"人"_s});
+             }},
+            {"cards printed into a missing folder",
+             [](const ProgramFolder &, const QString &elsewhere) {
+                 return CardSheet::write(elsewhere + u"/no/such/cards.pdf"_s, {u"人"_s});
+             }},
+            {"pack exported into a missing folder",
+             [](const ProgramFolder &, const QString &elsewhere) {
+                 return boxOf([&] { PackDialogs::exportPackTo(nullptr, elsewhere + u"/no/such/p.tar.gz"_s); });
+             }},
+            {"pack import of a file that is no pack",
+             [](const ProgramFolder &, const QString &elsewhere) {
+                 QFile file(elsewhere + u"/p.tar.gz"_s);
+                 if (!file.open(QIODevice::WriteOnly) || file.write("\x1f\x8b a gzip cut short") < 0)
+                     return u"no file"_s;
+                 file.close();
+                 return boxOf([&] { PackDialogs::importPackFrom(nullptr, file.fileName()); });
+             }},
+    };
+    return table;
+}
+
+// The child's pages, built and drawn as a child first sees them.
+struct ChildPage
+{
+    const char *name;
+    std::function<QImage(const ProgramFolder &folder)> draw;
+};
+
+QImage shown(QWidget &window)
+{
+    window.show();
+    return window.grab().toImage();
+}
+
+// Strokes for 人 in the stroke file's form: enough for 写一写 to draw its outline.
+constexpr char strokeLine[] = "\xe4\xba\xba\t\tM 500 800 L 540 800 L 200 0 L 160 0 Z;"
+                              "M 500 500 L 540 500 L 880 0 L 840 0 Z\t520,800 180,0;520,500 860,0\n";
+
+const std::vector<ChildPage> &childPages()
+{
+    static const std::vector<ChildPage> table{
+            {"card board",
+             [](const ProgramFolder &folder) {
+                 Form1 board(folder.list());
+                 return shown(board);
+             }},
+            {"character pronunciation",
+             [](const ProgramFolder &folder) {
+                 Form2 form(u"人"_s, folder.soundPath(u"人"_s));
+                 return shown(form);
+             }},
+            {"pinyin chooser",
+             [](const ProgramFolder &) {
+                 Form5 form;
+                 return shown(form);
+             }},
+            {"initials board",
+             [](const ProgramFolder &) {
+                 Form6 form;
+                 return shown(form);
+             }},
+            {"finals board",
+             [](const ProgramFolder &) {
+                 Form7 form;
+                 return shown(form);
+             }},
+            {"pinyin pronunciation",
+             [](const ProgramFolder &folder) {
+                 Form9 form(u"b"_s, folder.path() + u"/sound/shengmu/b.wav"_s);
+                 return shown(form);
+             }},
+            {"找一找",
+             [](const ProgramFolder &folder) {
+                 QRandomGenerator random(38);
+                 ListeningGame game(
+                         folder.list(), Family::memoryPath(1), {},
+                         [] { return QDateTime(QDate(2026, 1, 5), QTime(10, 0)); }, &random);
+                 ListeningGameWindow window(game, nullptr);
+                 return shown(window);
+             }},
+            {"写一写",
+             [](const ProgramFolder &folder) {
+                 const QString file = folder.path() + u"/strokes.txt"_s;
+                 QFile strokes(file);
+                 if (!strokes.open(QIODevice::WriteOnly) || strokes.write(strokeLine) < 0)
+                     return QImage();
+                 strokes.close();
+                 StrokeData data(file);
+                 TracingGame game({u"人"_s}, data);
+                 TracingGameWindow window(game, {}, nullptr);
+                 return shown(window);
+             }},
+            {"child screen with the held corner",
+             [](const ProgramFolder &folder) {
+                 Form1 board(folder.list());
+                 ChildScreen screen(&board, {}, 3000);
+                 screen.resize(1024, 768);
+                 QImage image = shown(screen);
+                 screen.releaseBoard();
+                 return image;
+             }},
+    };
+    return table;
 }
 
 }
@@ -169,12 +391,12 @@ private slots:
         // The texts as the sources have them: no translator at all.
         for (QTranslator *translator : qApp->findChildren<QTranslator *>())
             QCoreApplication::removeTranslator(translator);
-        ParentGate gate;
+        Handed handed;
         QList<QStringList> sources;
-        for (const auto &window : ::parentWindows(gate))
+        for (const auto &window : ::parentWindows(handed))
             sources << textsOf(window.get());
         install();
-        const auto windows = ::parentWindows(gate);
+        const auto windows = ::parentWindows(handed);
         for (std::size_t w = 0; w < windows.size(); ++w) {
             QWidget *window = windows[w].get();
             const QStringList texts = textsOf(window);
@@ -190,8 +412,8 @@ private slots:
                     // its sources) are translated.
                     QVERIFY2(text == source || !source.contains(han), qPrintable(where));
                 } else if (text != u"中文"_s) { // each language names itself in the language chooser
-                    // The family's characters a text names, one by one between spaces, are data.
-                    QVERIFY2(!QString(text).remove(familyCharacter).contains(han), qPrintable(where));
+                    QVERIFY2(!QString(text).remove(familyCharacter).remove(childPageName).contains(han),
+                             qPrintable(where));
                 }
             }
         }
@@ -243,21 +465,66 @@ private slots:
         QCOMPARE(box.button(QDialogButtonBox::Cancel)->text().remove(u'&'), cancel);
     }
 
-    // The child's board is the same picture under either language.
-    void childBoardUnchanged()
+    // A message a parent reads when a save, a backup, a restore, a print or a pack fails is in
+    // the program's language whole: under English no Chinese; under Chinese no English of the
+    // system's or a library's ("No such file or directory") inside the Chinese sentence.
+    void errorsInParentsWords_data()
     {
-        const auto grab = [](const QByteArray &lang) {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<int>("failure");
+        for (int i = 0; i < int(failures().size()); ++i) {
+            QTest::addRow("%s, English", failures()[i].name) << QByteArray("en_US.UTF-8") << i;
+            QTest::addRow("%s, Chinese", failures()[i].name) << QByteArray("zh_CN.UTF-8") << i;
+        }
+    }
+    void errorsInParentsWords()
+    {
+        QFETCH(QByteArray, lang);
+        QFETCH(int, failure);
+        setLocale(lang);
+        install();
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString message = failures()[failure].message(*m_folder, elsewhere.path());
+        if (message == u"no disk"_s)
+            QSKIP("no small disk of its own can be mounted here");
+        QVERIFY2(!message.isEmpty(), "the failure was not told");
+        const QString words = withoutPaths(message);
+        static const QRegularExpression english(u"[A-Za-z]{3,}"_s);
+        if (lang.startsWith("en")) {
+            QVERIFY2(!words.contains(han), qPrintable(message));
+            QVERIFY2(words.contains(english), qPrintable(message));
+        } else {
+            // Names stay as they are: the program's, the archive's kind.
+            const QString rest = QString(words).remove(u"Tolvani"_s).remove(u"tar.gz"_s);
+            QVERIFY2(!rest.contains(english), qPrintable(message));
+            QVERIFY2(words.contains(han), qPrintable(message));
+        }
+    }
+
+    // The child's pages are the same picture under either language.
+    void childPagesUnchanged_data()
+    {
+        QTest::addColumn<int>("page");
+        for (int i = 0; i < int(childPages().size()); ++i)
+            QTest::addRow("%s", childPages()[i].name) << i;
+    }
+    void childPagesUnchanged()
+    {
+        QFETCH(int, page);
+        for (const QString &character : {u"人"_s, u"口"_s, u"大"_s, u"小"_s})
+            m_folder->addRecording(character);
+        m_folder->writeList({u"人"_s, u"口"_s, u"大"_s, u"小"_s});
+        const auto draw = [this, page](const QByteArray &lang) {
             setLocale(lang);
             install();
-            Form1 board(QStringList{u"人"_s, u"口"_s});
-            board.show();
-            return board.grab().toImage();
+            return childPages()[page].draw(*m_folder);
         };
-        grab("zh_CN.UTF-8"); // the first drawing of a glyph differs at its edges from later ones
-        const QImage chinese = grab("zh_CN.UTF-8");
-        const QImage english = grab("en_US.UTF-8");
+        draw("zh_CN.UTF-8"); // the first drawing of a glyph differs at its edges from later ones
+        const QImage chinese = draw("zh_CN.UTF-8");
+        const QImage english = draw("en_US.UTF-8");
         QVERIFY(!chinese.isNull());
-        QVERIFY2(chinese == english, "the board looks different in English");
+        QVERIFY2(chinese == english, "the page looks different in English");
     }
 
     // The command line's help in the parent's language.
