@@ -195,6 +195,11 @@ void Main(const QStringList &arguments)
         lastChild = children.first().number;
         board.Init_Me(list);
     };
+    // A lesson pack appended characters to the list.
+    const auto takeImported = [&](const QStringList &added) {
+        list += added;
+        board.Init_Me(list);
+    };
     const auto openMaintenance = [&] {
         if (!DataFolder::readOnlyReason().isEmpty()) {
             tell(DataFolder::readOnlyReason());
@@ -219,8 +224,7 @@ void Main(const QStringList &arguments)
                          [&window] { PackDialogs::exportPack(&window); });
         QObject::connect(&window, &Form3::importPackRequested, &window, [&] {
             if (const auto added = PackDialogs::importPack(&window)) {
-                list += *added;
-                board.Init_Me(list);
+                takeImported(*added);
                 window.showImported(*added);
             }
         });
@@ -260,6 +264,7 @@ void Main(const QStringList &arguments)
                                  &ListeningGameWindow::staticMetaObject, &TracingGameWindow::staticMetaObject});
             QObject::connect(&screen, &ChildScreen::maintenanceRequested, &board, openMaintenance);
             QObject::connect(&screen, &ChildScreen::listRestored, &board, takeRestored);
+            QObject::connect(&screen, &ChildScreen::packImported, &board, takeImported);
             QObject::connect(&screen, &ChildScreen::progressRequested, &board, [&] { openProgress(&board); });
             screen.showOnEveryScreen();
             if (screen.run() == ParentMenu::Quit)
