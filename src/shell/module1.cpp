@@ -1,5 +1,6 @@
 #include "shell/module1.h"
 #include "audio/sdlaudioengine.h"
+#include "backup/pack.h"
 #include "backup/packdialogs.h"
 #include "backup/restore.h"
 #include "backup/takealong.h"
@@ -114,6 +115,9 @@ void Main(const QStringList &arguments)
     if (DataFolder::readOnlyReason().isEmpty()) {
         if (const QString told = Restore::recover().message(); !told.isEmpty())
             tell(told);
+        // A lesson pack's import cut short: finished when it was marked, else undone.
+        if (const QString why = Pack::recover(); !why.isEmpty())
+            tell(why);
     }
     if (const QString notReady = ProgramDirectory::prepare(); !notReady.isEmpty())
         Fatal::fail(nullptr, notReady);
