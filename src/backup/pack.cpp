@@ -282,6 +282,10 @@ QString Pack::Plan::summary() const
     else
         lines << QCoreApplication::translate("Pack", "要加入 %1 个字：%2").arg(added.size()).arg(added.join(u' '))
               << QCoreApplication::translate("Pack", "其中 %1 个带录音。").arg(withRecording.size());
+    if (!withWord.isEmpty())
+        lines << QCoreApplication::translate("Pack", "课程包带来 %1 个字的例词录音：%2")
+                         .arg(withWord.size())
+                         .arg(withWord.join(u' '));
     if (!kept.isEmpty())
         lines << QCoreApplication::translate("Pack", "已经在字表里的 %1 个字保留你们自己的录音和读音：%2")
                          .arg(kept.size())

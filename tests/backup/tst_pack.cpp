@@ -184,6 +184,7 @@ private slots:
         QCOMPARE(plan.kept, (QStringList{u"二"_s, u"长"_s}));
         QCOMPARE(plan.withWord, (QStringList{u"二"_s, u"三"_s}));
         QVERIFY2(plan.summary().contains(u"三 只 人"_s), qPrintable(plan.summary()));
+        QVERIFY2(plan.summary().contains(u"2 个字的例词录音：二 三"_s), qPrintable(plan.summary()));
         QCOMPARE(snapshot(family.path()), before);
 
         const Pack::Imported imported = Pack::import(archive);
