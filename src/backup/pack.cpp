@@ -262,6 +262,8 @@ QString settle(Steps &steps, const QString &root)
     const QString staging = root + u'/' + stagingFolder;
     if (!exists(staging))
         return {};
+    if (!DataFolder::readOnlyReason().isEmpty())
+        return DataFolder::readOnlyReason(); // another copy owns the folder: it settles it
     const QFileInfo info(staging);
     if (info.isDir() && !info.isSymLink() && QFileInfo(staging + u'/' + committedMark).isFile())
         return finish(steps, root);
