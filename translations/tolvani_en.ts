@@ -862,6 +862,14 @@ If Tolvani on that computer has been closed (say, the USB stick was pulled out w
         <source>无法把录音写到磁盘上。</source>
         <translation>Cannot write the recordings to the disk.</translation>
     </message>
+    <message>
+        <source>无法删除导入课程包留下的文件夹 %1。</source>
+        <translation>Cannot remove the folder %1 that a lesson pack import left behind.</translation>
+    </message>
+    <message>
+        <source>课程包带来 %1 个字的例词录音：%2</source>
+        <translation>The pack brings word recordings for %1 characters: %2</translation>
+    </message>
 </context>
 <context>
     <name>PackPreview</name>
@@ -996,6 +1004,14 @@ If Tolvani on that computer has been closed (say, the USB stick was pulled out w
     <message>
         <source>语言（Language）……</source>
         <translation>Language…</translation>
+    </message>
+    <message>
+        <source>导出课程包……</source>
+        <translation>Export lesson pack…</translation>
+    </message>
+    <message>
+        <source>导入课程包……</source>
+        <translation>Import lesson pack…</translation>
     </message>
 </context>
 <context>

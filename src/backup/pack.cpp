@@ -5,15 +5,16 @@
 #include "data/programdirectory.h"
 #include "data/readingchoices.h"
 #include "data/savefile.h"
+#include "data/soundlibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
@@ -39,6 +40,19 @@ QString recordingMember(const QString &character)
 {
     return u"sound/"_s + character + u".wav"_s;
 }
+
+// The recording of an example word of the character (SoundLibrary::wordPath).
+QString wordMember(const QString &character)
+{
+    return u"sound/"_s + character + u".word.wav"_s;
+}
+
+// An import lays every file it adds or replaces in this folder of its own inside the data folder,
+// under the file's path relative to the data folder, and then marks it: from the mark on, the
+// import is finished even if cut short (recover() moves the rest in); before it, the folder is
+// all there is of the import, and recover() removes it.
+const QString stagingFolder = u".tolvani-pack-new"_s;
+const QString committedMark = u".committed"_s;
 
 // The list of the data folder: none yet is an empty list.
 ListFile::ReadResult familyList(const QString &root)
@@ -67,6 +81,7 @@ struct Contents
     QByteArray list;
     QByteArray readings;
     QSet<QString> recordings; // the names of sound/<name>.wav
+    QSet<QString> words;      // the names of sound/<name>.word.wav
 };
 
 // Keeps what a pack may hold and refuses everything else.
@@ -82,6 +97,10 @@ Restore::EachMember keeper(Contents *contents)
             return {};
         }
         const QStringList parts = relative.split(u'/');
+        if (parts.size() == 2 && parts[0] == u"sound"_s && SoundLibrary::isWordFileName(parts[1])) {
+            contents->words.insert(parts[1].chopped(9));
+            return {};
+        }
         if (parts.size() == 2 && parts[0] == u"sound"_s && parts[1].endsWith(u".wav"_s)) {
             contents->recordings.insert(parts[1].chopped(4));
             return {};
@@ -91,7 +110,9 @@ Restore::EachMember keeper(Contents *contents)
     };
 }
 
-Pack::Plan planOf(const Restore::Preview &preview, const Contents &contents, const ListFile::ReadResult &family)
+// hasWord: whether the family has a word recording of the character already.
+Pack::Plan planOf(const Restore::Preview &preview, const Contents &contents, const ListFile::ReadResult &family,
+                  const std::function<bool(const QString &)> &hasWord)
 {
     Pack::Plan plan;
     if (!preview.ok()) {
@@ -109,6 +130,8 @@ Pack::Plan planOf(const Restore::Preview &preview, const Contents &contents, con
     }
     const QMap<QChar, QString> readings = ReadingChoices::parse(contents.readings);
     for (const QString &character : pack.characters) {
+        if (contents.words.contains(character) && !plan.withWord.contains(character) && !hasWord(character))
+            plan.withWord << character;
         if (family.characters.contains(character) || plan.kept.contains(character)) {
             if (!plan.kept.contains(character) && !plan.added.contains(character))
                 plan.kept << character;
@@ -144,15 +167,6 @@ private:
     bool m_killed = false;
 };
 
-QString temporaryBeside(const QString &path)
-{
-    static const QString letters = u"abcdefghijklmnopqrstuvwxyz0123456789"_s;
-    QString name = path + u".tolvani-save-"_s;
-    for (int i = 0; i < 6; ++i)
-        name += letters.at(QRandomGenerator::global()->bounded(int(letters.size())));
-    return name;
-}
-
 bool writeSynced(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -183,6 +197,83 @@ bool syncFolder(const QString &path)
 
 const QString stoppedForTesting = u"（测试）导入在这里被中断。"_s;
 
+bool exists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// The staging folder goes, its files first; a link in it is removed itself, never followed.
+bool removeStaging(Steps &steps, const QString &root)
+{
+    const QString staging = root + u'/' + stagingFolder;
+    if (!exists(staging))
+        return true;
+    if (!steps.take())
+        return false;
+    const QFileInfo info(staging);
+    const bool removed = info.isDir() && !info.isSymLink() ? QDir(staging).removeRecursively() : QFile::remove(staging);
+    return removed && syncFolder(root);
+}
+
+// Moves every staged file in (the recordings, the readings, the list last), then removes the
+// mark and the staging folder. A recording that is in place already is the family's and stays.
+QString finish(Steps &steps, const QString &root)
+{
+    const QString staging = root + u'/' + stagingFolder;
+    const QStringList sounds
+            = QDir(staging + u"/sound"_s).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    if (!sounds.isEmpty() && !DataFolder::makeFolder(root + u"/sound"_s, root))
+        return DataFolder::refusal(root + u"/sound"_s, DataFolder::Kind::Folder, root);
+    for (const QString &name : sounds) {
+        const QString from = staging + u"/sound/"_s + name;
+        const QString to = root + u"/sound/"_s + name;
+        if (!steps.take())
+            return stoppedForTesting;
+        if (exists(to) ? !QFile::remove(from) : !DataFolder::renameEntry(from, to, root))
+            return QCoreApplication::translate("Pack", "无法把录音放到 %1。").arg(QDir::toNativeSeparators(to));
+    }
+    if (!sounds.isEmpty() && !syncFolder(root + u"/sound"_s))
+        return QCoreApplication::translate("Pack", "无法把录音写到磁盘上。");
+    for (const QString &name : {readingsName, ProgramDirectory::listFileName()}) {
+        const QString from = staging + u'/' + name;
+        if (!QFileInfo::exists(from))
+            continue;
+        if (!steps.take())
+            return stoppedForTesting;
+        if (!DataFolder::move(from, root + u'/' + name, root))
+            return QCoreApplication::translate("Pack", "无法写入 %1。")
+                    .arg(QDir::toNativeSeparators(root + u'/' + name));
+    }
+    if (!syncFolder(root))
+        return QCoreApplication::translate("Pack", "无法把录音写到磁盘上。");
+    if (!steps.take())
+        return stoppedForTesting;
+    if (!QFile::remove(staging + u'/' + committedMark) || !syncFolder(staging) || !removeStaging(steps, root))
+        return steps.killed() ? stoppedForTesting
+                              : QCoreApplication::translate("Pack", "无法删除导入课程包留下的文件夹 %1。")
+                                        .arg(QDir::toNativeSeparators(staging));
+    return {};
+}
+
+// What an import cut short left: finished when it was marked, removed when not.
+QString settle(Steps &steps, const QString &root)
+{
+    const QString staging = root + u'/' + stagingFolder;
+    if (!exists(staging))
+        return {};
+    if (!DataFolder::readOnlyReason().isEmpty())
+        return DataFolder::readOnlyReason(); // another copy owns the folder: it settles it
+    const QFileInfo info(staging);
+    if (info.isDir() && !info.isSymLink() && QFileInfo(staging + u'/' + committedMark).isFile())
+        return finish(steps, root);
+    if (!removeStaging(steps, root))
+        return steps.killed() ? stoppedForTesting
+                              : QCoreApplication::translate("Pack", "无法删除导入课程包留下的文件夹 %1。")
+                                        .arg(QDir::toNativeSeparators(staging));
+    return {};
+}
+
 }
 
 QString Pack::Plan::summary() const
@@ -193,6 +284,10 @@ QString Pack::Plan::summary() const
     else
         lines << QCoreApplication::translate("Pack", "要加入 %1 个字：%2").arg(added.size()).arg(added.join(u' '))
               << QCoreApplication::translate("Pack", "其中 %1 个带录音。").arg(withRecording.size());
+    if (!withWord.isEmpty())
+        lines << QCoreApplication::translate("Pack", "课程包带来 %1 个字的例词录音：%2")
+                         .arg(withWord.size())
+                         .arg(withWord.join(u' '));
     if (!kept.isEmpty())
         lines << QCoreApplication::translate("Pack", "已经在字表里的 %1 个字保留你们自己的录音和读音：%2")
                          .arg(kept.size())
@@ -249,15 +344,17 @@ Pack::Written Pack::write(const QString &archive, const QStringList &chosen, con
         return written;
     }
     for (const QString &character : std::as_const(characters)) {
-        const QFileInfo recording(root + u'/' + recordingMember(character));
-        if (!recording.isFile() || recording.isSymLink())
-            continue;
-        if (!QFile::copy(recording.filePath(), lay + u'/' + recordingMember(character))) {
-            written.error = QCoreApplication::translate("Pack", "无法读取 %1。")
-                                    .arg(QDir::toNativeSeparators(recording.filePath()));
-            return written;
+        for (const QString &member : {recordingMember(character), wordMember(character)}) {
+            const QFileInfo recording(root + u'/' + member);
+            if (!recording.isFile() || recording.isSymLink())
+                continue;
+            if (!QFile::copy(recording.filePath(), lay + u'/' + member)) {
+                written.error = QCoreApplication::translate("Pack", "无法读取 %1。")
+                                        .arg(QDir::toNativeSeparators(recording.filePath()));
+                return written;
+            }
+            ++(member == recordingMember(character) ? written.recordings : written.words);
         }
-        ++written.recordings;
     }
     const Backup::Result result = Backup::write(archive, lay, {}, Backup::Kind::Pack);
     written.error = result.error;
@@ -268,8 +365,10 @@ Pack::Written Pack::write(const QString &archive, const QStringList &chosen, con
 Pack::Plan Pack::inspect(const QString &archive, const QString &rootOrEmpty, const Restore::Limits &limits)
 {
     Contents contents;
+    const QString root = rootOr(rootOrEmpty);
     const Restore::Preview preview = Restore::readMembers(archive, keeper(&contents), limits);
-    return planOf(preview, contents, familyList(rootOr(rootOrEmpty)));
+    return planOf(preview, contents, familyList(root),
+                  [&root](const QString &character) { return exists(root + u'/' + wordMember(character)); });
 }
 
 Pack::Plan Pack::inspectBytes(const QByteArray &bytes, const QStringList &family, const Restore::Limits &limits)
@@ -278,7 +377,7 @@ Pack::Plan Pack::inspectBytes(const QByteArray &bytes, const QStringList &family
     const Restore::Preview preview = Restore::readMemberBytes(bytes, keeper(&contents), limits);
     ListFile::ReadResult list;
     list.characters = family;
-    return planOf(preview, contents, list);
+    return planOf(preview, contents, list, [](const QString &) { return false; });
 }
 
 Pack::Imported Pack::import(const QString &archive, const QString &rootOrEmpty, const Restore::Limits &limits)
@@ -286,105 +385,97 @@ Pack::Imported Pack::import(const QString &archive, const QString &rootOrEmpty, 
     Imported imported;
     Steps steps;
     const QString root = rootOr(rootOrEmpty);
+    if (const QString why = settle(steps, root); !why.isEmpty()) {
+        imported.error = why;
+        return imported;
+    }
     imported.plan = inspect(archive, root, limits);
     if (!imported.plan.ok()) {
         imported.error = imported.plan.refusal;
         return imported;
     }
-    if (imported.plan.added.isEmpty())
+    if (imported.plan.changesNothing())
         return imported; // nothing new: nothing is written
 
-    // The new recordings, each under the save's mark beside its place. A recording already in
-    // place (one the list does not name) is the family's and stays.
-    if (!imported.plan.withRecording.isEmpty() && !DataFolder::makeFolder(root + u"/sound"_s, root)) {
-        imported.error = DataFolder::refusal(root + u"/sound"_s, DataFolder::Kind::Folder, root);
+    // Every file the import adds or replaces, laid out in the staging folder first.
+    const QString staging = root + u'/' + stagingFolder;
+    const auto failed = [&](const QString &why) {
+        if (!steps.killed())
+            removeStaging(steps, root);
+        imported.error = steps.killed() ? stoppedForTesting : why;
         return imported;
-    }
-    QHash<QString, QString> temporaries; // place → temporary file
-    const auto removeTemporaries = [&temporaries] {
-        for (const QString &temporary : std::as_const(temporaries))
-            QFile::remove(temporary);
     };
+    if (!steps.take())
+        return failed(stoppedForTesting);
+    if (!DataFolder::makeFolder(staging + u"/sound"_s, root))
+        return failed(DataFolder::refusal(staging + u"/sound"_s, DataFolder::Kind::Folder, root));
+    // The pack's recordings of the characters added, and its word recordings the family has
+    // none of; a recording already in place (one the list does not name) is the family's.
     const Restore::Preview second = Restore::readMembers(
             archive,
             [&](const QString &relative, const QByteArray &bytes) -> QString {
                 if (!relative.startsWith(u"sound/"_s))
                     return {};
-                const QString character = relative.mid(6).chopped(4);
-                const QString place = root + u'/' + relative;
-                if (!imported.plan.withRecording.contains(character) || QFileInfo(place).exists()
-                    || QFileInfo(place).isSymLink() || temporaries.contains(place))
+                const QString name = relative.mid(6);
+                const bool word = SoundLibrary::isWordFileName(name);
+                const QString character = name.chopped(word ? 9 : 4);
+                const QString staged = staging + u'/' + relative;
+                if (!(word ? imported.plan.withWord : imported.plan.withRecording).contains(character)
+                    || exists(root + u'/' + relative) || exists(staged))
                     return {};
-                SaveFile::removeLeftTemporaries(place);
-                const QString temporary = temporaryBeside(place);
-                if (const QString refusal = DataFolder::refusal(temporary, DataFolder::Kind::File, root);
-                    !refusal.isEmpty())
-                    return refusal;
                 if (!steps.take())
                     return stoppedForTesting;
-                temporaries.insert(place, temporary);
-                if (!writeSynced(temporary, bytes))
-                    return QCoreApplication::translate("Pack", "无法写入 %1。")
-                            .arg(QDir::toNativeSeparators(temporary));
+                if (!writeSynced(staged, bytes))
+                    return QCoreApplication::translate("Pack", "无法写入 %1。").arg(QDir::toNativeSeparators(staged));
                 return {};
             },
             limits);
-    if (steps.killed()) {
-        imported.error = stoppedForTesting;
-        return imported; // as a kill leaves it
-    }
-    if (!second.ok()) {
-        removeTemporaries();
-        imported.error = second.refusal;
-        return imported;
-    }
-    for (auto it = temporaries.cbegin(); it != temporaries.cend(); ++it) {
-        if (!steps.take()) {
-            imported.error = stoppedForTesting;
-            return imported;
-        }
-        if (!DataFolder::renameEntry(it.value(), it.key(), root)) {
-            removeTemporaries();
-            imported.error = QCoreApplication::translate("Pack", "无法把录音放到 %1。")
-                                     .arg(QDir::toNativeSeparators(it.key()));
-            return imported;
-        }
-    }
+    if (steps.killed() || !second.ok())
+        return failed(second.refusal);
 
-    if (!temporaries.isEmpty() && !syncFolder(root + u"/sound"_s)) {
-        imported.error = QCoreApplication::translate("Pack", "无法把录音写到磁盘上。");
-        return imported;
-    }
-
-    // The readings, then the list, each saved whole: the list names the new characters last.
+    // The readings and the list as they will be, whole.
     QMap<QChar, QString> readings = readingsIn(root);
     const QMap<QChar, QString> before = readings;
     for (auto it = imported.plan.readings.cbegin(); it != imported.plan.readings.cend(); ++it)
         if (!readings.contains(it.key()))
             readings.insert(it.key(), it.value());
     if (readings != before) {
-        if (!steps.take()) {
-            imported.error = stoppedForTesting;
-            return imported;
-        }
-        if (const QString why = SaveFile::write(root + u'/' + readingsName, ReadingChoices::format(readings));
-            !why.isEmpty()) {
-            imported.error = why;
-            return imported;
-        }
+        if (!steps.take())
+            return failed(stoppedForTesting);
+        if (!writeSynced(staging + u'/' + readingsName, ReadingChoices::format(readings)))
+            return failed(QCoreApplication::translate("Pack", "无法写入 %1。")
+                                  .arg(QDir::toNativeSeparators(staging + u'/' + readingsName)));
     }
-    if (!steps.take()) {
-        imported.error = stoppedForTesting;
-        return imported;
+    if (!imported.plan.added.isEmpty()) {
+        const ListFile::ReadResult family = familyList(root);
+        QByteArray list;
+        if (!family.ok())
+            return failed(family.error);
+        if (const QString why = ListFile::format(family.characters + imported.plan.added, &list); !why.isEmpty())
+            return failed(why);
+        if (!steps.take())
+            return failed(stoppedForTesting);
+        if (!writeSynced(staging + u'/' + ProgramDirectory::listFileName(), list))
+            return failed(QCoreApplication::translate("Pack", "无法写入 %1。")
+                                  .arg(QDir::toNativeSeparators(staging + u'/' + ProgramDirectory::listFileName())));
     }
-    const ListFile::ReadResult family = familyList(root);
-    if (const QString why
-        = ListFile::write(root + u'/' + ProgramDirectory::listFileName(), family.characters + imported.plan.added);
-        !family.ok() || !why.isEmpty()) {
-        imported.error = family.ok() ? why : family.error;
-        return imported;
-    }
+
+    // The mark: from here on the import counts as done, and whatever cuts it short, the next
+    // start (or import) moves the rest in.
+    if (!syncFolder(staging + u"/sound"_s) || !syncFolder(staging))
+        return failed(QCoreApplication::translate("Pack", "无法把录音写到磁盘上。"));
+    if (!steps.take())
+        return failed(stoppedForTesting);
+    if (!writeSynced(staging + u'/' + committedMark, {}) || !syncFolder(staging))
+        return failed(QCoreApplication::translate("Pack", "无法把录音写到磁盘上。"));
+    imported.error = finish(steps, root);
     return imported;
+}
+
+QString Pack::recover(const QString &root)
+{
+    Steps steps;
+    return settle(steps, rootOr(root));
 }
 
 void Pack::stopAtStepForTesting(int step)

@@ -5,18 +5,19 @@
 #include <QString>
 #include <QStringList>
 
-// A lesson pack: characters with their recordings and the readings chosen for them, to hand to
-// another family. It is a backup holding only those (the list of the pack's characters,
-// Tolvani.readings, sound/<character>.wav), written by Backup::write and read with the restore's
-// checks, so a pack is refused for every reason a backup is, and for any member that is not one
-// of those three kinds: a pack never carries a child's memory, history, the children or the
-// settings. Importing merges: characters not yet in the list are appended in the pack's order
-// with their recordings and readings; a character already there keeps the family's recording
-// and reading. New recordings are written first, each beside its place under the save's mark
-// and then renamed in; the readings and last the list are saved whole, so the list never names a
-// recording that is not in place. A kill before the list is saved leaves the list as it was
-// (the recordings put in place by then are recordings the list does not name, and the next
-// import of the same pack uses them).
+// A lesson pack: characters with their recordings, the recordings of their example words and
+// the readings chosen for them, to hand to another family. It is a backup holding only those (the
+// list of the pack's characters, Tolvani.readings, sound/<character>.wav and
+// sound/<character>.word.wav), written by Backup::write and read with the restore's checks, so a
+// pack is refused for every reason a backup is, and for any member that is not one of those
+// kinds: a pack never carries a child's memory, history, the children or the settings.
+// Importing merges: characters not yet in the list are appended in the pack's order with their
+// recordings and readings; a character already there keeps the family's recording and reading;
+// a word recording comes in only where the family has none. Every file the import adds or
+// replaces is first written whole into a staging folder of its own inside the data folder, which
+// is then marked; only after the mark are the files moved into place, the list last. A kill
+// before the mark leaves the family's files as they were (recover() removes the staging folder),
+// a kill after it leaves an import that recover() finishes: as before or as after, never a mix.
 namespace Pack {
 
 struct Written
@@ -24,6 +25,7 @@ struct Written
     QString error; // empty on success, else why not, in the parent's words
     int characters = 0;
     int recordings = 0;
+    int words = 0; // recordings of example words
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -39,7 +41,9 @@ struct Plan
     QStringList kept;              // characters already in the list: the family's recording stays
     QStringList withRecording;     // of `added`, those the pack brings a recording for
     QMap<QChar, QString> readings; // of `added`, the readings chosen in the pack
+    QStringList withWord;          // the pack's word recordings of characters the family has none for
     bool ok() const { return refusal.isEmpty(); }
+    bool changesNothing() const { return added.isEmpty() && withWord.isEmpty(); }
     // What the parent is shown before importing, and told after.
     QString summary() const;
 };
@@ -58,8 +62,14 @@ struct Imported
 // Merges the pack into the data folder `root` (the program directory when empty).
 Imported import(const QString &archive, const QString &root = {}, const Restore::Limits &limits = {});
 
-// Tests stop an import at its step number `step` as a kill would (that step and every later one
-// is never taken; none: -1). Every recording written, renamed, and each file saved is one step.
+// Settles what an import cut short left in `root` (the program directory when empty): finishes it
+// when it was marked, else removes what it staged. Empty on success, else why not, for the
+// parent. Called at every start beside Restore::recover(), and by import() before it begins.
+QString recover(const QString &root = {});
+
+// Tests stop an import or a recovery at its step number `step` as a kill would (that step and
+// every later one is never taken; none: -1). The staging folder made, every file staged, the mark,
+// every file moved in and the staging folder removed are one step each.
 void stopAtStepForTesting(int step);
 int stepsForTesting();
 

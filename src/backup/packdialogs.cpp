@@ -129,7 +129,7 @@ PackPreview::PackPreview(const QString &archive, const Pack::Plan &plan, QWidget
     m_summary->setWordWrap(true);
     auto *buttons = new QDialogButtonBox(this);
     m_import = buttons->addButton(tr("导入"), QDialogButtonBox::AcceptRole);
-    m_import->setEnabled(!plan.added.isEmpty());
+    m_import->setEnabled(!plan.changesNothing());
     buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

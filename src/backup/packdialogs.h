@@ -11,8 +11,8 @@ class QListWidget;
 class QPushButton;
 class QWidget;
 
-// The parent's way to lesson packs, from the maintenance window: each asks for a file and tells
-// the parent how it went (Messages::tell).
+// The parent's way to lesson packs, from the maintenance window and from child mode's parent
+// menu: each asks for a file and tells the parent how it went (Messages::tell).
 namespace PackDialogs {
 
 // Asks which characters of the saved list (PackChooser) and where, then writes them into a

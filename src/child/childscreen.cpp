@@ -1,4 +1,5 @@
 #include "child/childscreen.h"
+#include "backup/packdialogs.h"
 #include "backup/takealong.h"
 #include "cards/form1.h"
 #include "child/childsettings.h"
@@ -275,6 +276,11 @@ void ChildScreen::openGate(ParentGateDialog::Start start)
     case ParentMenu::Restore:
         if (const auto restored = TakeAlong::restore(this))
             emit listRestored(*restored);
+        return;
+    case ParentMenu::ExportPack: PackDialogs::exportPack(this); return;
+    case ParentMenu::ImportPack:
+        if (const auto added = PackDialogs::importPack(this))
+            emit packImported(*added);
         return;
     case ParentMenu::PrintCards: TakeAlong::printCards(this, ListFile::read(ListFile::path()).characters); return;
     case ParentMenu::Language: LanguageDialog::choose(this); return;

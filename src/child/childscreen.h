@@ -63,6 +63,8 @@ signals:
     void progressRequested();
     // A restore from the parent's menu replaced the saved list and its recordings.
     void listRestored(const QStringList &savedList);
+    // A lesson pack imported from the parent's menu appended these characters to the saved list.
+    void packImported(const QStringList &added);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -24,6 +24,8 @@ constexpr Item items[] = {
         {ParentMenu::Back, QT_TRANSLATE_NOOP("ParentMenu", "返回")},
         {ParentMenu::Backup, QT_TRANSLATE_NOOP("ParentMenu", "备份到一个文件……")},
         {ParentMenu::Restore, QT_TRANSLATE_NOOP("ParentMenu", "从备份文件恢复……")},
+        {ParentMenu::ExportPack, QT_TRANSLATE_NOOP("ParentMenu", "导出课程包……")},
+        {ParentMenu::ImportPack, QT_TRANSLATE_NOOP("ParentMenu", "导入课程包……")},
         {ParentMenu::PrintCards, QT_TRANSLATE_NOOP("ParentMenu", "打印生字卡片……")},
         {ParentMenu::Language, QT_TRANSLATE_NOOP("ParentMenu", "语言（Language）……")},
 };

@@ -6,13 +6,25 @@ class QPushButton;
 
 // What the parent reaches through the gate in child mode: the maintenance window, what the child
 // has learned, leaving the program, and turning child mode off; after those, taking the family's
-// data along (a backup, a restore, flash cards to print); and which system keys still work on
-// this desktop.
+// data along (a backup, a restore, lesson packs out and in, flash cards to print); and which
+// system keys still work on this desktop.
 class ParentMenu : public QDialog
 {
     Q_OBJECT
 public:
-    enum Choice { Back, Maintenance, Progress, Quit, ChildModeOff, Backup, Restore, PrintCards, Language };
+    enum Choice {
+        Back,
+        Maintenance,
+        Progress,
+        Quit,
+        ChildModeOff,
+        Backup,
+        Restore,
+        PrintCards,
+        Language,
+        ExportPack,
+        ImportPack
+    };
 
     ParentMenu(const QString &liveKeys, QWidget *parent = nullptr);
 

@@ -183,7 +183,7 @@ int importPack(const QString &file)
     const Pack::Imported imported = Pack::import(absolute(file));
     if (!imported.ok())
         return failed(imported.error);
-    if (imported.plan.added.isEmpty())
+    if (imported.plan.changesNothing())
         return done(QCoreApplication::translate("CommandLine", "课程包 %1 里的字都已经在字表里了，什么也没有改。")
                             .arg(QDir::toNativeSeparators(absolute(file))));
     return done(QCoreApplication::translate("CommandLine", "已从课程包 %1 加入 %2 个字（%3 个带录音）：%4")

@@ -1,5 +1,6 @@
 #include "shell/module1.h"
 #include "audio/sdlaudioengine.h"
+#include "backup/pack.h"
 #include "backup/packdialogs.h"
 #include "backup/restore.h"
 #include "backup/takealong.h"
@@ -114,6 +115,9 @@ void Main(const QStringList &arguments)
     if (DataFolder::readOnlyReason().isEmpty()) {
         if (const QString told = Restore::recover().message(); !told.isEmpty())
             tell(told);
+        // A lesson pack's import cut short: finished when it was marked, else undone.
+        if (const QString why = Pack::recover(); !why.isEmpty())
+            tell(why);
     }
     if (const QString notReady = ProgramDirectory::prepare(); !notReady.isEmpty())
         Fatal::fail(nullptr, notReady);
@@ -195,6 +199,11 @@ void Main(const QStringList &arguments)
         lastChild = children.first().number;
         board.Init_Me(list);
     };
+    // A lesson pack appended characters to the list.
+    const auto takeImported = [&](const QStringList &added) {
+        list += added;
+        board.Init_Me(list);
+    };
     const auto openMaintenance = [&] {
         if (!DataFolder::readOnlyReason().isEmpty()) {
             tell(DataFolder::readOnlyReason());
@@ -219,8 +228,7 @@ void Main(const QStringList &arguments)
                          [&window] { PackDialogs::exportPack(&window); });
         QObject::connect(&window, &Form3::importPackRequested, &window, [&] {
             if (const auto added = PackDialogs::importPack(&window)) {
-                list += *added;
-                board.Init_Me(list);
+                takeImported(*added);
                 window.showImported(*added);
             }
         });
@@ -260,6 +268,7 @@ void Main(const QStringList &arguments)
                                  &ListeningGameWindow::staticMetaObject, &TracingGameWindow::staticMetaObject});
             QObject::connect(&screen, &ChildScreen::maintenanceRequested, &board, openMaintenance);
             QObject::connect(&screen, &ChildScreen::listRestored, &board, takeRestored);
+            QObject::connect(&screen, &ChildScreen::packImported, &board, takeImported);
             QObject::connect(&screen, &ChildScreen::progressRequested, &board, [&] { openProgress(&board); });
             screen.showOnEveryScreen();
             if (screen.run() == ParentMenu::Quit)

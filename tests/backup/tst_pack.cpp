@@ -7,6 +7,7 @@
 #include "support/testsounds.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -42,11 +43,12 @@ bool writeList(const QString &folder, const QStringList &characters)
     return ListFile::format(characters, &bytes).isEmpty() && writeFile(folder + u"/Tolvani.dbf"_s, bytes);
 }
 
-// A recording of `samples` samples: the family's and the pack's differ in length.
-bool writeRecording(const QString &folder, const QString &character, int samples)
+// A recording of `samples` samples: the family's and the pack's differ in length. `kind` is
+// ".wav" for the character's own, ".word.wav" for that of an example word.
+bool writeRecording(const QString &folder, const QString &character, int samples, const QString &kind = u".wav"_s)
 {
     QDir().mkpath(folder + u"/sound"_s);
-    return TestSounds::writeShorts(folder + u"/sound/"_s + character + u".wav"_s, 22050, 1, TestSounds::tone(samples));
+    return TestSounds::writeShorts(folder + u"/sound/"_s + character + kind, 22050, 1, TestSounds::tone(samples));
 }
 
 const QStringList childFiles = {u"Tolvani.children"_s, u"Tolvani.child-1.progress"_s, u"Tolvani.child-1.history"_s,
@@ -59,12 +61,14 @@ class TestPack : public QObject
     Q_OBJECT
 
 private:
-    // The family: 一 二 长 recorded, 长 read zhǎng, a child with a memory and a history.
+    // The family: 一 二 长 recorded, a word of 长 too, 长 read zhǎng, a child with a memory and a
+    // history.
     static void fillFamily(const ProgramFolder &family)
     {
         QVERIFY(writeList(family.path(), {u"一"_s, u"二"_s, u"长"_s}));
         for (const QString &character : {u"一"_s, u"二"_s, u"长"_s})
             QVERIFY(writeRecording(family.path(), character, 441));
+        QVERIFY(writeRecording(family.path(), u"长"_s, 441, u".word.wav"_s));
         QVERIFY(writeFile(family.path() + u"/Tolvani.readings"_s, "长 zhǎng\n"));
         QVERIFY(writeFile(family.path() + u"/Tolvani.children"_s, "1 cat 宝宝\n"));
         QVERIFY(writeFile(family.path() + u"/Tolvani.child-1.progress"_s, "19968 3 4 1 2026-12-01\n"));
@@ -72,31 +76,36 @@ private:
         QVERIFY(writeFile(family.path() + u"/Tolvani.progress"_s, "19968 3 4 1 2026-12-01\n"));
         QVERIFY(writeFile(family.path() + u"/Tolvani.ini"_s, "[child]\nmode=true\n"));
     }
-    // The teacher's pack: 二 三 长 只 人, all recorded but 人, 长 read cháng and 只 zhī; her own
-    // child's files are never packed.
+    // The teacher's pack: 二 三 长 只 人, all recorded but 人, words of 二 三 长 recorded, 长 read
+    // cháng and 只 zhī; her own child's files are never packed.
     static void makePack(const QString &teacher, const QString &archive)
     {
         QVERIFY(writeList(teacher, {u"二"_s, u"三"_s, u"长"_s, u"只"_s, u"人"_s}));
         for (const QString &character : {u"二"_s, u"三"_s, u"长"_s, u"只"_s})
             QVERIFY(writeRecording(teacher, character, 882));
+        for (const QString &character : {u"二"_s, u"三"_s, u"长"_s})
+            QVERIFY(writeRecording(teacher, character, 1323, u".word.wav"_s));
         QVERIFY(writeFile(teacher + u"/Tolvani.readings"_s, "长 cháng\n只 zhī\n"));
         QVERIFY(writeFile(teacher + u"/Tolvani.child-1.progress"_s, "20108 1 0 1 2026-12-02\n"));
         const Pack::Written written = Pack::write(archive, {}, teacher);
         QVERIFY2(written.ok(), qPrintable(written.error));
         QCOMPARE(written.characters, 5);
         QCOMPARE(written.recordings, 4);
+        QCOMPARE(written.words, 3);
     }
-    // The family after importing the teacher's pack.
+    // The family after importing the teacher's pack: the words of 二 (the family had none) and
+    // of 三 come in, the family's own word of 长 stays.
     static Snapshot merged(Snapshot before, const QString &teacher)
     {
         QByteArray list;
         ListFile::format({u"一"_s, u"二"_s, u"长"_s, u"三"_s, u"只"_s, u"人"_s}, &list);
         before[u"Tolvani.dbf"_s] = list;
         before[u"Tolvani.readings"_s] = "# Tolvani readings: character reading\n只 zhī\n长 zhǎng\n";
-        for (const QString &character : {u"三"_s, u"只"_s}) {
-            QFile recording(teacher + u"/sound/"_s + character + u".wav"_s);
+        for (const QString &member :
+             {u"sound/三.wav"_s, u"sound/只.wav"_s, u"sound/二.word.wav"_s, u"sound/三.word.wav"_s}) {
+            QFile recording(teacher + u'/' + member);
             if (recording.open(QIODevice::ReadOnly))
-                before[u"sound/"_s + character + u".wav"_s] = recording.readAll();
+                before[member] = recording.readAll();
         }
         return before;
     }
@@ -109,13 +118,14 @@ private slots:
     {
         QTest::addColumn<QStringList>("chosen");
         QTest::addColumn<QStringList>("members");
-        QTest::newRow("the whole list") << QStringList()
-                                        << QStringList{u"Tolvani.dbf"_s, u"Tolvani.readings"_s, u"sound/一.wav"_s,
-                                                       u"sound/二.wav"_s, u"sound/长.wav"_s};
+        QTest::newRow("the whole list") << QStringList() << QStringList{u"Tolvani.dbf"_s,  u"Tolvani.readings"_s,
+                                                                        u"sound/一.wav"_s, u"sound/二.wav"_s,
+                                                                        u"sound/长.wav"_s, u"sound/长.word.wav"_s};
         QTest::newRow("one character without a reading")
                 << QStringList{u"二"_s} << QStringList{u"Tolvani.dbf"_s, u"sound/二.wav"_s};
-        QTest::newRow("one with a reading")
-                << QStringList{u"长"_s} << QStringList{u"Tolvani.dbf"_s, u"Tolvani.readings"_s, u"sound/长.wav"_s};
+        QTest::newRow("one with a reading and a word")
+                << QStringList{u"长"_s}
+                << QStringList{u"Tolvani.dbf"_s, u"Tolvani.readings"_s, u"sound/长.wav"_s, u"sound/长.word.wav"_s};
     }
     void exportHoldsOnlyWhatIsShared()
     {
@@ -172,7 +182,9 @@ private slots:
         QVERIFY2(plan.ok(), qPrintable(plan.refusal));
         QCOMPARE(plan.added, (QStringList{u"三"_s, u"只"_s, u"人"_s}));
         QCOMPARE(plan.kept, (QStringList{u"二"_s, u"长"_s}));
+        QCOMPARE(plan.withWord, (QStringList{u"二"_s, u"三"_s}));
         QVERIFY2(plan.summary().contains(u"三 只 人"_s), qPrintable(plan.summary()));
+        QVERIFY2(plan.summary().contains(u"2 个字的例词录音：二 三"_s), qPrintable(plan.summary()));
         QCOMPARE(snapshot(family.path()), before);
 
         const Pack::Imported imported = Pack::import(archive);
@@ -219,6 +231,39 @@ private slots:
         QCOMPARE(snapshot(family.path()), before);
     }
 
+    // A word recording the program could not play refuses the pack whole, as any recording does,
+    // with nothing written: for a character added and for one the family has.
+    void hostileWordRecordingIsRefused_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("no wave file, a character added") << u"三"_s << QByteArray("RIFF but nothing else");
+        QTest::newRow("no wave file, a character kept") << u"二"_s << QByteArray("RIFF but nothing else");
+        QTest::newRow("a program, a character added") << u"三"_s
+                                                      << QByteArray("\x7f"
+                                                                    "ELF\x02\x01\x01",
+                                                                    7);
+    }
+    void hostileWordRecordingIsRefused()
+    {
+        QFETCH(QString, character);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir teacher;
+        QTemporaryDir away;
+        const QString archive = away.filePath(u"pack.tar.gz"_s);
+        QVERIFY(writeList(teacher.path(), {u"二"_s, u"三"_s}));
+        QVERIFY(writeRecording(teacher.path(), u"三"_s, 882));
+        QVERIFY(writeFile(teacher.path() + u"/sound/"_s + character + u".word.wav"_s, bytes));
+        QVERIFY(Pack::write(archive, {}, teacher.path()).ok());
+        ProgramFolder family;
+        fillFamily(family);
+        const Snapshot before = snapshot(family.path());
+        QVERIFY(!Pack::inspect(archive).ok());
+        const Pack::Imported imported = Pack::import(archive);
+        QVERIFY2(imported.error.contains(character + u".word.wav"_s), qPrintable(imported.error));
+        QCOMPARE(snapshot(family.path()), before);
+    }
+
     // A pack handed to a restore is refused: it would replace the family's data by a few
     // characters. A backup it is not.
     void packIsNoBackup()
@@ -237,9 +282,11 @@ private slots:
         QCOMPARE(snapshot(family.path()), before);
     }
 
-    // An import killed at each of its steps leaves the list, the readings and the child's files
-    // as before or as after, never a mix, and every recording the list names in place; the same
-    // import once more finishes it exactly.
+    // An import killed at each of its steps, and the next start's recovery killed at each of its
+    // own, leaves after one more recovery the family's folder exactly as before or exactly as
+    // after, the recordings and the word recordings included: never a mix. A kill before the
+    // import's mark leaves the family's own files as they were even before any recovery. The
+    // same import once more then finishes it exactly.
     void importKilledAtEveryStep()
     {
         QTemporaryDir teacher;
@@ -254,38 +301,42 @@ private slots:
             steps = Pack::stepsForTesting();
         }
         QVERIFY(steps >= 4);
+        int sawBefore = 0;
+        int sawAfter = 0;
         for (int step = 0; step < steps; ++step) {
-            ProgramFolder family;
-            fillFamily(family);
-            const Snapshot before = snapshot(family.path());
-            const Snapshot after = merged(before, teacher.path());
-            Pack::stopAtStepForTesting(step);
-            QVERIFY(!Pack::import(archive).ok());
-            Pack::stopAtStepForTesting(-1);
-            const Snapshot now = snapshot(family.path());
-            const bool isBefore = now.value(u"Tolvani.dbf"_s) == before.value(u"Tolvani.dbf"_s);
-            const Snapshot &expected = isBefore ? before : after;
-            QVERIFY2(now.value(u"Tolvani.dbf"_s) == expected.value(u"Tolvani.dbf"_s),
-                     qPrintable(QString::number(step)));
-            for (const QString &name : childFiles)
-                QCOMPARE(now.value(name), before.value(name));
-            for (const QString &character : ListFile::parse(now.value(u"Tolvani.dbf"_s), {}).characters) {
-                const QString recording = u"sound/"_s + character + u".wav"_s;
-                if (after.contains(recording))
-                    QVERIFY2(now.value(recording) == after.value(recording), qPrintable(recording));
+            int recoverySteps = 0;
+            for (int recoveryStep = -1; recoveryStep < recoverySteps; ++recoveryStep) {
+                const QString where = u"import stopped at step %1, its recovery at %2"_s.arg(step).arg(recoveryStep);
+                ProgramFolder family;
+                fillFamily(family);
+                const Snapshot before = snapshot(family.path());
+                const Snapshot after = merged(before, teacher.path());
+                Pack::stopAtStepForTesting(step);
+                QVERIFY(!Pack::import(archive).ok());
+                Snapshot outside = snapshot(family.path());
+                outside.removeIf([](const auto &it) { return it.key().startsWith(u".tolvani-pack-new/"_s); });
+                // Marked, or past the mark's removal with every file in place.
+                const bool marked
+                        = QFileInfo::exists(family.path() + u"/.tolvani-pack-new/.committed"_s) || outside == after;
+                if (!marked)
+                    QVERIFY2(outside == before, qPrintable(where));
+                Pack::stopAtStepForTesting(recoveryStep);
+                Pack::recover(family.path());
+                if (recoveryStep < 0)
+                    recoverySteps = Pack::stepsForTesting();
+                Pack::stopAtStepForTesting(-1);
+                const QString settled = Pack::recover(family.path());
+                QVERIFY2(settled.isEmpty(), qPrintable(where + u": "_s + settled));
+                const Snapshot now = snapshot(family.path());
+                QVERIFY2(now == before || now == after, qPrintable(where + u": a mix"_s));
+                QCOMPARE(now == after, marked);
+                ++(marked ? sawAfter : sawBefore);
+                const Pack::Imported finished = Pack::import(archive);
+                QVERIFY2(finished.ok(), qPrintable(finished.error));
+                QCOMPARE(snapshot(family.path()), after);
             }
-            // The readings the family sees: those of the characters its list names.
-            const QStringList listed = ListFile::parse(now.value(u"Tolvani.dbf"_s), {}).characters;
-            const auto seen = [&listed](const QByteArray &bytes) {
-                QMap<QChar, QString> readings = ReadingChoices::parse(bytes);
-                readings.removeIf([&listed](const auto &it) { return !listed.contains(QString(it.key())); });
-                return readings;
-            };
-            QCOMPARE(seen(now.value(u"Tolvani.readings"_s)), seen(expected.value(u"Tolvani.readings"_s)));
-            const Pack::Imported finished = Pack::import(archive);
-            QVERIFY2(finished.ok(), qPrintable(finished.error));
-            QCOMPARE(snapshot(family.path()), after);
         }
+        QVERIFY2(sawBefore > 0 && sawAfter > 0, "every stop fell on the same side of the mark");
     }
 };
 

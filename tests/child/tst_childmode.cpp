@@ -1,6 +1,8 @@
 // Child mode as a child meets it and as a parent leaves it: the gate's sums and lock-out, the
 // held corner that anything else cancels, the board that no click or key closes, and the setting
 // kept in the data folder across starts.
+#include "backup/pack.h"
+#include "backup/packdialogs.h"
 #include "cards/form1.h"
 #include "cards/form2.h"
 #include "child/childscreen.h"
@@ -18,6 +20,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +77,7 @@ private slots:
     void parentButtonsOpenTheGate();
     void heldCornerAndRightSumOpenTheMenu_data();
     void heldCornerAndRightSumOpenTheMenu();
+    void packImportedFromTheParentMenu();
     void lockedGateStaysShutAcrossOpenings();
     void settingSurvivesARestart();
     void settingIsNotWrittenThroughALink();
@@ -266,6 +270,8 @@ void TestChildMode::heldCornerAndRightSumOpenTheMenu_data()
     QTest::newRow("备份") << int(ParentMenu::Backup) << false << u"QFileDialog"_s;
     QTest::newRow("恢复") << int(ParentMenu::Restore) << false << u"QFileDialog"_s;
     QTest::newRow("打印卡片") << int(ParentMenu::PrintCards) << false << u"CardSheetOptions"_s;
+    QTest::newRow("导出课程包") << int(ParentMenu::ExportPack) << false << u"PackChooser"_s;
+    QTest::newRow("导入课程包") << int(ParentMenu::ImportPack) << false << u"QFileDialog"_s;
 }
 
 void TestChildMode::heldCornerAndRightSumOpenTheMenu()
@@ -321,6 +327,56 @@ void TestChildMode::heldCornerAndRightSumOpenTheMenu()
         QCOMPARE(progress.count(), choice == ParentMenu::Progress ? 1 : 0);
     }
     QCOMPARE(ChildSettings::childMode(), choice != ParentMenu::ChildModeOff);
+}
+
+// 导入课程包 in the parent's menu: the file, the preview, 导入; the pack's new characters are
+// appended to the saved list, and the board, handed the list as the shell hands it, shows them.
+void TestChildMode::packImportedFromTheParentMenu()
+{
+    QTemporaryDir elsewhere;
+    const QString archive = elsewhere.filePath(u"pack.tar.gz"_s);
+    {
+        ProgramFolder teacher({u"一"_s, u"人"_s, u"手"_s});
+        QVERIFY(teacher.addTones({u"人"_s}));
+        QVERIFY(Pack::write(archive).ok());
+    }
+    ProgramFolder folder({u"一"_s});
+    QVERIFY(ChildSettings::setChildMode(true).isEmpty());
+    Form1 board(folder.list());
+    ChildScreen screen(&board, {}, shortHold);
+    QSignalSpy imported(&screen, &ChildScreen::packImported);
+    connect(&screen, &ChildScreen::packImported, &board,
+            [&board, &folder](const QStringList &) { board.Init_Me(folder.list()); });
+    screen.showOnEveryScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+
+    QStringList opened;
+    ModalWatcher<QDialog> watcher([&](QDialog *window) {
+        opened << QString::fromLatin1(window->metaObject()->className());
+        if (auto *gate = qobject_cast<ParentGateDialog *>(window)) {
+            const QStringList parts = gate->question()->text().split(u' ');
+            gate->answerBox()->setText(QString::number(parts.at(0).toInt() + parts.at(2).toInt()));
+            gate->okButton()->click();
+        } else if (auto *menu = qobject_cast<ParentMenu *>(window)) {
+            menu->button(ParentMenu::ImportPack)->click();
+        } else if (auto *file = qobject_cast<QFileDialog *>(window)) {
+            file->selectFile(archive);
+            QMetaObject::invokeMethod(file, "accept");
+        } else if (auto *preview = qobject_cast<PackPreview *>(window)) {
+            preview->importButton()->click();
+        } else {
+            window->accept(); // what was added, told
+        }
+    });
+    QTimer::singleShot(0, &screen, [&] { QVERIFY(hold(screen.corner())); });
+    QTRY_COMPARE(imported.count(), 1);
+    QCOMPARE(imported.first().first().toStringList(), (QStringList{u"人"_s, u"手"_s}));
+    QCOMPARE(folder.list(), (QStringList{u"一"_s, u"人"_s, u"手"_s}));
+    QVERIFY(QFileInfo(folder.soundPath(u"人"_s)).isFile());
+    QCOMPARE(board.Label1(1)->text(), u"人"_s);
+    QCOMPARE(board.Label1(2)->text(), u"手"_s);
+    QVERIFY2(opened.contains(u"PackPreview"_s), qPrintable(opened.join(u' ')));
+    QVERIFY(screen.isVisible());
 }
 
 void TestChildMode::lockedGateStaysShutAcrossOpenings()

@@ -1,6 +1,19 @@
 // The rules that tell real answers from guesses, tried by simulation with the game's own timing:
-// the window's pauses and the lengths of the sounds the program ships. Both players print their
-// figures; the README quotes them.
+// the window's pauses and the lengths of the sounds the program ships (a character's recording
+// about 510 ms, the happy and gentle sounds 520 ms, the next question 1500 ms after the right
+// card's sounds). Both players print their figures; these are the place they are written down:
+// - a child clicking at random, two clicks a second on average (gaps of 150–850 ms), for 10
+//   minutes on one day: 1092 clicks, of which 37 counted as answers (3.4 %); no character above
+//   box 2;
+// - a child who knows 5 of 10 characters, listens to the end, thinks 0.8–2.5 s and picks at
+//   random among the cards left when it does not know, 10 minutes a day for 15 days: 2986 clicks,
+//   1275 counted (42.7 %); the 5 it knows end in box 5, the 5 it does not in box 1 or 2.
+// Over 30 other seeds of both players the figures were alike: the random clicker had 1.8–3.2 % of
+// its clicks counted and never a character above box 2; the child had 40.8–42.8 % counted, its
+// known characters all ended in box 5 and the unknown ones all in box 1 or 2. (With each
+// moved-up character asked only once more, 5 of 30 seeds left an unknown character in box 3 or
+// 4.) In the real window, a minute of random clicks on the real sound engine counted 3 of 117
+// clicks (tst_listeninggamewindow, which prints it).
 #include "data/family.h"
 #include "data/historyfile.h"
 #include "data/wavefile.h"

@@ -64,7 +64,7 @@ class TestUnnamedRecordings : public QObject
 {
     Q_OBJECT
 private slots:
-    // Found: a list emptied by hand as the README says, an older list put back, recordings
+    // Found: a list emptied by hand as the parent's manual says, an older list put back, recordings
     // copied in before their characters were added: the start moved them aside and the next
     // 保存并返回, even one that changed nothing, deleted them for good.
     void startAndSaveKeepEveryRecording_data()

@@ -2,7 +2,8 @@
 # The Debian package as a family gets it.
 #   run.sh <Release build folder> <e2e_close>
 # Makes the package with CPack; lintian must find no error in it (its warnings are printed),
-# desktop-file-validate and appstreamcli must pass its menu entry and metainfo. Unpacks it into a
+# desktop-file-validate and appstreamcli must pass its menu entry and metainfo; the parent's manual
+# is installed with every picture it shows, and the manual page names it. Unpacks it into a
 # temporary root and starts the unpacked program twice under its own X server, with a new HOME:
 #   - the package holds the stroke data and its licence, and its copyright file names that licence;
 #   - the first start lays ~/.local/share/Tolvani from the shipped data (all but the stroke data)
@@ -49,6 +50,14 @@ desktop-file-validate "$root"/usr/share/xsessions/tolvani-child.desktop || fail 
 grep -qx 'Exec=tolvani --child' "$root"/usr/share/applications/*.desktop || fail "the menu entry has no child-mode action"
 echo "--- appstreamcli"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml || fail "the metainfo is not valid"
+echo "--- the parent's manual"
+manual="$root/usr/share/doc/tolvani/manual.md"
+[ -s "$manual" ] || fail "the parent's manual is not installed"
+zgrep -q '/usr/share/doc/tolvani/manual.md' "$root"/usr/share/man/man1/tolvani.1.gz ||
+    fail "the manual page does not name the parent's manual"
+for picture in $(grep -o '](\([a-z0-9-]*\.png\))' "$manual" | tr -d '()]'); do
+    [ -s "$root/usr/share/doc/tolvani/$picture" ] || fail "the manual shows $picture, which is not installed"
+done
 
 # --- the unpacked program, twice --------------------------------------------------------------
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &

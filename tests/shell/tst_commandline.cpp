@@ -1,5 +1,6 @@
 // The command-line forms, run as the real executable in a portable folder of its own with no
 // display: one line of result, and a non-zero status with the reason on failure.
+#include "backup/pack.h"
 #include "backup/restore.h"
 #include "data/characterpictures.h"
 #include "data/listfile.h"
@@ -9,6 +10,7 @@
 #include <QDataStream>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -300,9 +302,11 @@ private slots:
         QCOMPARE(now, after);
     }
 
-    // A pack of 100 characters imported and killed (SIGKILL) at 20 random moments: the list is as
-    // before or as after, never a mix; every recording it names is in place and whole; the
-    // child's files are untouched; the same import again gives exactly the finished folder.
+    // A pack of 100 characters (every tenth with an example word recorded) imported and killed
+    // (SIGKILL) at 20 random moments: once the next start's recovery has run, the whole folder,
+    // the recordings and word recordings included, is exactly as before or exactly as after, never
+    // a mix; the child's files are untouched; the same import again gives exactly the finished
+    // folder.
     void importKilledAtRandomMoments()
     {
         QTemporaryDir place;
@@ -328,6 +332,9 @@ private slots:
                 header << quint32(bytes.size() - 44);
                 QFile take(folder + u"/sound/"_s + characters.last() + u".wav"_s);
                 if (!take.open(QIODevice::WriteOnly) || take.write(bytes) != bytes.size())
+                    return QString();
+                QFile word(folder + u"/sound/"_s + characters.last() + u".word.wav"_s);
+                if (i % 10 == 0 && (!word.open(QIODevice::WriteOnly) || word.write(bytes) != bytes.size()))
                     return QString();
             }
             QByteArray list;
@@ -368,10 +375,10 @@ private slots:
         QCOMPARE(run({u"--import-pack"_s, pack}).status, 0);
         const qint64 took = std::max<qint64>(clock.elapsed(), 50);
         const auto after = seen(checksums(whole));
-        QCOMPARE(after.size(), before.size() + 95);
+        QCOMPARE(after.size(), before.size() + 95 + 9); // 95 recordings, 9 words (the family has 一's)
 
         QRandomGenerator moments(39);
-        int cutShort = 0; // runs killed with recordings written and the list not saved yet
+        int cutShort = 0; // runs killed with the import's staging folder left
         for (int i = 1; i <= 20; ++i) {
             const QString folder = family(i);
             QVERIFY(!folder.isEmpty());
@@ -379,38 +386,27 @@ private slots:
             QProcess process;
             process.start(m_program, {u"--import-pack"_s, pack});
             QVERIFY(process.waitForStarted());
-            // From the first recording written (after the pack was read through once) on.
+            // From the staging folder made (after the pack was read through once) on.
             QElapsedTimer waited;
             waited.start();
-            while (QDir(folder + u"/sound"_s).entryList({u"*.tolvani-save-*"_s}, QDir::Files | QDir::Hidden).isEmpty()
-                   && process.state() == QProcess::Running && !waited.hasExpired(30000))
+            while (!QFileInfo::exists(folder + u"/.tolvani-pack-new"_s) && process.state() == QProcess::Running
+                   && !waited.hasExpired(30000))
                 QThread::usleep(200);
             QThread::usleep(quint32(moments.bounded(took * 1000)));
             process.kill();
             process.waitForFinished();
 
-            const auto raw = checksums(folder);
-            const auto now = seen(raw);
-            const QStringList listed = ListFile::read(folder + u"/Tolvani.dbf"_s).characters;
-            QVERIFY2(now.value(u"Tolvani.dbf"_s) == before.value(u"Tolvani.dbf"_s)
-                             || now.value(u"Tolvani.dbf"_s) == after.value(u"Tolvani.dbf"_s),
-                     qPrintable(u"a list that is neither: run %1"_s.arg(i)));
-            QCOMPARE(now.value(u"Tolvani.child-1.progress"_s), before.value(u"Tolvani.child-1.progress"_s));
-            for (auto it = now.cbegin(); it != now.cend(); ++it)
-                QVERIFY2(it.value() == after.value(it.key()) || it.value() == before.value(it.key()),
-                         qPrintable(u"run %1: %2"_s.arg(i).arg(it.key())));
-            for (const QString &character : listed)
-                QVERIFY2(now.contains(u"sound/"_s + character + u".wav"_s),
-                         qPrintable(u"run %1: the list names %2 without its recording"_s.arg(i).arg(character)));
-
-            const bool listBefore = now.value(u"Tolvani.dbf"_s) == before.value(u"Tolvani.dbf"_s);
-            if (raw.size() > now.size() + (raw.contains(u"Tolvani.lock"_s) ? 1 : 0)
-                || (listBefore && now.size() > before.size()))
+            if (QFileInfo::exists(folder + u"/.tolvani-pack-new"_s))
                 ++cutShort;
+            const QString settled = Pack::recover(folder); // as the next start does
+            QVERIFY2(settled.isEmpty(), qPrintable(settled));
+            const auto now = seen(checksums(folder));
+            QVERIFY2(now == before || now == after, qPrintable(u"run %1: a mix of before and after"_s.arg(i)));
+            QCOMPARE(now.value(u"Tolvani.child-1.progress"_s), before.value(u"Tolvani.child-1.progress"_s));
             QCOMPARE(run({u"--import-pack"_s, pack}).status, 0);
             QCOMPARE(seen(checksums(folder)), after);
         }
-        qInfo("%d of 20 imports were killed between their first recording and their list", cutShort);
+        qInfo("%d of 20 imports were killed with their staging folder left", cutShort);
     }
 
     void failureSaysWhy_data()
