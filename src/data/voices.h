@@ -18,8 +18,8 @@
 // the file does not name is shown under a name made from its number.
 namespace Voices {
 
-constexpr int Most = 9;          // voice 1 and eight more
-constexpr int LongestName = 16;  // UTF-16 code units
+constexpr int Most = 9;         // voice 1 and eight more
+constexpr int LongestName = 16; // UTF-16 code units
 constexpr int TakeTurns = 0;
 
 // "Tolvani.voices", relative to the data folder.
