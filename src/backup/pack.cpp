@@ -5,8 +5,10 @@
 #include "data/programdirectory.h"
 #include "data/readingchoices.h"
 #include "data/savefile.h"
+#include "data/soundlibrary.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,8 +68,78 @@ struct Contents
 {
     QByteArray list;
     QByteArray readings;
-    QSet<QString> recordings; // the names of sound/<name>.wav
+    QByteArray voices;
+    QSet<QString> recordings;             // the names of sound/<name>.wav
+    QHash<QString, QByteArray> checksums; // member → its recording's checksum
 };
+
+QByteArray checksum(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+QByteArray fileChecksum(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? checksum(file.readAll()) : QByteArray();
+}
+
+// The name a pack's voice takes in the family: the pack's own name for it; its first voice
+// unnamed is the pack's.
+QString packVoiceName(const Voices::Book &pack, int number)
+{
+    if (number == 1 && !pack.names.contains(1))
+        return QCoreApplication::translate("Pack", "课程包");
+    return Voices::shownName(pack, number);
+}
+
+// Which of the pack's recordings become voices of the family's characters: each one the family
+// does not hold yet, byte for byte, under the family's voice of the same name (a new voice when
+// none has it). Those the family holds already only lend their names, so that an import cut short
+// after placing them and done again ends exactly as one import.
+void planVoices(Pack::Plan &plan, const Contents &contents, const QStringList &characters, const QString &root)
+{
+    const Voices::Book pack = Voices::parse(contents.voices).book;
+    const Voices::Book family = Voices::load(root);
+    Voices::Book book = family;
+    struct Candidate
+    {
+        QString character;
+        QString member;
+        QString name;
+    };
+    QList<Candidate> candidates;
+    for (const QString &character : characters) {
+        for (int number = 1; number <= Voices::Most; ++number) {
+            const QString member = Voices::member(character, number);
+            if (!contents.checksums.contains(member) || (number == 1 && plan.added.contains(character)))
+                continue;
+            const QString name = packVoiceName(pack, number);
+            bool held = false;
+            for (const int mine : Voices::of(character, root)) {
+                if (fileChecksum(root + u'/' + Voices::member(character, mine)) != contents.checksums.value(member))
+                    continue;
+                held = true;
+                if (mine > 1 && !book.names.contains(mine) && Voices::numberOf(book, name) == 0)
+                    book.names.insert(mine, name);
+            }
+            if (!held)
+                candidates << Candidate{character, member, name};
+        }
+    }
+    for (const Candidate &candidate : std::as_const(candidates)) {
+        int number = Voices::numberOf(book, candidate.name);
+        if (number == 0 && (number = Voices::freeNumber(book, root)) == 0)
+            continue; // every voice is taken
+        const QString place = Voices::member(candidate.character, number);
+        if (number == 1 || QFileInfo(root + u'/' + place).exists() || plan.voices.values().contains(place))
+            continue; // the family's own voice of that name stays
+        book.names.insert(number, candidate.name);
+        plan.voices.insert(candidate.member, place);
+    }
+    plan.voiceNames = book != family;
+    plan.voiceBook = book;
+}
 
 // Keeps what a pack may hold and refuses everything else.
 Restore::EachMember keeper(Contents *contents)
@@ -81,9 +153,14 @@ Restore::EachMember keeper(Contents *contents)
             contents->readings = bytes;
             return {};
         }
+        if (relative == Voices::fileName()) {
+            contents->voices = bytes;
+            return {};
+        }
         const QStringList parts = relative.split(u'/');
         if (parts.size() == 2 && parts[0] == u"sound"_s && parts[1].endsWith(u".wav"_s)) {
             contents->recordings.insert(parts[1].chopped(4));
+            contents->checksums.insert(relative, checksum(bytes));
             return {};
         }
         return QCoreApplication::translate("Pack", "课程包里有“%1”：课程包只带字表、读音和录音，Tolvani 不导入它。")
@@ -91,7 +168,8 @@ Restore::EachMember keeper(Contents *contents)
     };
 }
 
-Pack::Plan planOf(const Restore::Preview &preview, const Contents &contents, const ListFile::ReadResult &family)
+Pack::Plan planOf(const Restore::Preview &preview, const Contents &contents, const ListFile::ReadResult &family,
+                  const QString &root = {})
 {
     Pack::Plan plan;
     if (!preview.ok()) {
@@ -122,6 +200,13 @@ Pack::Plan planOf(const Restore::Preview &preview, const Contents &contents, con
         if (character.size() == 1 && readings.contains(character.at(0)))
             plan.readings.insert(character.at(0), readings.value(character.at(0)));
     }
+    if (!Voices::parse(contents.voices).ok()) {
+        plan.refusal = QCoreApplication::translate("Pack", "课程包里的“%1”读不出来，Tolvani 不导入它。")
+                               .arg(Voices::fileName());
+        return plan;
+    }
+    if (!root.isEmpty())
+        planVoices(plan, contents, pack.characters, root);
     return plan;
 }
 
@@ -197,6 +282,9 @@ QString Pack::Plan::summary() const
         lines << QCoreApplication::translate("Pack", "已经在字表里的 %1 个字保留你们自己的录音和读音：%2")
                          .arg(kept.size())
                          .arg(kept.join(u' '));
+    if (!voices.isEmpty())
+        lines << QCoreApplication::translate("Pack", "课程包里的 %1 个录音加为另一个声音，放在你们的录音旁边。")
+                         .arg(voices.size());
     return lines.join(u'\n');
 }
 
@@ -259,6 +347,31 @@ Pack::Written Pack::write(const QString &archive, const QStringList &chosen, con
         }
         ++written.recordings;
     }
+    // The characters' other voices, and the names of those the pack holds.
+    const Voices::Book book = Voices::load(root);
+    Voices::Book packed;
+    for (const QString &character : std::as_const(characters)) {
+        for (const int number : Voices::of(character, root)) {
+            if (number == 1)
+                continue;
+            const QString member = Voices::member(character, number);
+            if (QFileInfo(root + u'/' + member).isSymLink()
+                || !QFile::copy(root + u'/' + member, lay + u'/' + member)) {
+                written.error = QCoreApplication::translate("Pack", "无法读取 %1。")
+                                        .arg(QDir::toNativeSeparators(root + u'/' + member));
+                return written;
+            }
+            if (book.names.contains(number))
+                packed.names.insert(number, book.names.value(number));
+        }
+    }
+    if (book.names.contains(1))
+        packed.names.insert(1, book.names.value(1));
+    if (packed != Voices::Book{} && !writeWhole(lay + u'/' + Voices::fileName(), Voices::format(packed))) {
+        written.error = QCoreApplication::translate("Pack", "无法在临时文件夹 %1 里准备课程包。")
+                                .arg(QDir::toNativeSeparators(QDir::tempPath()));
+        return written;
+    }
     const Backup::Result result = Backup::write(archive, lay, {}, Backup::Kind::Pack);
     written.error = result.error;
     written.characters = int(characters.size());
@@ -269,7 +382,7 @@ Pack::Plan Pack::inspect(const QString &archive, const QString &rootOrEmpty, con
 {
     Contents contents;
     const Restore::Preview preview = Restore::readMembers(archive, keeper(&contents), limits);
-    return planOf(preview, contents, familyList(rootOr(rootOrEmpty)));
+    return planOf(preview, contents, familyList(rootOr(rootOrEmpty)), rootOr(rootOrEmpty));
 }
 
 Pack::Plan Pack::inspectBytes(const QByteArray &bytes, const QStringList &family, const Restore::Limits &limits)
@@ -291,12 +404,13 @@ Pack::Imported Pack::import(const QString &archive, const QString &rootOrEmpty, 
         imported.error = imported.plan.refusal;
         return imported;
     }
-    if (imported.plan.added.isEmpty())
+    if (imported.plan.added.isEmpty() && imported.plan.voices.isEmpty() && !imported.plan.voiceNames)
         return imported; // nothing new: nothing is written
 
     // The new recordings, each under the save's mark beside its place. A recording already in
     // place (one the list does not name) is the family's and stays.
-    if (!imported.plan.withRecording.isEmpty() && !DataFolder::makeFolder(root + u"/sound"_s, root)) {
+    if ((!imported.plan.withRecording.isEmpty() || !imported.plan.voices.isEmpty())
+        && !DataFolder::makeFolder(root + u"/sound"_s, root)) {
         imported.error = DataFolder::refusal(root + u"/sound"_s, DataFolder::Kind::Folder, root);
         return imported;
     }
@@ -311,8 +425,9 @@ Pack::Imported Pack::import(const QString &archive, const QString &rootOrEmpty, 
                 if (!relative.startsWith(u"sound/"_s))
                     return {};
                 const QString character = relative.mid(6).chopped(4);
-                const QString place = root + u'/' + relative;
-                if (!imported.plan.withRecording.contains(character) || QFileInfo(place).exists()
+                const QString voice = imported.plan.voices.value(relative); // another voice of the family's
+                const QString place = root + u'/' + (voice.isEmpty() ? relative : voice);
+                if ((voice.isEmpty() && !imported.plan.withRecording.contains(character)) || QFileInfo(place).exists()
                     || QFileInfo(place).isSymLink() || temporaries.contains(place))
                     return {};
                 SaveFile::removeLeftTemporaries(place);
@@ -356,7 +471,20 @@ Pack::Imported Pack::import(const QString &archive, const QString &rootOrEmpty, 
         return imported;
     }
 
-    // The readings, then the list, each saved whole: the list names the new characters last.
+    // The voices' names, the readings, then the list, each saved whole: the list names the new
+    // characters last.
+    if (imported.plan.voiceNames) {
+        if (!steps.take()) {
+            imported.error = stoppedForTesting;
+            return imported;
+        }
+        if (const QString why = Voices::save(imported.plan.voiceBook, root); !why.isEmpty()) {
+            imported.error = why;
+            return imported;
+        }
+    }
+    if (imported.plan.added.isEmpty())
+        return imported;
     QMap<QChar, QString> readings = readingsIn(root);
     const QMap<QChar, QString> before = readings;
     for (auto it = imported.plan.readings.cbegin(); it != imported.plan.readings.cend(); ++it)

@@ -1,5 +1,6 @@
 #pragma once
 #include "backup/restore.h"
+#include "data/voices.h"
 
 #include <QMap>
 #include <QString>
@@ -7,16 +8,18 @@
 
 // A lesson pack: characters with their recordings and the readings chosen for them, to hand to
 // another family. It is a backup holding only those (the list of the pack's characters,
-// Tolvani.readings, sound/<character>.wav), written by Backup::write and read with the restore's
-// checks, so a pack is refused for every reason a backup is, and for any member that is not one
-// of those three kinds: a pack never carries a child's memory, history, the children or the
-// settings. Importing merges: characters not yet in the list are appended in the pack's order
-// with their recordings and readings; a character already there keeps the family's recording
-// and reading. New recordings are written first, each beside its place under the save's mark
-// and then renamed in; the readings and last the list are saved whole, so the list never names a
-// recording that is not in place. A kill before the list is saved leaves the list as it was
-// (the recordings put in place by then are recordings the list does not name, and the next
-// import of the same pack uses them).
+// Tolvani.readings, sound/<character>.wav, the other voices sound/<character>.v<n>.wav with
+// Tolvani.voices naming them), written by Backup::write and read with the restore's checks, so a
+// pack is refused for every reason a backup is, and for any member that is not one of those
+// kinds: a pack never carries a child's memory, history, the children or the settings. Importing
+// merges: characters not yet in the list are appended in the pack's order with their recordings
+// and readings; a character already there keeps the family's recording and reading, and each of
+// the pack's recordings of it that the family does not hold yet (the same bytes) becomes another
+// voice of it, under the pack's name for that voice (its first voice unnamed: 课程包). New recordings are written
+// first, each beside its place under the save's mark and then renamed in; the readings and last the list are saved
+// whole, so the list never names a recording that is not in place. A kill before the list is saved leaves the list as
+// it was (the recordings put in place by then are recordings the list does not name, and the next import of the same
+// pack uses them).
 namespace Pack {
 
 struct Written
@@ -39,6 +42,9 @@ struct Plan
     QStringList kept;              // characters already in the list: the family's recording stays
     QStringList withRecording;     // of `added`, those the pack brings a recording for
     QMap<QChar, QString> readings; // of `added`, the readings chosen in the pack
+    QMap<QString, QString> voices; // the pack's recordings that become family voices: member → place
+    bool voiceNames = false;       // whether Tolvani.voices changes, to `voiceBook`
+    Voices::Book voiceBook;
     bool ok() const { return refusal.isEmpty(); }
     // What the parent is shown before importing, and told after.
     QString summary() const;
