@@ -3,6 +3,7 @@
 #include "data/family.h"
 #include "data/readingchoices.h"
 #include "data/soundlibrary.h"
+#include "data/voices.h"
 #include "data/wavefile.h"
 #include "game/childwindows.h"
 #include "game/gamecard.h"
@@ -87,6 +88,7 @@ private slots:
     void parentChoosesAReadingInTheParentView();
     void parentViewShowsStrokeOrder_data();
     void parentViewShowsStrokeOrder();
+    void parentViewNamesTheVoices();
     void parentViewGivesMissingVoices();
     void parentViewShowsTheLastWeeks();
     void parentViewShowsWhatWasWritten();
@@ -649,6 +651,22 @@ void TestListeningGameWindow::parentViewListsWeakestFirst()
     view.show();
     QTest::keyClick(&view, Qt::Key_Escape);
     QVERIFY(!view.isVisible());
+}
+
+// A character recorded in several voices says which in the parent's view; one with its own
+// recording alone says 有 as before.
+void TestListeningGameWindow::parentViewNamesTheVoices()
+{
+    const QStringList list = {u"一"_s, u"三"_s};
+    QVERIFY(m_fixture->writeGameList(list, list));
+    QVERIFY(QFile::copy(SoundLibrary::characterPath(u"三"_s), Voices::path(u"三"_s, 2)));
+    QVERIFY(Voices::save({{{1, u"妈妈"_s}, {2, u"奶奶"_s}}, Voices::TakeTurns}).isEmpty());
+    ProgressWindow view(list, {}, 1, nullptr);
+    QStringList cells;
+    for (int r = 0; r < view.table()->rowCount(); ++r)
+        cells << view.table()->item(r, 0)->text() + view.table()->item(r, ProgressWindow::Recording)->text();
+    cells.sort();
+    QCOMPARE(cells, (QStringList{u"一有"_s, u"三有（妈妈、奶奶）"_s}));
 }
 
 // One button gives every listed character without a recording the real synthetic voice; the
