@@ -89,6 +89,7 @@ private slots:
     void parentViewShowsStrokeOrder_data();
     void parentViewShowsStrokeOrder();
     void parentViewNamesTheVoices();
+    void questionTakesTurnsBetweenVoices();
     void parentViewGivesMissingVoices();
     void parentViewShowsTheLastWeeks();
     void parentViewShowsWhatWasWritten();
@@ -269,6 +270,21 @@ void TestListeningGameWindow::foundCharacterIsFollowedByItsWord()
     const QString first = m_game->question().answer;
     clickCard(answerIndex());
     QTRY_COMPARE(played().mid(1, 3), (QStringList{u"happy"_s, first, first + u".word"_s}));
+}
+
+// With two voices the question is asked in the first, then heard again in the second.
+void TestListeningGameWindow::questionTakesTurnsBetweenVoices()
+{
+    Voices::resetTurnsForTesting();
+    const QStringList characters = ProgramFolder::characters(5);
+    QVERIFY(m_fixture->writeGameList(characters, characters));
+    for (const QString &character : characters)
+        QVERIFY(TestSounds::writeShorts(Voices::path(character, 2), 22050, 1, TestSounds::tone(441)));
+    open(characters);
+    waitForQuestion(0);
+    const QString answer = m_game->question().answer;
+    QTest::mouseClick(m_window->listenButton(), Qt::LeftButton);
+    QTRY_COMPARE(played(), (QStringList{answer, answer + u".v2"_s}));
 }
 
 void TestListeningGameWindow::wrongCardDimsSpeaksItselfThenTheQuestion()
