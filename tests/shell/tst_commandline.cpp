@@ -368,7 +368,9 @@ private slots:
         QCOMPARE(run({u"--import-pack"_s, pack}).status, 0);
         const qint64 took = std::max<qint64>(clock.elapsed(), 50);
         const auto after = seen(checksums(whole));
-        QCOMPARE(after.size(), before.size() + 95);
+        // The 95 new characters' recordings; the pack's recordings of the 5 the family has, each
+        // another voice beside the family's, and Tolvani.voices naming it.
+        QCOMPARE(after.size(), before.size() + 95 + 5 + 1);
 
         QRandomGenerator moments(39);
         int cutShort = 0; // runs killed with recordings written and the list not saved yet
