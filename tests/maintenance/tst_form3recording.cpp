@@ -412,6 +412,13 @@ private slots:
             QCOMPARE(shownVoices(dialog), (QStringList{u"第一个声音（字表里的录音）"_s, u"爸爸"_s}));
             QCOMPARE(Voices::load().names, (QMap<int, QString>{{2, u"爸爸"_s}}));
             QCOMPARE(dialog->voiceList()->currentRow(), 1);
+            // The child hears the voices in turn until the parent chooses one.
+            QCOMPARE(dialog->heardBox()->currentData().toInt(), Voices::TakeTurns);
+            const int onlyDad = dialog->heardBox()->findText(u"只听爸爸"_s);
+            QVERIFY(onlyDad > 0);
+            while (dialog->heardBox()->currentIndex() < onlyDad) // chosen from the keyboard
+                QTest::keyClick(dialog->heardBox(), Qt::Key_Down);
+            QCOMPARE(Voices::load().play, 2);
 
             m_log.clear();
             dialog->playButton()->click();
