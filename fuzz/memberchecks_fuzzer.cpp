@@ -1,6 +1,7 @@
 // libFuzzer target for the readers a restore hands each member of a backup to before it writes
 // anything (MemberChecks): the same bytes as the list file, the children, a child's memory and
-// history, the readings, the settings, a character's recording and a prepared sound. Each must
+// history, the readings, the settings, the voices' names, a character's recording, another voice
+// of it and a prepared sound. Each must
 // accept or refuse them with a reason, never crash, read out of bounds or hang; what it accepts
 // is counted as the program would read it.
 #include "backup/memberchecks.h"
@@ -37,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             QStringLiteral("Tolvani.child-1.history"),
             QStringLiteral("Tolvani.readings"),
             QStringLiteral("Tolvani.ini"),
+            QStringLiteral("Tolvani.voices"),
             QStringLiteral("sound/一.wav"),
+            QStringLiteral("sound/一.v2.wav"),
             QStringLiteral("sound/game/happy.wav"),
     };
     for (const QString &member : members) {
@@ -59,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fault("the children counted are not the file's", member);
         if (member == QStringLiteral("sound/一.wav") && counts.recordings != 1)
             fault("an accepted recording is not counted", member);
+        if (member == QStringLiteral("sound/一.v2.wav") && counts.recordings != 0)
+            fault("another voice is counted as a character's recording", member);
     }
     return 0;
 }

@@ -612,6 +612,10 @@
         <source>录例词……</source>
         <translation>Record a word…</translation>
     </message>
+    <message>
+        <source>几个声音……</source>
+        <translation>Voices…</translation>
+    </message>
 </context>
 <context>
     <name>HistoryFile</name>
@@ -869,6 +873,18 @@ If Tolvani on that computer has been closed (say, the USB stick was pulled out w
     <message>
         <source>课程包带来 %1 个字的例词录音：%2</source>
         <translation>The pack brings word recordings for %1 characters: %2</translation>
+    </message>
+    <message>
+        <source>课程包</source>
+        <translation>Lesson pack</translation>
+    </message>
+    <message>
+        <source>课程包里的“%1”读不出来，Tolvani 不导入它。</source>
+        <translation>The pack’s “%1” cannot be read; Tolvani does not import it.</translation>
+    </message>
+    <message>
+        <source>课程包里的 %1 个录音加为另一个声音，放在你们的录音旁边。</source>
+        <translation>%1 recordings of the pack are added as another voice beside your own recordings.</translation>
     </message>
 </context>
 <context>
@@ -1204,6 +1220,14 @@ If Tolvani on that computer has been closed (say, the USB stick was pulled out w
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>
@@ -1690,6 +1714,120 @@ It is deleted when you press &quot;Save &amp; return&quot;; close Maintenance wi
     <message>
         <source>不删除</source>
         <translation>Keep</translation>
+    </message>
+</context>
+<context>
+    <name>Voices</name>
+    <message>
+        <source>第一个声音</source>
+        <translation>First voice</translation>
+    </message>
+    <message>
+        <source>声音 %1</source>
+        <translation>Voice %1</translation>
+    </message>
+</context>
+<context>
+    <name>VoicesDialog</name>
+    <message>
+        <source>录新的声音</source>
+        <translation>Record a new voice</translation>
+    </message>
+    <message>
+        <source>重新录这个声音</source>
+        <translation>Record this voice again</translation>
+    </message>
+    <message>
+        <source>删除这个声音</source>
+        <translation>Delete this voice</translation>
+    </message>
+    <message>
+        <source>听一听</source>
+        <translation>Listen</translation>
+    </message>
+    <message>
+        <source>Tolvani——几个声音</source>
+        <translation>Tolvani — Voices</translation>
+    </message>
+    <message>
+        <source>“%1”可以有几个人的声音：妈妈、爸爸、奶奶、老师……选一个名字或者自己写一个，按“录新的声音”，再按录音键说“%1”，然后按停止键。第一个声音就是字表里这个字的录音。</source>
+        <translation>“%1” can be spoken in several voices: Mum, Dad, Grandma, the teacher… Choose a name or type one, press “Record a new voice”, then press the record button, say “%1” and press the stop button. The first voice is the character’s recording in the list.</translation>
+    </message>
+    <message>
+        <source>妈妈</source>
+        <translation>Mum</translation>
+    </message>
+    <message>
+        <source>爸爸</source>
+        <translation>Dad</translation>
+    </message>
+    <message>
+        <source>奶奶</source>
+        <translation>Grandma</translation>
+    </message>
+    <message>
+        <source>老师</source>
+        <translation>Teacher</translation>
+    </message>
+    <message>
+        <source>录音音量</source>
+        <translation>Recording level</translation>
+    </message>
+    <message>
+        <source>不满意可以按“重新录这个声音”重新录。</source>
+        <translation>If you are not happy with it, press “Record this voice again”.</translation>
+    </message>
+    <message>
+        <source>没有找到麦克风，无法录音。请接好麦克风后再按录音按钮。</source>
+        <translation>No microphone found; cannot record. Please connect a microphone and press the record button again.</translation>
+    </message>
+    <message>
+        <source>新的声音：</source>
+        <translation>New voice:</translation>
+    </message>
+    <message>
+        <source>孩子听（所有的字）：</source>
+        <translation>Your child hears (every character):</translation>
+    </message>
+    <message>
+        <source>（字表里的录音）</source>
+        <translation> (the list’s recording)</translation>
+    </message>
+    <message>
+        <source>每个声音轮流说</source>
+        <translation>Each voice in turn</translation>
+    </message>
+    <message>
+        <source>只听%1</source>
+        <translation>Only %1</translation>
+    </message>
+    <message>
+        <source>“%1”不能用作声音的名字：名字要有 1 到 %2 个字，不能有“/”、“\”、“..”或者控制字符。</source>
+        <translation>“%1” cannot name a voice: a name has 1 to %2 characters and no “/”, “\”, “..” or control characters.</translation>
+    </message>
+    <message>
+        <source>最多只能有 %1 个声音。</source>
+        <translation>A character can have at most %1 voices.</translation>
+    </message>
+    <message>
+        <source>“%1”不能用作声音文件的名字，无法录音。</source>
+        <translation>"%1" cannot be used as a sound file's name; it cannot be recorded.</translation>
+    </message>
+    <message>
+        <source>现在录“%1”的声音：按录音键说“%2”，再按停止键。</source>
+        <translation>Now recording the voice “%1”: press the record button, say “%2”, then press the stop button.</translation>
+    </message>
+    <message>
+        <source>现在重新录“%1”的声音：按录音键说“%2”，再按停止键。</source>
+        <translation>Now recording the voice “%1” again: press the record button, say “%2”, then press the stop button.</translation>
+    </message>
+    <message>
+        <source>无法删除声音文件 %1。</source>
+        <translation>Cannot delete the sound file %1.</translation>
+    </message>
+    <message>
+        <source>“%1”的声音录好了。</source>
+        <translation>The voice “%1” is recorded.</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include "data/programdirectory.h"
 #include "data/savefile.h"
 #include "data/soundlibrary.h"
+#include "data/voices.h"
 #include "resources/version.h"
 
 #include <QCoreApplication>
@@ -206,8 +207,9 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
                 progress(done, total);
         }
         manifest.members << Manifest::Member{member, size, hash.result().toHex()};
-        // A character's recording; a word recording rides along uncounted.
-        if (member.startsWith(u"sound/"_s) && member.count(u'/') == 1 && !SoundLibrary::isWordFileName(member))
+        // A character's recording; a word recording and the other voices ride along uncounted.
+        if (member.startsWith(u"sound/"_s) && member.count(u'/') == 1 && !SoundLibrary::isWordFileName(member)
+            && !Voices::isVoiceFileName(member))
             ++manifest.recordings;
         if (member.startsWith(u"Tolvani.child-"_s) && member.endsWith(u".progress"_s))
             ++manifest.children;

@@ -5,6 +5,7 @@
 #include "data/programdirectory.h"
 #include "data/progressfile.h"
 #include "data/soundlibrary.h"
+#include "data/voices.h"
 #include "data/wavefile.h"
 
 #include <QCoreApplication>
@@ -91,12 +92,19 @@ QString MemberChecks::Tally::check(const QString &relative, const QByteArray &by
             return unreadable(relative);
         return {};
     }
+    if (relative == Voices::fileName()) {
+        if (bytes.size() > MaxTextBytes)
+            return tooLarge(relative);
+        if (!Voices::parse(bytes).ok())
+            return unreadable(relative);
+        return {};
+    }
     if (relative.endsWith(u".wav"_s)) {
         if (!WaveFile::readable(bytes))
             return QCoreApplication::translate(
                            "MemberChecks", "备份里的“%1”不是 Tolvani 能放的录音，备份可能已经损坏，Tolvani 不恢复它。")
                     .arg(relative);
-        if (relative.count(u'/') == 1 && !SoundLibrary::isWordFileName(relative))
+        if (relative.count(u'/') == 1 && !SoundLibrary::isWordFileName(relative) && !Voices::isVoiceFileName(relative))
             ++m_counts.recordings;
         return {};
     }

@@ -1,6 +1,7 @@
 #include "backup/members.h"
 #include "data/programdirectory.h"
 #include "data/soundlibrary.h"
+#include "data/voices.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -13,7 +14,8 @@ namespace {
 const QStringList soundFolders = {u"shengmu"_s, u"yunmu"_s, u"game"_s};
 
 // The files directly in the data folder with fixed names.
-const QStringList fixedFiles = {u"Tolvani.progress"_s, u"Tolvani.ini"_s, u"Tolvani.children"_s, u"Tolvani.readings"_s};
+const QStringList fixedFiles
+        = {u"Tolvani.progress"_s, u"Tolvani.ini"_s, u"Tolvani.children"_s, u"Tolvani.readings"_s, Voices::fileName()};
 
 // Each child's memory and history: Tolvani.child-<n>.progress and .history.
 bool isChildFile(const QString &name)

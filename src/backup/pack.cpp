@@ -8,6 +8,7 @@
 #include "data/soundlibrary.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,9 +81,79 @@ struct Contents
 {
     QByteArray list;
     QByteArray readings;
-    QSet<QString> recordings; // the names of sound/<name>.wav
-    QSet<QString> words;      // the names of sound/<name>.word.wav
+    QByteArray voices;
+    QSet<QString> recordings;             // the names of sound/<name>.wav
+    QSet<QString> words;                  // the names of sound/<name>.word.wav
+    QHash<QString, QByteArray> checksums; // member → its recording's checksum
 };
+
+QByteArray checksum(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+QByteArray fileChecksum(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? checksum(file.readAll()) : QByteArray();
+}
+
+// The name a pack's voice takes in the family: the pack's own name for it; its first voice
+// unnamed is the pack's.
+QString packVoiceName(const Voices::Book &pack, int number)
+{
+    if (number == 1 && !pack.names.contains(1))
+        return QCoreApplication::translate("Pack", "课程包");
+    return Voices::shownName(pack, number);
+}
+
+// Which of the pack's recordings become voices of the family's characters: each one the family
+// does not hold yet, byte for byte, under the family's voice of the same name (a new voice when
+// none has it). Those the family holds already only lend their names, so that an import cut short
+// after placing them and done again ends exactly as one import.
+void planVoices(Pack::Plan &plan, const Contents &contents, const QStringList &characters, const QString &root)
+{
+    const Voices::Book pack = Voices::parse(contents.voices).book;
+    const Voices::Book family = Voices::load(root);
+    Voices::Book book = family;
+    struct Candidate
+    {
+        QString character;
+        QString member;
+        QString name;
+    };
+    QList<Candidate> candidates;
+    for (const QString &character : characters) {
+        for (int number = 1; number <= Voices::Most; ++number) {
+            const QString member = Voices::member(character, number);
+            if (!contents.checksums.contains(member) || (number == 1 && plan.added.contains(character)))
+                continue;
+            const QString name = packVoiceName(pack, number);
+            bool held = false;
+            for (const int mine : Voices::of(character, root)) {
+                if (fileChecksum(root + u'/' + Voices::member(character, mine)) != contents.checksums.value(member))
+                    continue;
+                held = true;
+                if (mine > 1 && !book.names.contains(mine) && Voices::numberOf(book, name) == 0)
+                    book.names.insert(mine, name);
+            }
+            if (!held)
+                candidates << Candidate{character, member, name};
+        }
+    }
+    for (const Candidate &candidate : std::as_const(candidates)) {
+        int number = Voices::numberOf(book, candidate.name);
+        if (number == 0 && (number = Voices::freeNumber(book, root)) == 0)
+            continue; // every voice is taken
+        const QString place = Voices::member(candidate.character, number);
+        if (number == 1 || QFileInfo(root + u'/' + place).exists() || plan.voices.values().contains(place))
+            continue; // the family's own voice of that name stays
+        book.names.insert(number, candidate.name);
+        plan.voices.insert(candidate.member, place);
+    }
+    plan.voiceNames = book != family;
+    plan.voiceBook = book;
+}
 
 // Keeps what a pack may hold and refuses everything else.
 Restore::EachMember keeper(Contents *contents)
@@ -96,6 +167,10 @@ Restore::EachMember keeper(Contents *contents)
             contents->readings = bytes;
             return {};
         }
+        if (relative == Voices::fileName()) {
+            contents->voices = bytes;
+            return {};
+        }
         const QStringList parts = relative.split(u'/');
         if (parts.size() == 2 && parts[0] == u"sound"_s && SoundLibrary::isWordFileName(parts[1])) {
             contents->words.insert(parts[1].chopped(9));
@@ -103,6 +178,7 @@ Restore::EachMember keeper(Contents *contents)
         }
         if (parts.size() == 2 && parts[0] == u"sound"_s && parts[1].endsWith(u".wav"_s)) {
             contents->recordings.insert(parts[1].chopped(4));
+            contents->checksums.insert(relative, checksum(bytes));
             return {};
         }
         return QCoreApplication::translate("Pack", "课程包里有“%1”：课程包只带字表、读音和录音，Tolvani 不导入它。")
@@ -110,9 +186,10 @@ Restore::EachMember keeper(Contents *contents)
     };
 }
 
-// hasWord: whether the family has a word recording of the character already.
+// hasWord: whether the family has a word recording of the character already; root: the family's
+// folder, whose voices the pack's recordings may join (none when empty).
 Pack::Plan planOf(const Restore::Preview &preview, const Contents &contents, const ListFile::ReadResult &family,
-                  const std::function<bool(const QString &)> &hasWord)
+                  const std::function<bool(const QString &)> &hasWord, const QString &root = {})
 {
     Pack::Plan plan;
     if (!preview.ok()) {
@@ -145,6 +222,13 @@ Pack::Plan planOf(const Restore::Preview &preview, const Contents &contents, con
         if (character.size() == 1 && readings.contains(character.at(0)))
             plan.readings.insert(character.at(0), readings.value(character.at(0)));
     }
+    if (!Voices::parse(contents.voices).ok()) {
+        plan.refusal = QCoreApplication::translate("Pack", "课程包里的“%1”读不出来，Tolvani 不导入它。")
+                               .arg(Voices::fileName());
+        return plan;
+    }
+    if (!root.isEmpty())
+        planVoices(plan, contents, pack.characters, root);
     return plan;
 }
 
@@ -235,7 +319,7 @@ QString finish(Steps &steps, const QString &root)
     }
     if (!sounds.isEmpty() && !syncFolder(root + u"/sound"_s))
         return QCoreApplication::translate("Pack", "无法把录音写到磁盘上。");
-    for (const QString &name : {readingsName, ProgramDirectory::listFileName()}) {
+    for (const QString &name : {Voices::fileName(), readingsName, ProgramDirectory::listFileName()}) {
         const QString from = staging + u'/' + name;
         if (!QFileInfo::exists(from))
             continue;
@@ -292,6 +376,9 @@ QString Pack::Plan::summary() const
         lines << QCoreApplication::translate("Pack", "已经在字表里的 %1 个字保留你们自己的录音和读音：%2")
                          .arg(kept.size())
                          .arg(kept.join(u' '));
+    if (!voices.isEmpty())
+        lines << QCoreApplication::translate("Pack", "课程包里的 %1 个录音加为另一个声音，放在你们的录音旁边。")
+                         .arg(voices.size());
     return lines.join(u'\n');
 }
 
@@ -356,6 +443,31 @@ Pack::Written Pack::write(const QString &archive, const QStringList &chosen, con
             ++(member == recordingMember(character) ? written.recordings : written.words);
         }
     }
+    // The characters' other voices, and the names of those the pack holds.
+    const Voices::Book book = Voices::load(root);
+    Voices::Book packed;
+    for (const QString &character : std::as_const(characters)) {
+        for (const int number : Voices::of(character, root)) {
+            if (number == 1)
+                continue;
+            const QString member = Voices::member(character, number);
+            if (QFileInfo(root + u'/' + member).isSymLink()
+                || !QFile::copy(root + u'/' + member, lay + u'/' + member)) {
+                written.error = QCoreApplication::translate("Pack", "无法读取 %1。")
+                                        .arg(QDir::toNativeSeparators(root + u'/' + member));
+                return written;
+            }
+            if (book.names.contains(number))
+                packed.names.insert(number, book.names.value(number));
+        }
+    }
+    if (book.names.contains(1))
+        packed.names.insert(1, book.names.value(1));
+    if (packed != Voices::Book{} && !writeWhole(lay + u'/' + Voices::fileName(), Voices::format(packed))) {
+        written.error = QCoreApplication::translate("Pack", "无法在临时文件夹 %1 里准备课程包。")
+                                .arg(QDir::toNativeSeparators(QDir::tempPath()));
+        return written;
+    }
     const Backup::Result result = Backup::write(archive, lay, {}, Backup::Kind::Pack);
     written.error = result.error;
     written.characters = int(characters.size());
@@ -367,8 +479,9 @@ Pack::Plan Pack::inspect(const QString &archive, const QString &rootOrEmpty, con
     Contents contents;
     const QString root = rootOr(rootOrEmpty);
     const Restore::Preview preview = Restore::readMembers(archive, keeper(&contents), limits);
-    return planOf(preview, contents, familyList(root),
-                  [&root](const QString &character) { return exists(root + u'/' + wordMember(character)); });
+    return planOf(
+            preview, contents, familyList(root),
+            [&root](const QString &character) { return exists(root + u'/' + wordMember(character)); }, root);
 }
 
 Pack::Plan Pack::inspectBytes(const QByteArray &bytes, const QStringList &family, const Restore::Limits &limits)
@@ -419,9 +532,13 @@ Pack::Imported Pack::import(const QString &archive, const QString &rootOrEmpty, 
                 const QString name = relative.mid(6);
                 const bool word = SoundLibrary::isWordFileName(name);
                 const QString character = name.chopped(word ? 9 : 4);
-                const QString staged = staging + u'/' + relative;
-                if (!(word ? imported.plan.withWord : imported.plan.withRecording).contains(character)
-                    || exists(root + u'/' + relative) || exists(staged))
+                const QString voice
+                        = word ? QString() : imported.plan.voices.value(relative); // another voice of the family's
+                const QString staged = staging + u'/' + (voice.isEmpty() ? relative : voice);
+                const bool wanted = word  ? imported.plan.withWord.contains(character)
+                        : voice.isEmpty() ? imported.plan.withRecording.contains(character)
+                                          : true;
+                if (!wanted || exists(root + u'/' + (voice.isEmpty() ? relative : voice)) || exists(staged))
                     return {};
                 if (!steps.take())
                     return stoppedForTesting;
@@ -433,7 +550,14 @@ Pack::Imported Pack::import(const QString &archive, const QString &rootOrEmpty, 
     if (steps.killed() || !second.ok())
         return failed(second.refusal);
 
-    // The readings and the list as they will be, whole.
+    // The voices' names, the readings and the list as they will be, each whole.
+    if (imported.plan.voiceNames) {
+        if (!steps.take())
+            return failed(stoppedForTesting);
+        if (!writeSynced(staging + u'/' + Voices::fileName(), Voices::format(imported.plan.voiceBook)))
+            return failed(QCoreApplication::translate("Pack", "无法写入 %1。")
+                                  .arg(QDir::toNativeSeparators(staging + u'/' + Voices::fileName())));
+    }
     QMap<QChar, QString> readings = readingsIn(root);
     const QMap<QChar, QString> before = readings;
     for (auto it = imported.plan.readings.cbegin(); it != imported.plan.readings.cend(); ++it)

@@ -1,5 +1,6 @@
 #pragma once
 #include "backup/restore.h"
+#include "data/voices.h"
 
 #include <QMap>
 #include <QString>
@@ -7,13 +8,16 @@
 
 // A lesson pack: characters with their recordings, the recordings of their example words and
 // the readings chosen for them, to hand to another family. It is a backup holding only those (the
-// list of the pack's characters, Tolvani.readings, sound/<character>.wav and
-// sound/<character>.word.wav), written by Backup::write and read with the restore's checks, so a
-// pack is refused for every reason a backup is, and for any member that is not one of those
-// kinds: a pack never carries a child's memory, history, the children or the settings.
+// list of the pack's characters, Tolvani.readings, sound/<character>.wav,
+// sound/<character>.word.wav, the other voices sound/<character>.v<n>.wav with Tolvani.voices
+// naming them), written by Backup::write and read with the restore's checks, so a pack is refused
+// for every reason a backup is, and for any member that is not one of those kinds: a pack never
+// carries a child's memory, history, the children or the settings.
 // Importing merges: characters not yet in the list are appended in the pack's order with their
-// recordings and readings; a character already there keeps the family's recording and reading;
-// a word recording comes in only where the family has none. Every file the import adds or
+// recordings and readings; a character already there keeps the family's recording and reading,
+// and each of the pack's recordings of it that the family does not hold yet (the same bytes)
+// becomes another voice of it, under the pack's name for that voice (its first voice unnamed:
+// 课程包); a word recording comes in only where the family has none. Every file the import adds or
 // replaces is first written whole into a staging folder of its own inside the data folder, which
 // is then marked; only after the mark are the files moved into place, the list last. A kill
 // before the mark leaves the family's files as they were (recover() removes the staging folder),
@@ -42,8 +46,11 @@ struct Plan
     QStringList withRecording;     // of `added`, those the pack brings a recording for
     QMap<QChar, QString> readings; // of `added`, the readings chosen in the pack
     QStringList withWord;          // the pack's word recordings of characters the family has none for
+    QMap<QString, QString> voices; // the pack's recordings that become family voices: member → place
+    bool voiceNames = false;       // whether Tolvani.voices changes, to `voiceBook`
+    Voices::Book voiceBook;
     bool ok() const { return refusal.isEmpty(); }
-    bool changesNothing() const { return added.isEmpty() && withWord.isEmpty(); }
+    bool changesNothing() const { return added.isEmpty() && withWord.isEmpty() && voices.isEmpty() && !voiceNames; }
     // What the parent is shown before importing, and told after.
     QString summary() const;
 };

@@ -1,6 +1,7 @@
 #include "cards/form1.h"
 #include "cards/form2.h"
 #include "data/soundlibrary.h"
+#include "data/voices.h"
 #include "widgets/look.h"
 #include "widgets/messages.h"
 #include "widgets/songlabel.h"
@@ -218,7 +219,8 @@ void Form1::cardClicked(int index)
     const QString character = m_chars.value((m_curPage - 1) * PageSize + index);
     const QString word = SoundLibrary::wordPath(character);
     const bool sayWord = m_childMode && SoundLibrary::exists(word);
-    Form2 window(character, SoundLibrary::characterPath(character), this, sayWord ? word : QString());
+    // The character's own recording, or with several voices the chosen one or the next in turn.
+    Form2 window(character, Voices::toPlay(character), this, sayWord ? word : QString());
     window.exec();
 }
 

@@ -191,6 +191,7 @@ QStringList SoundLibrary::unnamedRecordings(const QStringList &list)
     const QDir library(ProgramDirectory::path() + u"/sound"_s);
     for (const QString &name : library.entryList({u"*.wav"_s}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
         const QString character = name.chopped(4);
+        // A voice beside a character's recording (猫.v2.wav) is the program's own, never unnamed.
         if (character.size() == 1 && !character.at(0).isSurrogate() && isUsableName(character)
             && trimmed(character) == character && !list.contains(character))
             unnamed.append(character);

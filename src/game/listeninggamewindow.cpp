@@ -3,6 +3,7 @@
 #include "data/characterpictures.h"
 #include "data/readingchoices.h"
 #include "data/soundlibrary.h"
+#include "data/voices.h"
 #include "game/childwindows.h"
 #include "game/gamecard.h"
 #include "game/gamepictures.h"
@@ -44,9 +45,10 @@ constexpr int endButtonSide = 150; // the end screen's buttons, in one centred r
 constexpr int endButtonGap = 40;
 constexpr int endButtonTop = 190;
 
+// The parent's voice, or with several voices the chosen one or the next in turn.
 QString voiceOf(const QString &character)
 {
-    return SoundLibrary::characterPath(character);
+    return Voices::toPlay(character);
 }
 QString happy()
 {
@@ -471,7 +473,7 @@ void ListeningGameWindow::keepReady()
         return;
     MMControl1->prepareOutput(happy());
     if (!m_game.question().answer.isEmpty())
-        MMControl1->prepareOutput(voiceOf(m_game.question().answer));
+        MMControl1->prepareOutput(SoundLibrary::characterPath(m_game.question().answer)); // takes no turn
 }
 
 void ListeningGameWindow::done(int result)

@@ -5,6 +5,7 @@
 #include "data/readingchoices.h"
 #include "data/soundlibrary.h"
 #include "data/strokedata.h"
+#include "data/voices.h"
 #include "game/childwindows.h"
 #include "game/gamepictures.h"
 #include "game/listeninggame.h"
@@ -263,6 +264,7 @@ void ProgressWindow::fill()
     const QMap<QString, QDate> lastRight = m_history.lastRight();
     const QMap<QString, QDate> lastTraced = m_history.lastTraced();
     const QMap<QString, QDate> lastPractised = m_history.lastPractised();
+    const Voices::Book voices = Voices::load();
     m_table->setRowCount(int(all.size()));
     for (int r = 0; r < all.size(); ++r) {
         const Row &row = all[r];
@@ -271,15 +273,21 @@ void ProgressWindow::fill()
                 = row.asked ? QString(e.box, u'★') + QString(ProgressFile::HighestBox - e.box, u'☆') : tr("未练习");
         const QDate practised = std::max(lastPractised.value(row.character), e.last);
         const QString picture = CharacterPictures::of(row.character);
+        QString recording = row.synthetic ? tr("合成") : row.recorded ? tr("有") : tr("无");
+        // With several voices, which: 有（妈妈、爸爸）.
+        if (const QList<int> numbers = Voices::of(row.character); numbers.size() > 1) {
+            QStringList names;
+            for (const int number : numbers)
+                names << Voices::shownName(voices, number);
+            recording = tr("%1（%2）").arg(recording, names.join(tr("、")));
+        }
         const QStringList cells = {row.character,
                                    QString(ReadingChoices::shown(row.character) + u' ' + picture).trimmed(),
                                    box,
                                    QString::number(e.right),
                                    QString::number(e.missed),
                                    day(practised),
-                                   row.synthetic          ? tr("合成")
-                                           : row.recorded ? tr("有")
-                                                          : tr("无"),
+                                   recording,
                                    day(lastRight.value(row.character)),
                                    day(lastTraced.value(row.character)),
                                    dueText(row, m_today)};

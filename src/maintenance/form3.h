@@ -40,6 +40,7 @@ public:
     QAction *addManyAction() const { return m_addMany; }
     // Over an entry: a word with the character in it, in the parent's voice (WordTakeDialog).
     QAction *recordWordAction() const { return m_recordWord; }
+    QAction *voicesAction() const { return m_voices; }
     QAction *progressAction() const { return m_progress; }
     // The recordings in the library whose characters the working list does not name, to add
     // their characters or delete them (UnnamedRecordingsDialog).
@@ -101,6 +102,7 @@ private:
     void addCharacter();
     void retakeEntry();
     void recordWord();
+    void editVoices();
     void takeAccepted(const QString &character, bool newEntry, const QStringList &notes);
     void mediaModeChanged();
     bool offerKeptRecording(const QString &character);
@@ -132,6 +134,7 @@ private:
     QMenu *m_listMenu = nullptr;
     QAction *m_retake = nullptr;
     QAction *m_recordWord = nullptr;
+    QAction *m_voices = nullptr;
     QAction *m_addMany = nullptr;
     QAction *m_progress = nullptr;
     QAction *m_unnamed = nullptr;

@@ -5,6 +5,7 @@
 #include "data/soundlibrary.h"
 #include "maintenance/form3.h"
 #include "maintenance/takerecorder.h"
+#include "maintenance/voicesdialog.h"
 #include "maintenance/wordtakedialog.h"
 #include "widgets/levelmeter.h"
 #include "widgets/messages.h"
@@ -51,6 +52,7 @@ void Form3::connectRecording()
     m_listMenu = new QMenu(this);
     m_retake = m_listMenu->addAction(tr("重新录音"), this, &Form3::retakeEntry);
     m_recordWord = m_listMenu->addAction(tr("录例词……"), this, &Form3::recordWord);
+    m_voices = m_listMenu->addAction(tr("几个声音……"), this, &Form3::editVoices);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QListWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QListWidgetItem *entry = m_list->itemAt(at);
@@ -58,6 +60,7 @@ void Form3::connectRecording()
             m_list->setCurrentItem(entry);
         m_retake->setVisible(entry != nullptr); // only over an entry
         m_recordWord->setVisible(entry != nullptr);
+        m_voices->setVisible(entry != nullptr);
         m_listMenu->popup(m_list->viewport()->mapToGlobal(at));
     });
 }
@@ -124,6 +127,20 @@ void Form3::recordWord()
         return;
     }
     WordTakeDialog dialog(entry->text(), this);
+    dialog.exec();
+}
+
+// The entry's recording in several voices, in a window of its own.
+void Form3::editVoices()
+{
+    const QListWidgetItem *entry = m_list->currentItem();
+    if (!entry)
+        return;
+    if (SoundLibrary::characterPath(entry->text()).isEmpty()) {
+        tell(this, QMessageBox::NoIcon, tr("“%1”不能用作声音文件的名字，无法录音。").arg(entry->text()));
+        return;
+    }
+    VoicesDialog dialog(entry->text(), this);
     dialog.exec();
 }
 

@@ -5,6 +5,7 @@
 #include "data/listfile.h"
 #include "data/progressfile.h"
 #include "data/soundlibrary.h"
+#include "data/voices.h"
 #include "support/handmadearchive.h"
 #include "support/programfolder.h"
 #include "support/smalldisk.h"
@@ -75,6 +76,8 @@ private:
         QVERIFY(writeFile(folder.path() + u"/Tolvani.child-1.history"_s, "2026-12-01T10:00:00 19968 r 900 3\n"));
         QVERIFY(writeFile(folder.path() + u"/Tolvani.child-2.progress"_s, "20108 1 0 1 2026-12-02\n"));
         QVERIFY(writeFile(folder.path() + u"/Tolvani.readings"_s, "只 zhī\n"));
+        QVERIFY(writeFile(folder.path() + u"/Tolvani.voices"_s, "1\t妈妈\n2\t奶奶\n"));
+        QVERIFY(writeFile(folder.path() + u"/sound/人.v2.wav"_s, toneBytes()));
         for (const QString &prepared : {u"shengmu/b1"_s, u"yunmu/ü1"_s, u"game/happy"_s})
             QVERIFY(writeFile(folder.path() + u"/sound/"_s + prepared + u".wav"_s, toneBytes()));
     }
@@ -111,7 +114,7 @@ private slots:
         int calls = 0;
         const Backup::Result made = Backup::write(archive, {}, [&calls](qint64, qint64) { ++calls; });
         QVERIFY2(made.ok(), qPrintable(made.error));
-        QCOMPARE(made.members, 14);
+        QCOMPARE(made.members, 16);
         QCOMPARE(made.characters, 3);
         QCOMPARE(made.recordings, 3);
         QVERIFY(calls > 0);
@@ -161,6 +164,36 @@ private slots:
         QVERIFY2(restored.ok(), qPrintable(restored.error));
         QCOMPARE(snapshot(folder.path()).value(u"sound/人.word.wav"_s), toneBytes());
         QCOMPARE(ListFile::read(ListFile::path()).characters, (QStringList{u"一"_s, u"人"_s}));
+    }
+
+    // A character's other voices and the file naming them go into a backup and come back whole
+    // with a restore; the voices count as no character's recording.
+    void voicesRoundTrip()
+    {
+        ProgramFolder folder({u"一"_s, u"人"_s});
+        QVERIFY(folder.addTones({u"一"_s, u"人"_s}));
+        const QString second = Voices::path(u"人"_s, 2);
+        const QString third = Voices::path(u"人"_s, 3);
+        QVERIFY(writeFile(second, toneBytes()));
+        QVERIFY(writeFile(third, toneBytes()));
+        QVERIFY(Voices::save({{{2, u"奶奶"_s}, {3, u"老师"_s}}, 3}).isEmpty());
+        const Snapshot before = snapshot(folder.path());
+        QTemporaryDir elsewhere;
+        const QString archive = elsewhere.filePath(u"backup.tar.gz"_s);
+        const Backup::Result made = Backup::write(archive);
+        QVERIFY2(made.ok(), qPrintable(made.error));
+        QCOMPARE(made.recordings, 2);
+        const Restore::Preview preview = Restore::inspect(archive);
+        QVERIFY2(preview.ok(), qPrintable(preview.refusal));
+        QCOMPARE(preview.counts.recordings, 2);
+
+        QVERIFY(QFile::remove(second) && QFile::remove(third));
+        QVERIFY(QFile::remove(folder.path() + u'/' + Voices::fileName()));
+        const Restore::Result restored = Restore::restore(archive);
+        QVERIFY2(restored.ok(), qPrintable(restored.error));
+        QCOMPARE(members(snapshot(folder.path())), members(before));
+        QCOMPARE(Voices::of(u"人"_s), (QList<int>{1, 2, 3}));
+        QCOMPARE(Voices::load().play, 3);
     }
 
     // A restore over a folder with other data replaces it: members the backup does not hold are gone.
@@ -335,6 +368,8 @@ private slots:
         QTest::newRow("prepared sound that is no wave file")
                 << with(file(u"Tolvani/sound/game/happy.wav"_s, QByteArray(4096, 'x'))) << u"不是 Tolvani 能放的录音"_s
                 << 0;
+        QTest::newRow("voices that name a path")
+                << with(file(u"Tolvani/Tolvani.voices"_s, "2\t../../x\n")) << u"Tolvani.voices”读不出来"_s << 0;
         QTest::newRow("settings that are no text")
                 << with(file(u"Tolvani/Tolvani.ini"_s, QByteArray("[child]\0mode=true\n", 19)))
                 << u"Tolvani.ini”读不出来"_s << 0;

@@ -3,6 +3,7 @@
 #include "backup/restore.h"
 #include "data/listfile.h"
 #include "data/readingchoices.h"
+#include "data/voices.h"
 #include "support/programfolder.h"
 #include "support/testsounds.h"
 
@@ -94,9 +95,16 @@ private:
         QCOMPARE(written.words, 3);
     }
     // The family after importing the teacher's pack: the words of 二 (the family had none) and
-    // of 三 come in, the family's own word of 长 stays.
+    // of 三 come in, the family's own word of 长 stays; the teacher's recordings of the characters
+    // the family has already are another voice of them, under the pack's name.
     static Snapshot merged(Snapshot before, const QString &teacher)
     {
+        for (const QString &character : {u"二"_s, u"长"_s}) {
+            QFile recording(teacher + u"/sound/"_s + character + u".wav"_s);
+            if (recording.open(QIODevice::ReadOnly))
+                before[u"sound/"_s + character + u".v2.wav"_s] = recording.readAll();
+        }
+        before[Voices::fileName()] = Voices::format({{{2, u"课程包"_s}}, Voices::TakeTurns});
         QByteArray list;
         ListFile::format({u"一"_s, u"二"_s, u"长"_s, u"三"_s, u"只"_s, u"人"_s}, &list);
         before[u"Tolvani.dbf"_s] = list;
@@ -183,6 +191,9 @@ private slots:
         QCOMPARE(plan.added, (QStringList{u"三"_s, u"只"_s, u"人"_s}));
         QCOMPARE(plan.kept, (QStringList{u"二"_s, u"长"_s}));
         QCOMPARE(plan.withWord, (QStringList{u"二"_s, u"三"_s}));
+        QCOMPARE(plan.voices,
+                 (QMap<QString, QString>{{u"sound/二.wav"_s, u"sound/二.v2.wav"_s},
+                                         {u"sound/长.wav"_s, u"sound/长.v2.wav"_s}}));
         QVERIFY2(plan.summary().contains(u"三 只 人"_s), qPrintable(plan.summary()));
         QVERIFY2(plan.summary().contains(u"2 个字的例词录音：二 三"_s), qPrintable(plan.summary()));
         QCOMPARE(snapshot(family.path()), before);
@@ -197,6 +208,55 @@ private slots:
         const Pack::Imported again = Pack::import(archive);
         QVERIFY2(again.ok(), qPrintable(again.error));
         QVERIFY(again.plan.added.isEmpty());
+        QVERIFY(again.plan.voices.isEmpty());
+        QCOMPARE(snapshot(family.path()), after);
+    }
+
+    // A pack carries its characters' voices with their names; imported into a family that has
+    // the character in a voice of its own, each of the pack's voices joins the family's beside
+    // them under its name, and a second import changes nothing.
+    void packVoicesJoinTheFamilysVoices()
+    {
+        QTemporaryDir teacher;
+        QVERIFY(writeList(teacher.path(), {u"二"_s}));
+        QVERIFY(writeRecording(teacher.path(), u"二"_s, 882));
+        QVERIFY(writeRecording(teacher.path(), u"二.v2"_s, 1323));
+        QVERIFY(writeFile(teacher.path() + u'/' + Voices::fileName(),
+                          Voices::format({{{1, u"老师"_s}, {2, u"奶奶"_s}}, 2})));
+        QTemporaryDir away;
+        const QString archive = away.filePath(u"pack.tar.gz"_s);
+        const Pack::Written written = Pack::write(archive, {}, teacher.path());
+        QVERIFY2(written.ok(), qPrintable(written.error));
+        QStringList packed;
+        const Restore::Preview preview
+                = Restore::readMembers(archive, [&packed](const QString &member, const QByteArray &) {
+                      packed << member;
+                      return QString();
+                  });
+        QVERIFY2(preview.ok(), qPrintable(preview.refusal));
+        packed.sort();
+        QCOMPARE(packed, (QStringList{u"Tolvani.dbf"_s, Voices::fileName(), u"sound/二.v2.wav"_s, u"sound/二.wav"_s}));
+
+        ProgramFolder family;
+        fillFamily(family);
+        QVERIFY(writeRecording(family.path(), u"二.v2"_s, 220));
+        QVERIFY(Voices::save({{{2, u"爸爸"_s}}, Voices::TakeTurns}).isEmpty());
+        const Snapshot before = snapshot(family.path());
+        const Pack::Imported imported = Pack::import(archive);
+        QVERIFY2(imported.ok(), qPrintable(imported.error));
+        Snapshot after = snapshot(family.path());
+        QCOMPARE(after.value(u"sound/二.wav"_s), before.value(u"sound/二.wav"_s));
+        QCOMPARE(after.value(u"sound/二.v2.wav"_s), before.value(u"sound/二.v2.wav"_s));
+        QCOMPARE(after.value(u"sound/二.v3.wav"_s), snapshot(teacher.path()).value(u"sound/二.wav"_s));
+        QCOMPARE(after.value(u"sound/二.v4.wav"_s), snapshot(teacher.path()).value(u"sound/二.v2.wav"_s));
+        QCOMPARE(Voices::load().names, (QMap<int, QString>{{2, u"爸爸"_s}, {3, u"老师"_s}, {4, u"奶奶"_s}}));
+        QCOMPARE(Voices::load().play, Voices::TakeTurns); // the pack's choice is its family's own
+        QCOMPARE(family.list(), (QStringList{u"一"_s, u"二"_s, u"长"_s}));
+        for (const QString &name : childFiles)
+            QCOMPARE(after.value(name), before.value(name));
+
+        const Pack::Imported again = Pack::import(archive);
+        QVERIFY2(again.ok(), qPrintable(again.error));
         QCOMPARE(snapshot(family.path()), after);
     }
 

@@ -109,7 +109,8 @@ private slots:
         if (accept) {
             QCOMPARE(added, (QStringList{u"人"_s, u"手"_s}));
             QCOMPARE(folder.list(), (QStringList{u"一"_s, u"口"_s, u"人"_s, u"手"_s}));
-            QCOMPARE(folder.soundFiles(), (QStringList{u"一.wav"_s, u"人.wav"_s, u"口.wav"_s}));
+            // The teacher's 口 is another voice beside the family's.
+            QCOMPARE(folder.soundFiles(), (QStringList{u"一.wav"_s, u"人.wav"_s, u"口.v2.wav"_s, u"口.wav"_s}));
         } else {
             QVERIFY(!added);
             QCOMPARE(folder.list(), (QStringList{u"一"_s, u"口"_s}));

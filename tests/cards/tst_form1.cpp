@@ -2,6 +2,7 @@
 #include "cards/form2.h"
 #include "data/programdirectory.h"
 #include "data/soundlibrary.h"
+#include "data/voices.h"
 #include "support/modalwatcher.h"
 #include "support/programfolder.h"
 #include "widgets/look.h"
@@ -63,6 +64,8 @@ private slots:
     void cardClickOpensPronunciation();
     void childModeSaysTheWordAfterTheThreePlays_data();
     void childModeSaysTheWordAfterTheThreePlays();
+    void voicesTakeTurnsOrTheChosenOneSpeaks_data();
+    void voicesTakeTurnsOrTheChosenOneSpeaks();
     void pronunciationLooks();
     void disabledCardIgnoresClicks();
     void buttonsLeadToOtherWindows();
@@ -555,6 +558,39 @@ void TestForm1::childModeSaysTheWordAfterTheThreePlays()
     });
     // The page runs its schedule to the end and closes itself; a watcher closes it only if it hangs.
     const ModalWatcher<> guard(std::chrono::milliseconds(20000));
+    QTest::mouseClick(board->Label1(0), Qt::LeftButton);
+    MMControl::setLogForTesting({});
+    QCOMPARE(files, played);
+}
+
+// A character recorded in two voices is heard in the first on one open and in the second on the
+// next (each open plays one voice three times), unless the parent chose the voice the child hears.
+void TestForm1::voicesTakeTurnsOrTheChosenOneSpeaks_data()
+{
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QStringList>("played");
+    const QString first = u"猫.wav"_s;
+    const QString second = u"猫.v2.wav"_s;
+    QTest::newRow("taking turns") << Voices::TakeTurns << QStringList{first, first, first, second, second, second};
+    QTest::newRow("the second chosen") << 2 << QStringList{second, second, second, second, second, second};
+}
+
+void TestForm1::voicesTakeTurnsOrTheChosenOneSpeaks()
+{
+    QFETCH(int, chosen);
+    QFETCH(QStringList, played);
+    Voices::resetTurnsForTesting();
+    m_folder->addRecording(u"猫"_s);
+    m_folder->addRecording(u"猫.v2"_s);
+    QVERIFY(Voices::save({{{1, u"妈妈"_s}, {2, u"爸爸"_s}}, chosen}).isEmpty());
+    const auto board = openBoard({u"猫"_s});
+    QStringList files;
+    MMControl::setLogForTesting([&files](const QString &entry) {
+        if (entry.startsWith(u"FileName="_s))
+            files << QFileInfo(entry.mid(9)).fileName();
+    });
+    const ModalWatcher<> guard(std::chrono::milliseconds(40000));
+    QTest::mouseClick(board->Label1(0), Qt::LeftButton);
     QTest::mouseClick(board->Label1(0), Qt::LeftButton);
     MMControl::setLogForTesting({});
     QCOMPARE(files, played);

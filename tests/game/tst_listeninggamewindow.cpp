@@ -3,6 +3,7 @@
 #include "data/family.h"
 #include "data/readingchoices.h"
 #include "data/soundlibrary.h"
+#include "data/voices.h"
 #include "data/wavefile.h"
 #include "game/childwindows.h"
 #include "game/gamecard.h"
@@ -87,6 +88,8 @@ private slots:
     void parentChoosesAReadingInTheParentView();
     void parentViewShowsStrokeOrder_data();
     void parentViewShowsStrokeOrder();
+    void parentViewNamesTheVoices();
+    void questionTakesTurnsBetweenVoices();
     void parentViewGivesMissingVoices();
     void parentViewShowsTheLastWeeks();
     void parentViewShowsWhatWasWritten();
@@ -267,6 +270,21 @@ void TestListeningGameWindow::foundCharacterIsFollowedByItsWord()
     const QString first = m_game->question().answer;
     clickCard(answerIndex());
     QTRY_COMPARE(played().mid(1, 3), (QStringList{u"happy"_s, first, first + u".word"_s}));
+}
+
+// With two voices the question is asked in the first, then heard again in the second.
+void TestListeningGameWindow::questionTakesTurnsBetweenVoices()
+{
+    Voices::resetTurnsForTesting();
+    const QStringList characters = ProgramFolder::characters(5);
+    QVERIFY(m_fixture->writeGameList(characters, characters));
+    for (const QString &character : characters)
+        QVERIFY(TestSounds::writeShorts(Voices::path(character, 2), 22050, 1, TestSounds::tone(441)));
+    open(characters);
+    waitForQuestion(0);
+    const QString answer = m_game->question().answer;
+    QTest::mouseClick(m_window->listenButton(), Qt::LeftButton);
+    QTRY_COMPARE(played(), (QStringList{answer, answer + u".v2"_s}));
 }
 
 void TestListeningGameWindow::wrongCardDimsSpeaksItselfThenTheQuestion()
@@ -649,6 +667,22 @@ void TestListeningGameWindow::parentViewListsWeakestFirst()
     view.show();
     QTest::keyClick(&view, Qt::Key_Escape);
     QVERIFY(!view.isVisible());
+}
+
+// A character recorded in several voices says which in the parent's view; one with its own
+// recording alone says 有 as before.
+void TestListeningGameWindow::parentViewNamesTheVoices()
+{
+    const QStringList list = {u"一"_s, u"三"_s};
+    QVERIFY(m_fixture->writeGameList(list, list));
+    QVERIFY(QFile::copy(SoundLibrary::characterPath(u"三"_s), Voices::path(u"三"_s, 2)));
+    QVERIFY(Voices::save({{{1, u"妈妈"_s}, {2, u"奶奶"_s}}, Voices::TakeTurns}).isEmpty());
+    ProgressWindow view(list, {}, 1, nullptr);
+    QStringList cells;
+    for (int r = 0; r < view.table()->rowCount(); ++r)
+        cells << view.table()->item(r, 0)->text() + view.table()->item(r, ProgressWindow::Recording)->text();
+    cells.sort();
+    QCOMPARE(cells, (QStringList{u"一有"_s, u"三有（妈妈、奶奶）"_s}));
 }
 
 // One button gives every listed character without a recording the real synthetic voice; the

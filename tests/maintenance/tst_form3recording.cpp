@@ -1,6 +1,7 @@
 // Recording a new character on the maintenance window, through the real SDL2 engine: SDL's disk
 // driver plays the part of the microphone, reading its samples from SDL_DISKAUDIOFILEIN.
 #include "maintenance/form3.h"
+#include "maintenance/voicesdialog.h"
 #include "maintenance/wordtakedialog.h"
 #include "support/diskfull.h"
 #include "support/messageboxes.h"
@@ -12,6 +13,7 @@
 #include "audio/syntheticvoice.h"
 #include "audio/takeprocessor.h"
 #include "data/soundlibrary.h"
+#include "data/voices.h"
 #include "data/wavefile.h"
 #include "support/testtakes.h"
 #include "widgets/mmcontrol.h"
@@ -251,6 +253,35 @@ class TestForm3Recording : public QObject
         QCOMPARE(watcher.count(), 1);
     }
 
+    // Right-click on an entry of List1 and choose "几个声音……": the voices' window, handed to
+    // `work` while it is open.
+    void voicesOf(int row, const std::function<void(VoicesDialog *)> &work)
+    {
+        QListWidget *list = m_form->List1();
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        QMenu *menu = m_form->listMenu();
+        QTRY_VERIFY2(menu->isVisible(), "List1 shows no menu");
+        QAction *action = m_form->voicesAction();
+        QVERIFY(action && action->isVisible());
+        QCOMPARE(action->text(), u"几个声音……"_s);
+        ModalWatcher<VoicesDialog> watcher([&](VoicesDialog *dialog) {
+            work(dialog);
+            dialog->reject();
+        });
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        QCOMPARE(watcher.count(), 1);
+    }
+
+    static QStringList shownVoices(const VoicesDialog *dialog)
+    {
+        QStringList shown;
+        for (int row = 0; row < dialog->voiceList()->count(); ++row)
+            shown << dialog->voiceList()->item(row)->text();
+        return shown;
+    }
+
 private slots:
     void init()
     {
@@ -351,6 +382,96 @@ private slots:
         QCOMPARE(m_folder->listBytes(), listBefore);
         // A word recording is no recording the list lacks a character for.
         QVERIFY(SoundLibrary::unnamedRecordings({u"中"_s}).isEmpty());
+    }
+
+    // A second voice of a character, recorded with the take flow in its own window beside the
+    // first recording, named for every character, played; deleted again, it leaves the first
+    // recording and the list as they were, byte for byte.
+    void secondVoiceRecordedPlayedAndDeleted()
+    {
+        openWindow(QString());
+        const QByteArray first = fileBytes(m_folder->soundPath(u"中"_s));
+        const QByteArray listBefore = m_folder->listBytes();
+        const QString second = Voices::path(u"中"_s, 2);
+        QCOMPARE(QFileInfo(second).fileName(), u"中.v2.wav"_s);
+        voicesOf(0, [&](VoicesDialog *dialog) {
+            QCOMPARE(shownVoices(dialog), QStringList{u"第一个声音（字表里的录音）"_s});
+            QVERIFY(!dialog->deleteButton()->isEnabled()); // the first is the list's recording
+            MMControl *control = dialog->mediaControl();
+            QVERIFY(!control->recordButton()->isEnabled());
+            dialog->nameBox()->setCurrentText(u"爸爸"_s);
+            dialog->newVoiceButton()->click();
+            QCOMPARE(control->mode(), MMControl::Mode::Stopped);
+            QVERIFY(control->recordButton()->isEnabled());
+            control->recordButton()->click();
+            QCOMPARE(control->mode(), MMControl::Mode::Recording);
+            QVERIFY(dialog->inputLevel()->isActive());
+            QTRY_VERIFY2_WITH_TIMEOUT(control->length() >= m_inputFrames + 44100 / 5, "the voice was not recorded",
+                                      10000);
+            control->stopButton()->click();
+            verifyRecordingOfTheInput(second);
+            QCOMPARE(shownVoices(dialog), (QStringList{u"第一个声音（字表里的录音）"_s, u"爸爸"_s}));
+            QCOMPARE(Voices::load().names, (QMap<int, QString>{{2, u"爸爸"_s}}));
+            QCOMPARE(dialog->voiceList()->currentRow(), 1);
+            // The child hears the voices in turn until the parent chooses one.
+            QCOMPARE(dialog->heardBox()->currentData().toInt(), Voices::TakeTurns);
+            const int onlyDad = dialog->heardBox()->findText(u"只听爸爸"_s);
+            QVERIFY(onlyDad > 0);
+            while (dialog->heardBox()->currentIndex() < onlyDad) // chosen from the keyboard
+                QTest::keyClick(dialog->heardBox(), Qt::Key_Down);
+            QCOMPARE(Voices::load().play, 2);
+
+            m_log.clear();
+            dialog->playButton()->click();
+            QVERIFY2(m_log.contains(u"FileName="_s + second) && m_log.contains(u"Command=play"_s),
+                     qPrintable(m_log.join(u", "_s)));
+            QTRY_VERIFY(control->mode() != MMControl::Mode::Playing);
+            QVERIFY(!control->recordButton()->isEnabled());
+
+            QVERIFY(dialog->deleteButton()->isEnabled());
+            dialog->deleteButton()->click();
+            QCOMPARE(shownVoices(dialog), QStringList{u"第一个声音（字表里的录音）"_s});
+        });
+        QVERIFY(!QFileInfo::exists(second));
+        QCOMPARE(allSoundFiles(), QStringList{u"中.wav"_s});
+        QCOMPARE(fileBytes(m_folder->soundPath(u"中"_s)), first);
+        QCOMPARE(m_folder->listBytes(), listBefore);
+        QCOMPARE(entries(*m_form), QStringList{u"中"_s});
+        // A voice is no recording the list lacks a character for.
+        QVERIFY(SoundLibrary::unnamedRecordings({u"中"_s}).isEmpty());
+    }
+
+    // A name the parent types is shown only, never part of a file name; one that could be taken
+    // for a path, a line of the voices' file or a very long one is refused with nothing written.
+    void hostileVoiceNameIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a folder up") << u"../../x"_s;
+        QTest::newRow("two dots") << u".."_s;
+        QTest::newRow("a slash") << u"a/b"_s;
+        QTest::newRow("a backslash") << u"a\\b"_s;
+        QTest::newRow("a new line") << u"妈妈\n2\t爸爸"_s;
+        QTest::newRow("a tab") << u"妈\t妈"_s;
+        QTest::newRow("a direction mark") << u"妈\u202e妈"_s;
+        QTest::newRow("too long") << QString(17, u'妈');
+        QTest::newRow("nothing") << u"   "_s;
+    }
+
+    void hostileVoiceNameIsRefused()
+    {
+        QFETCH(QString, name);
+        openWindow(QString());
+        const QStringList filesBefore = allSoundFiles();
+        MessageBoxes boxes;
+        voicesOf(0, [&](VoicesDialog *dialog) {
+            dialog->nameBox()->setEditText(name);
+            dialog->newVoiceButton()->click();
+            QVERIFY(!dialog->mediaControl()->recordButton()->isEnabled());
+        });
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen.first().text.contains(u"不能用作声音的名字"_s), qPrintable(boxes.seen.first().text));
+        QCOMPARE(allSoundFiles(), filesBefore);
+        QVERIFY(!QFileInfo::exists(m_folder->path() + u'/' + Voices::fileName()));
     }
 
     void addAgainFindsTheNewFile()

@@ -27,7 +27,7 @@ private slots:
         for (QAction *action : actions)
             texts << action->text();
         QCOMPARE(texts,
-                 (QStringList{u"重新录音"_s, u"录例词……"_s, u"一次加入多个字……"_s, u"学习情况……"_s,
+                 (QStringList{u"重新录音"_s, u"录例词……"_s, u"几个声音……"_s, u"一次加入多个字……"_s, u"学习情况……"_s,
                               u"字表里没有的录音……"_s, u"打开孩子模式"_s, u"备份到一个文件……"_s, u"从备份文件恢复……"_s,
                               u"打印生字卡片……"_s, u"导出课程包……"_s, u"导入课程包……"_s, u"语言（Language）……"_s}));
     }

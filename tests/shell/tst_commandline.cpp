@@ -375,7 +375,10 @@ private slots:
         QCOMPARE(run({u"--import-pack"_s, pack}).status, 0);
         const qint64 took = std::max<qint64>(clock.elapsed(), 50);
         const auto after = seen(checksums(whole));
-        QCOMPARE(after.size(), before.size() + 95 + 9); // 95 recordings, 9 words (the family has 一's)
+        // The 95 new characters' recordings, 9 word recordings (the family has 一's), the pack's
+        // recordings of the 5 the family has, each another voice beside the family's, and
+        // Tolvani.voices naming them.
+        QCOMPARE(after.size(), before.size() + 95 + 9 + 5 + 1);
 
         QRandomGenerator moments(39);
         int cutShort = 0; // runs killed with the import's staging folder left
