@@ -1199,10 +1199,6 @@ If Tolvani on that computer has been closed (say, the USB stick was pulled out w
         <translation>Cannot write files in the data folder.</translation>
     </message>
     <message>
-        <source>备份里的设置文件 Tolvani.ini 读不出来，Tolvani 不恢复它。</source>
-        <translation>The settings file Tolvani.ini in the backup cannot be read; Tolvani does not restore it.</translation>
-    </message>
-    <message>
         <source>无法替换数据文件夹里的文件，原来的数据已经放回去了。</source>
         <translation>Cannot replace the files in the data folder; the earlier data has been put back.</translation>
     </message>
@@ -1321,6 +1317,10 @@ If Tolvani on that computer has been closed (say, the USB stick was pulled out w
     <message>
         <source>这是一个课程包，不是备份：恢复会用它替换你们所有的数据。请在“导入课程包……”里把它加进字表。</source>
         <translation>This is a lesson pack, not a backup: restoring it would replace all your data. Add it to the list with &quot;Import lesson pack…&quot; instead.</translation>
+    </message>
+    <message>
+        <source>备份里的设置文件 %1 读不出来，Tolvani 不恢复它。</source>
+        <translation>The settings file %1 in the backup cannot be read; Tolvani does not restore it.</translation>
     </message>
 </context>
 <context>

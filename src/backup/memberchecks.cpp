@@ -1,4 +1,5 @@
 #include "backup/memberchecks.h"
+#include "data/datafiles.h"
 #include "data/family.h"
 #include "data/historyfile.h"
 #include "data/listfile.h"
@@ -8,7 +9,6 @@
 #include "data/wavefile.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
@@ -44,10 +44,15 @@ QString tooLarge(const QString &relative)
             .arg(relative);
 }
 
-bool isMemory(const QString &relative)
+bool isOldMemory(const QString &relative)
 {
-    static const QRegularExpression child(u"^Tolvani\\.child-[0-9]+\\.progress$"_s);
-    return relative == u"Tolvani.progress"_s || child.match(relative).hasMatch();
+    return relative == DataFiles::name(DataFiles::Role::OldMemory);
+}
+
+bool isChildFile(const QString &relative, DataFiles::Role role)
+{
+    const std::optional<DataFiles::ChildFile> file = DataFiles::childFile(relative);
+    return file && file->role == role;
 }
 
 }
@@ -64,7 +69,7 @@ QString MemberChecks::Tally::check(const QString &relative, const QByteArray &by
         m_counts.characters = int(list.characters.size());
         return {};
     }
-    if (relative == u"Tolvani.children"_s) {
+    if (relative == DataFiles::name(DataFiles::Role::Children)) {
         if (bytes.size() > MaxChildrenBytes)
             return tooLarge(relative);
         const Family::ParseResult family = Family::parse(bytes);
@@ -73,16 +78,16 @@ QString MemberChecks::Tally::check(const QString &relative, const QByteArray &by
         m_childrenInFile = int(family.children.size());
         return {};
     }
-    if (isMemory(relative)) {
+    if (isOldMemory(relative) || isChildFile(relative, DataFiles::Role::Memory)) {
         if (bytes.size() > MaxMemoryBytes)
             return tooLarge(relative);
         const ProgressFile::ParseResult memory = ProgressFile::parse(bytes);
         if (!memory.ok())
             return unreadable(relative);
-        ++(relative == u"Tolvani.progress"_s ? m_oldMemories : m_memories);
+        ++(isOldMemory(relative) ? m_oldMemories : m_memories);
         return {};
     }
-    if (relative.endsWith(u".history"_s)) {
+    if (isChildFile(relative, DataFiles::Role::History)) {
         if (bytes.size() > MaxHistoryBytes)
             return tooLarge(relative);
         // A torn last line is what a kill leaves; a file of which no line reads is no history.

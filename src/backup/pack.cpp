@@ -1,5 +1,6 @@
 #include "backup/pack.h"
 #include "backup/backup.h"
+#include "data/datafiles.h"
 #include "data/datafolder.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
@@ -24,7 +25,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString readingsName = u"Tolvani.readings"_s;
+const QString readingsName = DataFiles::name(DataFiles::Role::Readings);
+// The sound library, the folder of the recordings.
+const QString soundName = DataFiles::name(DataFiles::Role::Sounds);
 constexpr qint64 readingsMaxBytes = 1 << 20;
 
 int stopAt = -1;
@@ -37,7 +40,7 @@ QString rootOr(const QString &root)
 
 QString recordingMember(const QString &character)
 {
-    return u"sound/"_s + character + u".wav"_s;
+    return soundName + u'/' + character + u".wav"_s;
 }
 
 // The list of the data folder: none yet is an empty list.
@@ -82,7 +85,7 @@ Restore::EachMember keeper(Contents *contents)
             return {};
         }
         const QStringList parts = relative.split(u'/');
-        if (parts.size() == 2 && parts[0] == u"sound"_s && parts[1].endsWith(u".wav"_s)) {
+        if (parts.size() == 2 && parts[0] == soundName && parts[1].endsWith(u".wav"_s)) {
             contents->recordings.insert(parts[1].chopped(4));
             return {};
         }
@@ -235,7 +238,7 @@ Pack::Written Pack::write(const QString &archive, const QStringList &chosen, con
         return written;
     }
     const QString lay = staging.path();
-    if (!staging.isValid() || !QDir(lay).mkpath(u"sound"_s)
+    if (!staging.isValid() || !QDir(lay).mkpath(soundName)
         || !writeWhole(lay + u'/' + ProgramDirectory::listFileName(), listBytes)) {
         written.error = QCoreApplication::translate("Pack", "无法在临时文件夹 %1 里准备课程包。")
                                 .arg(QDir::toNativeSeparators(QDir::tempPath()));
@@ -296,8 +299,8 @@ Pack::Imported Pack::import(const QString &archive, const QString &rootOrEmpty, 
 
     // The new recordings, each under the save's mark beside its place. A recording already in
     // place (one the list does not name) is the family's and stays.
-    if (!imported.plan.withRecording.isEmpty() && !DataFolder::makeFolder(root + u"/sound"_s, root)) {
-        imported.error = DataFolder::refusal(root + u"/sound"_s, DataFolder::Kind::Folder, root);
+    if (!imported.plan.withRecording.isEmpty() && !DataFolder::makeFolder(root + u'/' + soundName, root)) {
+        imported.error = DataFolder::refusal(root + u'/' + soundName, DataFolder::Kind::Folder, root);
         return imported;
     }
     QHash<QString, QString> temporaries; // place → temporary file
@@ -308,9 +311,9 @@ Pack::Imported Pack::import(const QString &archive, const QString &rootOrEmpty, 
     const Restore::Preview second = Restore::readMembers(
             archive,
             [&](const QString &relative, const QByteArray &bytes) -> QString {
-                if (!relative.startsWith(u"sound/"_s))
+                if (!relative.startsWith(soundName + u'/'))
                     return {};
-                const QString character = relative.mid(6).chopped(4);
+                const QString character = relative.mid(soundName.size() + 1).chopped(4);
                 const QString place = root + u'/' + relative;
                 if (!imported.plan.withRecording.contains(character) || QFileInfo(place).exists()
                     || QFileInfo(place).isSymLink() || temporaries.contains(place))
@@ -351,7 +354,7 @@ Pack::Imported Pack::import(const QString &archive, const QString &rootOrEmpty, 
         }
     }
 
-    if (!temporaries.isEmpty() && !syncFolder(root + u"/sound"_s)) {
+    if (!temporaries.isEmpty() && !syncFolder(root + u'/' + soundName)) {
         imported.error = QCoreApplication::translate("Pack", "无法把录音写到磁盘上。");
         return imported;
     }

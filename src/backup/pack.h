@@ -6,8 +6,8 @@
 #include <QStringList>
 
 // A lesson pack: characters with their recordings and the readings chosen for them, to hand to
-// another family. It is a backup holding only those (the list of the pack's characters,
-// Tolvani.readings, sound/<character>.wav), written by Backup::write and read with the restore's
+// another family. It is a backup holding only those (the list of the pack's characters, the
+// readings file, a recording a character in the sound library), written by Backup::write and read with the restore's
 // checks, so a pack is refused for every reason a backup is, and for any member that is not one
 // of those three kinds: a pack never carries a child's memory, history, the children or the
 // settings. Importing merges: characters not yet in the list are appended in the pack's order

@@ -1,6 +1,6 @@
 #include "child/childsettings.h"
+#include "data/datafiles.h"
 #include "data/datafolder.h"
-#include "data/programdirectory.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -42,7 +42,7 @@ QString saveSetting(const QString &key, const QVariant &value)
 
 QString ChildSettings::path()
 {
-    return ProgramDirectory::path() + u"/Tolvani.ini"_s;
+    return DataFiles::path(DataFiles::Role::Settings);
 }
 
 bool ChildSettings::childMode()

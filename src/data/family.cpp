@@ -1,4 +1,5 @@
 #include "data/family.h"
+#include "data/datafiles.h"
 #include "data/datafolder.h"
 #include "data/programdirectory.h"
 #include "data/savefile.h"
@@ -21,11 +22,6 @@ constexpr int MaxNameLength = 12;
 
 const char16_t *const keys[Family::AnimalCount]
         = {u"cat", u"dog", u"rabbit", u"panda", u"tiger", u"monkey", u"fish", u"bird"};
-
-QString child(int number, const QString &suffix)
-{
-    return ProgramDirectory::path() + u"/Tolvani.child-"_s + QString::number(number) + suffix;
-}
 
 // A free name beside `path` for setting it aside.
 QString asideName(const QString &path, const QString &mark, const QDateTime &now)
@@ -51,12 +47,12 @@ QString Family::animalKey(Animal animal)
 
 QString Family::path()
 {
-    return ProgramDirectory::path() + u"/Tolvani.children"_s;
+    return DataFiles::path(DataFiles::Role::Children);
 }
 
 QString Family::memoryPath(int number)
 {
-    const QString path = child(number, u".progress"_s);
+    const QString path = DataFiles::path(DataFiles::Role::Memory, number);
     // Until the old memory has been moved over (a session that may not write), it is the first
     // child's.
     if (number == 1 && !present(path) && present(oldMemoryPath()))
@@ -66,12 +62,12 @@ QString Family::memoryPath(int number)
 
 QString Family::historyPath(int number)
 {
-    return child(number, u".history"_s);
+    return DataFiles::path(DataFiles::Role::History, number);
 }
 
 QString Family::oldMemoryPath()
 {
-    return ProgramDirectory::path() + u"/Tolvani.progress"_s;
+    return DataFiles::path(DataFiles::Role::OldMemory);
 }
 
 Family::ParseResult Family::parse(const QByteArray &bytes)
@@ -180,12 +176,11 @@ Family::SettleResult Family::settle(const QDateTime &now)
     }
 
     // Found again from the files: every child's memory or history that lies in the folder.
-    static const QRegularExpression childFile(u"^Tolvani\\.child-([1-9][0-9]{0,3})\\.(progress|history)$"_s);
     QList<int> numbers;
     for (const QString &name : QDir(ProgramDirectory::path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch match = childFile.match(name);
-        if (match.hasMatch() && !numbers.contains(match.captured(1).toInt()))
-            numbers.append(match.captured(1).toInt());
+        const std::optional<DataFiles::ChildFile> file = DataFiles::childFile(name);
+        if (file && !numbers.contains(file->number))
+            numbers.append(file->number);
     }
     std::sort(numbers.begin(), numbers.end());
     for (int number : numbers)
@@ -195,7 +190,7 @@ Family::SettleResult Family::settle(const QDateTime &now)
         // The first start of a version with children: the one memory there was becomes the first
         // child's, moved whole.
         result.children.append({1, Animal::Cat, u"宝宝"_s});
-        const QString first = child(1, u".progress"_s);
+        const QString first = DataFiles::path(DataFiles::Role::Memory, 1);
         if (present(oldMemoryPath()) && !present(first) && !DataFolder::move(oldMemoryPath(), first)
             && !DataFolder::renameEntry(oldMemoryPath(), first))
             qWarning("%s stays the first child's memory: it cannot be renamed to %s", qPrintable(oldMemoryPath()),

@@ -1,6 +1,6 @@
 #include "data/progressfile.h"
+#include "data/datafiles.h"
 #include "data/datafolder.h"
-#include "data/programdirectory.h"
 #include "data/savefile.h"
 
 #include <QFileInfo>
@@ -52,7 +52,7 @@ QString parseLine(const QList<QByteArray> &fields, QString *character, ProgressF
 
 QString ProgressFile::path()
 {
-    return ProgramDirectory::path() + u"/Tolvani.progress"_s;
+    return DataFiles::path(DataFiles::Role::OldMemory);
 }
 
 ProgressFile::ParseResult ProgressFile::parse(const QByteArray &bytes)

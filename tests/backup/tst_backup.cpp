@@ -2,6 +2,7 @@
 #include "backup/members.h"
 #include "backup/pack.h"
 #include "backup/restore.h"
+#include "data/datafiles.h"
 #include "data/listfile.h"
 #include "data/progressfile.h"
 #include "data/soundlibrary.h"
@@ -9,6 +10,9 @@
 #include "support/programfolder.h"
 #include "support/smalldisk.h"
 #include "support/testsounds.h"
+
+#include <archive.h>
+#include <archive_entry.h>
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -54,6 +58,24 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The regular members of an archive as they lie in it, read with libarchive itself.
+QStringList archiveMembers(const QString &path)
+{
+    QStringList names;
+    archive *a = archive_read_new();
+    archive_read_support_filter_all(a);
+    archive_read_support_format_all(a);
+    if (archive_read_open_filename(a, QFile::encodeName(path).constData(), 10240) == ARCHIVE_OK) {
+        archive_entry *entry = nullptr;
+        while (archive_read_next_header(a, &entry) == ARCHIVE_OK)
+            if (archive_entry_filetype(entry) == AE_IFREG)
+                names << QString::fromUtf8(archive_entry_pathname(entry));
+    }
+    archive_read_free(a);
+    names.sort();
+    return names;
 }
 
 }
@@ -134,6 +156,30 @@ private slots:
         QCOMPARE(after.value(u"Tolvani.lock"_s), before.value(u"Tolvani.lock"_s));
         QVERIFY2(!after.contains(u".tolvani-restore-new"_s) && !after.contains(u".tolvani-restore-old"_s),
                  "the restore's own folders are left behind");
+    }
+
+    // Every entry of the data folder's table that is marked for the backup is in it, and no other:
+    // a file added to the table is backed up without a word more.
+    void backsUpWhatTheTableMarks()
+    {
+        ProgramFolder folder({u"一"_s});
+        QStringList expected{BackupMembers::prefix() + BackupMembers::manifestName()};
+        for (const DataFiles::Entry &entry : DataFiles::table) {
+            const QString name = entry.kind == DataFiles::Kind::ChildFile ? entry.name.toString().arg(7)
+                    : entry.kind == DataFiles::Kind::Folder               ? entry.name + u"/七.wav"_s
+                                                                          : entry.name.toString();
+            if (entry.role != DataFiles::Role::List)
+                QVERIFY(writeFile(folder.path() + u'/' + name,
+                                  entry.kind == DataFiles::Kind::Folder ? toneBytes() : "7\n"));
+            if (entry.backedUp)
+                expected << BackupMembers::prefix() + name;
+        }
+        expected.sort();
+        QTemporaryDir elsewhere;
+        const QString archive = elsewhere.filePath(u"backup.tar.gz"_s);
+        const Backup::Result made = Backup::write(archive);
+        QVERIFY2(made.ok(), qPrintable(made.error));
+        QCOMPARE(archiveMembers(archive), expected);
     }
 
     // The parent's word recordings (小猫 for 猫) go into a backup and come back whole with a

@@ -1,0 +1,89 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+// The files and folders of the data folder, in one table. Every reader and writer, the lock and
+// the backup take their names from here, and a backup holds exactly the entries marked for it:
+// a new file of the family's is backed up by adding its line to the table.
+namespace DataFiles {
+
+enum class Role {
+    List,          // the character list
+    Children,      // the children who play
+    Memory,        // what the game remembers of each character, one file a child
+    History,       // every counted answer and written character, one file a child
+    OldMemory,     // the one memory of the versions before children
+    Readings,      // the readings the parent chose
+    Settings,      // the program's settings
+    Lock,          // held by the copy of the program that runs
+    Sounds,        // the sound library: a recording a character
+    Initials,      // the prepared sounds of the pinyin initials
+    Finals,        // the prepared sounds of the pinyin finals
+    GameSounds,    // the prepared sounds of the listening game
+    SetAsideSounds // recordings the parent deleted, kept a while
+};
+
+enum class Kind {
+    File,      // one file directly in the data folder
+    ChildFile, // one file a child directly in the data folder; the name holds %1 for the child's number
+    Folder     // a folder of recordings (.wav) in the data folder, "/" between the parts
+};
+
+struct Entry
+{
+    Role role;
+    Kind kind;
+    QStringView name; // relative to the data folder
+    bool backedUp;    // a backup holds it and a restore writes it
+};
+
+// clang-format off
+inline constexpr std::array table{
+    Entry{Role::List,           Kind::File,      u"Tolvani.dbf",                true},
+    Entry{Role::OldMemory,      Kind::File,      u"Tolvani.progress",           true},
+    Entry{Role::Settings,       Kind::File,      u"Tolvani.ini",                true},
+    Entry{Role::Children,       Kind::File,      u"Tolvani.children",           true},
+    Entry{Role::Readings,       Kind::File,      u"Tolvani.readings",           true},
+    Entry{Role::Lock,           Kind::File,      u"Tolvani.lock",               false},
+    Entry{Role::Memory,         Kind::ChildFile, u"Tolvani.child-%1.progress",  true},
+    Entry{Role::History,        Kind::ChildFile, u"Tolvani.child-%1.history",   true},
+    Entry{Role::Sounds,         Kind::Folder,    u"sound",                      true},
+    Entry{Role::Initials,       Kind::Folder,    u"sound/shengmu",              true},
+    Entry{Role::Finals,         Kind::Folder,    u"sound/yunmu",                true},
+    Entry{Role::GameSounds,     Kind::Folder,    u"sound/game",                 true},
+    Entry{Role::SetAsideSounds, Kind::Folder,    u"sound/.deleted",             false},
+};
+// clang-format on
+
+// A child's number in a file name: 1 to 9999, no leading zero.
+constexpr int MostChildren = 9999;
+
+const Entry &entry(Role role);
+
+// The entry's name relative to the data folder ("Tolvani.ini", "sound/game"); a child's file
+// takes the child's number.
+QString name(Role role);
+QString name(Role role, int child);
+// The same inside the program directory.
+QString path(Role role);
+QString path(Role role, int child);
+
+// Which child's file a name directly in the data folder is, if it is one.
+struct ChildFile
+{
+    Role role;
+    int number;
+};
+std::optional<ChildFile> childFile(QStringView name);
+// Wildcards for QDir that every child's file matches (and a few other names).
+QStringList childFilesWildcards();
+
+// The names of the entries of a kind that a backup holds, in the table's order (a child's file
+// with its %1).
+QStringList backedUp(Kind kind);
+
+}
