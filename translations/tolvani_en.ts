@@ -426,10 +426,6 @@
 <context>
     <name>Family</name>
     <message>
-        <source>孩子名单 %1 读不出来（%2），这次只有一个孩子。</source>
-        <translation>The list of children %1 cannot be read (%2); this time there is only one child.</translation>
-    </message>
-    <message>
         <source>孩子名单读不出来，已经改名为 %1 留着；孩子们的学习情况都还在。</source>
         <translation>The list of children could not be read and has been kept as %1; every child&apos;s progress is still there.</translation>
     </message>
@@ -440,6 +436,10 @@
     <message>
         <source>%1 没能改名留着。</source>
         <translation>%1 could not be kept under another name.</translation>
+    </message>
+    <message>
+        <source>孩子名单读不出来（%1），这次只有一个孩子。</source>
+        <translation>The list of children cannot be read (%1); this time there is only one child.</translation>
     </message>
 </context>
 <context>
@@ -646,6 +646,81 @@
     <message>
         <source>文件已经损坏，或者不是 tar.gz 文件。</source>
         <translation>The file is damaged or is not a tar.gz file.</translation>
+    </message>
+</context>
+<context>
+    <name>LineFile</name>
+    <message>
+        <source>不到 3 项</source>
+        <translation>fewer than 3 fields</translation>
+    </message>
+    <message>
+        <source>编号“%1”不在 1 到 9999 之间</source>
+        <translation>the number “%1” is not 1 to 9999</translation>
+    </message>
+    <message>
+        <source>没有“%1”这种动物</source>
+        <translation>there is no animal “%1”</translation>
+    </message>
+    <message>
+        <source>没有名字</source>
+        <translation>no name</translation>
+    </message>
+    <message>
+        <source>编号 %1 出现了两次</source>
+        <translation>the number %1 comes twice</translation>
+    </message>
+    <message>
+        <source>第 %1 行：%2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 第 %2 行：%3</source>
+        <translation>%1, line %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 是一个链接，Tolvani 不读它。</source>
+        <translation>%1 is a link; Tolvani does not read it.</translation>
+    </message>
+    <message>
+        <source>%1 不是普通文件，Tolvani 不读它。</source>
+        <translation>%1 is not a regular file; Tolvani does not read it.</translation>
+    </message>
+    <message>
+        <source>%1 超过 %2 字节，Tolvani 不读它。</source>
+        <translation>%1 is larger than %2 bytes; Tolvani does not read it.</translation>
+    </message>
+    <message>
+        <source>%1 读不出来：%2</source>
+        <translation>%1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>有 %1 项，不是 5 项</source>
+        <translation>%1 fields instead of 5</translation>
+    </message>
+    <message>
+        <source>代码“%1”不是 16 位的数</source>
+        <translation>the code “%1” is no 16-bit number</translation>
+    </message>
+    <message>
+        <source>代码 %1 是半个代理对</source>
+        <translation>the code %1 is half a surrogate pair</translation>
+    </message>
+    <message>
+        <source>盒子“%1”不在 1 到 5 之间</source>
+        <translation>the box “%1” is not 1 to 5</translation>
+    </message>
+    <message>
+        <source>次数不是 0 或更大的数</source>
+        <translation>a count is not a number from 0</translation>
+    </message>
+    <message>
+        <source>日期“%1”不是 yyyy-MM-dd 的日期</source>
+        <translation>the day “%1” is no yyyy-MM-dd date</translation>
+    </message>
+    <message>
+        <source>字“%1”出现了两次</source>
+        <translation>the character %1 comes twice</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "data/family.h"
 #include "data/datafiles.h"
 #include "data/datafolder.h"
+#include "data/linefile.h"
 #include "data/programdirectory.h"
 #include "data/savefile.h"
 
@@ -70,36 +71,38 @@ QString Family::oldMemoryPath()
     return DataFiles::path(DataFiles::Role::OldMemory);
 }
 
-Family::ParseResult Family::parse(const QByteArray &bytes)
+Family::ParseResult Family::parse(const QByteArray &bytes, const QString &file)
 {
     ParseResult result;
-    const QList<QByteArray> lines = bytes.split('\n');
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        const QString line = QString::fromUtf8(lines[n]).trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        const QStringList fields = line.split(u' ');
-        const auto fail = [&](const QString &why) { return ParseResult{{}, u"line %1: %2"_s.arg(n + 1).arg(why)}; };
-        if (fields.size() < 3)
-            return fail(u"fewer than 3 fields"_s);
-        bool ok = false;
-        Child c;
-        c.number = fields[0].toInt(&ok);
-        if (!ok || c.number < 1 || c.number > 9999 || fields[0].startsWith(u'+'))
-            return fail(u"the number “%1” is not 1 to 9999"_s.arg(fields[0]));
-        const auto *key = std::find_if(std::begin(keys), std::end(keys),
-                                       [&](const char16_t *k) { return QStringView(k) == fields[1]; });
-        if (key == std::end(keys))
-            return fail(u"no animal “%1”"_s.arg(fields[1]));
-        c.animal = Animal(key - std::begin(keys));
-        c.name = cleanName(fields.mid(2).join(u' '));
-        if (c.name.isEmpty())
-            return fail(u"no name"_s);
-        if (std::any_of(result.children.cbegin(), result.children.cend(),
-                        [&](const Child &other) { return other.number == c.number; }))
-            return fail(u"the number %1 comes twice"_s.arg(c.number));
-        result.children.append(c);
-    }
+    const std::optional<LineFile::RefusedLine> refused
+            = LineFile::read(bytes, file, [&result](QByteArrayView text, bool) -> QString {
+                  const QString line = QString::fromUtf8(text).trimmed();
+                  if (line.isEmpty() || line.startsWith(u'#'))
+                      return {};
+                  const QStringList fields = line.split(u' ');
+                  if (fields.size() < 3)
+                      return QCoreApplication::translate("LineFile", "不到 3 项");
+                  bool ok = false;
+                  Child c;
+                  c.number = fields[0].toInt(&ok);
+                  if (!ok || c.number < 1 || c.number > 9999 || fields[0].startsWith(u'+'))
+                      return QCoreApplication::translate("LineFile", "编号“%1”不在 1 到 9999 之间").arg(fields[0]);
+                  const auto *key = std::find_if(std::begin(keys), std::end(keys),
+                                                 [&](const char16_t *k) { return QStringView(k) == fields[1]; });
+                  if (key == std::end(keys))
+                      return QCoreApplication::translate("LineFile", "没有“%1”这种动物").arg(fields[1]);
+                  c.animal = Animal(key - std::begin(keys));
+                  c.name = cleanName(fields.mid(2).join(u' '));
+                  if (c.name.isEmpty())
+                      return QCoreApplication::translate("LineFile", "没有名字");
+                  if (std::any_of(result.children.cbegin(), result.children.cend(),
+                                  [&](const Child &other) { return other.number == c.number; }))
+                      return QCoreApplication::translate("LineFile", "编号 %1 出现了两次").arg(c.number);
+                  result.children.append(c);
+                  return {};
+              });
+    if (refused)
+        return {{}, refused->text()};
     return result;
 }
 
@@ -147,25 +150,23 @@ QString Family::cleanName(const QString &name)
 
 Family::SettleResult Family::settle(const QDateTime &now)
 {
-    const SaveFile::ReadResult file = QFileInfo(path()).isSymLink()
-            ? SaveFile::ReadResult{{}, SaveFile::Refusal::NotRegular, {}}
-            : SaveFile::read(path(), MaxFamilyBytes);
+    const LineFile::Contents file = LineFile::readFile(path(), MaxFamilyBytes);
     SettleResult result;
-    if (file.refusal == SaveFile::Refusal::None) {
-        ParseResult parsed = parse(file.bytes);
+    if (file.ok() && !file.missing) {
+        ParseResult parsed = parse(file.bytes, path());
         if (parsed.ok() && !parsed.children.isEmpty())
             return {parsed.children, {}};
         if (!parsed.ok()) {
             const QString aside = asideName(path(), u".bad-"_s, now);
             if (!DataFolder::renameEntry(path(), aside))
                 return {{{1, Animal::Cat, u"宝宝"_s}},
-                        QCoreApplication::translate("Family", "孩子名单 %1 读不出来（%2），这次只有一个孩子。")
-                                .arg(path(), parsed.error)};
+                        QCoreApplication::translate("Family", "孩子名单读不出来（%1），这次只有一个孩子。")
+                                .arg(parsed.error)};
             result.notice = QCoreApplication::translate(
                                     "Family", "孩子名单读不出来，已经改名为 %1 留着；孩子们的学习情况都还在。")
                                     .arg(aside);
         }
-    } else if (file.refusal != SaveFile::Refusal::Missing) {
+    } else if (!file.missing) {
         const QString aside = asideName(path(), u".bad-"_s, now);
         if (!DataFolder::renameEntry(path(), aside))
             return {{{1, Animal::Cat, u"宝宝"_s}},

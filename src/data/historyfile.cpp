@@ -1,5 +1,6 @@
 #include "data/historyfile.h"
 #include "data/datafolder.h"
+#include "data/linefile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -221,19 +222,16 @@ HistoryFile::ParseResult HistoryFile::parse(const QByteArray &bytes)
     ParseResult result;
     Answer answer;
     Tracing tracing;
-    for (qsizetype at = 0; at < bytes.size();) {
-        qsizetype end = bytes.indexOf('\n', at);
-        const bool ended = end >= 0;
-        if (!ended)
-            end = bytes.size();
-        switch (readLine(QByteArrayView(bytes).sliced(at, end - at), ended, &answer, &tracing)) {
+    // No line is refused: one that cannot be read is skipped.
+    LineFile::read(bytes, {}, [&](QByteArrayView line, bool ended) {
+        switch (readLine(line, ended, &answer, &tracing)) {
         case LineKind::Nothing: break;
         case LineKind::Answer: result.answers.append(answer); break;
         case LineKind::Tracing: result.tracings.append(tracing); break;
         case LineKind::Unreadable: ++result.skipped; break;
         }
-        at = end + 1;
-    }
+        return QString();
+    });
     return result;
 }
 
@@ -298,11 +296,11 @@ namespace {
 QString refusal(const QString &path, const QFileInfo &info)
 {
     if (info.isSymLink())
-        return u"%1 is a link"_s.arg(path);
+        return LineFile::isLink(path);
     if (info.exists() && !info.isFile())
-        return u"%1 is not a regular file"_s.arg(path);
+        return LineFile::notRegular(path);
     if (info.size() > MaxHistoryBytes)
-        return u"%1 is larger than %2 bytes"_s.arg(path).arg(MaxHistoryBytes);
+        return LineFile::tooLarge(path, MaxHistoryBytes);
     return {};
 }
 
@@ -330,7 +328,7 @@ HistoryFile::ScanResult HistoryFile::scan(const QString &path, const std::functi
         return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {0, file.errorString()};
+        return {0, LineFile::unreadable(path, file.errorString())};
     ScanResult result;
     Answer read;
     Tracing written;
@@ -365,9 +363,9 @@ HistoryFile::ScanResult HistoryFile::scan(const QString &path, const std::functi
         }
         // A file that grew after the look above is read no further than the limit.
         if (total > MaxHistoryBytes)
-            return {0, u"%1 is larger than %2 bytes"_s.arg(path).arg(MaxHistoryBytes)};
+            return {0, LineFile::tooLarge(path, MaxHistoryBytes)};
     }
     if (file.error() != QFileDevice::NoError)
-        return {0, file.errorString()};
+        return {0, LineFile::unreadable(path, file.errorString())};
     return result;
 }

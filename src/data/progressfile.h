@@ -37,10 +37,11 @@ QString path();
 struct ParseResult
 {
     Table table;
-    QString error; // empty on success; otherwise the line and what is wrong with it
+    QString error; // empty on success; otherwise the line and what is wrong with it, for the parent
     bool ok() const { return error.isEmpty(); }
 };
-ParseResult parse(const QByteArray &bytes);
+// `file` names the file in the error, a refused line's (LineFile::RefusedLine).
+ParseResult parse(const QByteArray &bytes, const QString &file = {});
 
 QByteArray format(const Table &table);
 

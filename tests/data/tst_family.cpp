@@ -38,6 +38,8 @@ private slots:
     void roundTripsThroughFile();
     void refusesWhatItCannotRead_data();
     void refusesWhatItCannotRead();
+    void refusedLineIsNamedInTheParentsWords_data();
+    void refusedLineIsNamedInTheParentsWords();
     void oldMemoryBecomesTheFirstChildsLineForLine();
     void firstStartWithoutMemoryIsOneChild();
     void oldMemoryStaysInUseWhereNothingMayBeWritten();
@@ -107,6 +109,28 @@ void TestFamily::refusesWhatItCannotRead()
     const Family::ParseResult parsed = Family::parse(text);
     QVERIFY(!parsed.ok());
     QVERIFY(parsed.children.isEmpty());
+}
+
+// The refused line is named with its file and number, the reason in Chinese.
+void TestFamily::refusedLineIsNamedInTheParentsWords_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("fields") << QByteArray("# children\n1 cat\n") << u"/f/Tolvani.children 第 2 行：不到 3 项"_s;
+    QTest::newRow("number") << QByteArray("0 cat 宝宝\n")
+                            << u"/f/Tolvani.children 第 1 行：编号“0”不在 1 到 9999 之间"_s;
+    QTest::newRow("animal") << QByteArray("1 unicorn 宝宝\n")
+                            << u"/f/Tolvani.children 第 1 行：没有“unicorn”这种动物"_s;
+    QTest::newRow("name") << QByteArray("1 cat \x01\x02 \n") << u"/f/Tolvani.children 第 1 行：没有名字"_s;
+    QTest::newRow("twice") << QByteArray("2 cat 宝宝\n\n2 dog 小明\n")
+                           << u"/f/Tolvani.children 第 3 行：编号 2 出现了两次"_s;
+}
+
+void TestFamily::refusedLineIsNamedInTheParentsWords()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, error);
+    QCOMPARE(Family::parse(text, u"/f/Tolvani.children"_s).error, QDir::toNativeSeparators(error));
 }
 
 // Found: a family with two children had one memory for both. The one memory there was is the

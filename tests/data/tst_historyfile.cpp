@@ -262,7 +262,9 @@ void TestHistoryFile::refusedWhereTheDataFolderForbids()
     }
     QVERIFY(QFile::link(target, historyPath()));
     QVERIFY(!HistoryFile::append(historyPath(), sample().at(0)).isEmpty());
-    QVERIFY(!HistoryFile::read(historyPath()).error.isEmpty());
+    // Told to the parent in Chinese, naming the file.
+    QCOMPARE(HistoryFile::read(historyPath()).error,
+             QDir::toNativeSeparators(historyPath()) + u" 是一个链接，Tolvani 不读它。"_s);
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("theirs\n"));
