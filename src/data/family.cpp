@@ -24,16 +24,6 @@ constexpr int MaxNameLength = 12;
 const char16_t *const keys[Family::AnimalCount]
         = {u"cat", u"dog", u"rabbit", u"panda", u"tiger", u"monkey", u"fish", u"bird"};
 
-// A free name beside `path` for setting it aside.
-QString asideName(const QString &path, const QString &mark, const QDateTime &now)
-{
-    const QString base = path + mark + now.toString(u"yyyyMMdd-HHmmss"_s);
-    QString aside = base;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = base + u'-' + QString::number(n);
-    return aside;
-}
-
 bool present(const QString &path)
 {
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
@@ -157,7 +147,7 @@ Family::SettleResult Family::settle(const QDateTime &now)
         if (parsed.ok() && !parsed.children.isEmpty())
             return {parsed.children, {}};
         if (!parsed.ok()) {
-            const QString aside = asideName(path(), u".bad-"_s, now);
+            const QString aside = LineFile::asideName(path(), u".bad-"_s, now);
             if (!DataFolder::renameEntry(path(), aside))
                 return {{{1, Animal::Cat, u"宝宝"_s}},
                         QCoreApplication::translate("Family", "孩子名单读不出来（%1），这次只有一个孩子。")
@@ -167,7 +157,7 @@ Family::SettleResult Family::settle(const QDateTime &now)
                                     .arg(aside);
         }
     } else if (!file.missing) {
-        const QString aside = asideName(path(), u".bad-"_s, now);
+        const QString aside = LineFile::asideName(path(), u".bad-"_s, now);
         if (!DataFolder::renameEntry(path(), aside))
             return {{{1, Animal::Cat, u"宝宝"_s}},
                     QCoreApplication::translate("Family", "孩子名单 %1 读不出来，这次只有一个孩子。").arg(path())};
@@ -215,7 +205,7 @@ QString Family::remove(Children &children, int number, const QDateTime &now)
         return why;
     children = left;
     for (const QString &file : {memoryPath(number), historyPath(number)})
-        if (present(file) && !DataFolder::renameEntry(file, asideName(file, u".removed-"_s, now)))
+        if (present(file) && !DataFolder::renameEntry(file, LineFile::asideName(file, u".removed-"_s, now)))
             return QCoreApplication::translate("Family", "%1 没能改名留着。").arg(file);
     return {};
 }

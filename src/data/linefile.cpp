@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 QString LineFile::RefusedLine::text() const
 {
     if (file.isEmpty())
@@ -52,4 +54,13 @@ QString LineFile::tooLarge(const QString &path, qint64 most)
 QString LineFile::unreadable(const QString &path, const QString &why)
 {
     return QCoreApplication::translate("LineFile", "%1 读不出来：%2").arg(QDir::toNativeSeparators(path), why);
+}
+
+QString LineFile::asideName(const QString &path, const QString &mark, const QDateTime &now)
+{
+    const QString base = path + mark + now.toString(u"yyyyMMdd-HHmmss"_s);
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = base + u'-' + QString::number(n);
+    return aside;
 }

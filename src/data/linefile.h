@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -53,6 +54,10 @@ struct Contents
     bool ok() const { return error.isEmpty(); }
 };
 Contents readFile(const QString &path, qint64 most);
+
+// A free name beside `path` for setting the file aside: <path><mark><yyyyMMdd-HHmmss>, with a
+// number behind when that is taken (".bad-" for a file that cannot be read).
+QString asideName(const QString &path, const QString &mark, const QDateTime &now);
 
 // Why a file is not read, naming it, in the parent's words.
 QString isLink(const QString &path);

@@ -1,5 +1,5 @@
 #include "data/listfile.h"
-#include "data/programdirectory.h"
+#include "data/datafiles.h"
 #include "data/savefile.h"
 
 #include <QCoreApplication>
@@ -43,7 +43,7 @@ void appendRecord(QByteArray &bytes, qint16 code)
 
 QString ListFile::path()
 {
-    return ProgramDirectory::path() + u'/' + ProgramDirectory::listFileName();
+    return DataFiles::path(DataFiles::Role::List);
 }
 
 ListFile::ReadResult ListFile::read(const QString &path)

@@ -113,10 +113,7 @@ ProgressFile::LoadResult ProgressFile::load(const QString &path, const QDateTime
         why = parsed.error;
     }
 
-    const QString base = path + u".bad-"_s + now.toString(u"yyyyMMdd-HHmmss"_s);
-    QString aside = base;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = base + u'-' + QString::number(n);
+    const QString aside = LineFile::asideName(path, u".bad-"_s, now);
     if (!DataFolder::renameEntry(path, aside))
         return {{}, {}, u"%1 cannot be read (%2) nor moved aside"_s.arg(path, why)};
     qWarning("%s cannot be read (%s); kept as %s", qPrintable(path), qPrintable(why), qPrintable(aside));
