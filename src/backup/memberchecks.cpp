@@ -15,13 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The most each reader takes from its file at a start; a larger member would be refused there.
-constexpr qint64 MaxListBytes = 4 * 1024 * 1024;
-constexpr qint64 MaxMemoryBytes = 4 * 1024 * 1024;
-constexpr qint64 MaxHistoryBytes = 64 * 1024 * 1024;
-constexpr qint64 MaxChildrenBytes = 64 * 1024;
-constexpr qint64 MaxTextBytes = 1024 * 1024; // the readings, the settings
-
 bool isText(const QByteArray &bytes)
 {
     if (bytes.contains('\0'))
@@ -59,9 +52,10 @@ bool isChildFile(const QString &relative, DataFiles::Role role)
 
 QString MemberChecks::Tally::check(const QString &relative, const QByteArray &bytes)
 {
+    // The most the file's reader takes at a start: a larger member would be refused there.
+    if (const qint64 most = DataFiles::mostBytes(relative); most > 0 && bytes.size() > most)
+        return tooLarge(relative);
     if (relative == ProgramDirectory::listFileName()) {
-        if (bytes.size() > MaxListBytes)
-            return tooLarge(relative);
         const ListFile::ReadResult list = ListFile::parse(bytes, relative);
         if (!list.ok())
             return QCoreApplication::translate("MemberChecks", "备份里的字表读不出来：%1 Tolvani 不恢复它。")
@@ -70,8 +64,6 @@ QString MemberChecks::Tally::check(const QString &relative, const QByteArray &by
         return {};
     }
     if (relative == DataFiles::name(DataFiles::Role::Children)) {
-        if (bytes.size() > MaxChildrenBytes)
-            return tooLarge(relative);
         const Family::ParseResult family = Family::parse(bytes);
         if (!family.ok())
             return unreadable(relative);
@@ -79,8 +71,6 @@ QString MemberChecks::Tally::check(const QString &relative, const QByteArray &by
         return {};
     }
     if (isOldMemory(relative) || isChildFile(relative, DataFiles::Role::Memory)) {
-        if (bytes.size() > MaxMemoryBytes)
-            return tooLarge(relative);
         const ProgressFile::ParseResult memory = ProgressFile::parse(bytes);
         if (!memory.ok())
             return unreadable(relative);
@@ -88,8 +78,6 @@ QString MemberChecks::Tally::check(const QString &relative, const QByteArray &by
         return {};
     }
     if (isChildFile(relative, DataFiles::Role::History)) {
-        if (bytes.size() > MaxHistoryBytes)
-            return tooLarge(relative);
         // A torn last line is what a kill leaves; a file of which no line reads is no history.
         const HistoryFile::ParseResult history = HistoryFile::parse(bytes);
         if (!isText(bytes) || (history.skipped > 1 && history.answers.isEmpty() && history.tracings.isEmpty()))
@@ -106,8 +94,6 @@ QString MemberChecks::Tally::check(const QString &relative, const QByteArray &by
         return {};
     }
     // The readings and the settings: text their readers take.
-    if (bytes.size() > MaxTextBytes)
-        return tooLarge(relative);
     if (!isText(bytes))
         return unreadable(relative);
     return {};

@@ -28,7 +28,7 @@ namespace {
 const QString readingsName = DataFiles::name(DataFiles::Role::Readings);
 // The sound library, the folder of the recordings.
 const QString soundName = DataFiles::name(DataFiles::Role::Sounds);
-constexpr qint64 readingsMaxBytes = 1 << 20;
+constexpr qint64 readingsMaxBytes = DataFiles::entry(DataFiles::Role::Readings).mostBytes;
 
 int stopAt = -1;
 int lastSteps = 0;

@@ -15,7 +15,7 @@ const QString languageKey = u"parent/language"_s;
 
 // The file holds a line or two; QSettings reads it whole, at every start. A pipe in its place would
 // never end, a device never stop giving bytes.
-constexpr qint64 MaxSettingsBytes = 64 * 1024;
+constexpr qint64 MaxSettingsBytes = DataFiles::entry(DataFiles::Role::Settings).mostBytes;
 
 // A file QSettings may read: missing (the defaults), or a regular file of at most MaxSettingsBytes.
 bool readable(const QString &path)

@@ -19,11 +19,6 @@ int childNumber(QStringView digits)
 
 }
 
-const DataFiles::Entry &DataFiles::entry(Role role)
-{
-    return *std::find_if(table.begin(), table.end(), [role](const Entry &e) { return e.role == role; });
-}
-
 QString DataFiles::name(Role role)
 {
     return entry(role).name.toString();
@@ -76,4 +71,14 @@ QStringList DataFiles::backedUp(Kind kind)
         if (e.kind == kind && e.backedUp)
             names << e.name.toString();
     return names;
+}
+
+qint64 DataFiles::mostBytes(QStringView relative)
+{
+    if (const std::optional<ChildFile> file = childFile(relative))
+        return entry(file->role).mostBytes;
+    for (const Entry &e : table)
+        if (e.kind == Kind::File && e.name == relative)
+            return e.mostBytes;
+    return 0;
 }

@@ -26,6 +26,7 @@ enum class Role {
     GameSounds,    // the prepared sounds of the listening game
     SetAsideSounds // recordings the parent deleted, kept a while
 };
+constexpr int RoleCount = int(Role::SetAsideSounds) + 1;
 
 enum class Kind {
     File,      // one file directly in the data folder
@@ -39,30 +40,53 @@ struct Entry
     Kind kind;
     QStringView name; // relative to the data folder
     bool backedUp;    // a backup holds it and a restore writes it
+    qint64 mostBytes; // the most its reader takes, and so a restore; 0 for the lock and the folders
 };
+
+constexpr qint64 KB = 1024;
+constexpr qint64 MB = 1024 * KB;
 
 // clang-format off
 inline constexpr std::array table{
-    Entry{Role::List,           Kind::File,      u"Tolvani.dbf",                true},
-    Entry{Role::OldMemory,      Kind::File,      u"Tolvani.progress",           true},
-    Entry{Role::Settings,       Kind::File,      u"Tolvani.ini",                true},
-    Entry{Role::Children,       Kind::File,      u"Tolvani.children",           true},
-    Entry{Role::Readings,       Kind::File,      u"Tolvani.readings",           true},
-    Entry{Role::Lock,           Kind::File,      u"Tolvani.lock",               false},
-    Entry{Role::Memory,         Kind::ChildFile, u"Tolvani.child-%1.progress",  true},
-    Entry{Role::History,        Kind::ChildFile, u"Tolvani.child-%1.history",   true},
-    Entry{Role::Sounds,         Kind::Folder,    u"sound",                      true},
-    Entry{Role::Initials,       Kind::Folder,    u"sound/shengmu",              true},
-    Entry{Role::Finals,         Kind::Folder,    u"sound/yunmu",                true},
-    Entry{Role::GameSounds,     Kind::Folder,    u"sound/game",                 true},
-    Entry{Role::SetAsideSounds, Kind::Folder,    u"sound/.deleted",             false},
+    Entry{Role::List,           Kind::File,      u"Tolvani.dbf",               true,  4 * MB},
+    Entry{Role::OldMemory,      Kind::File,      u"Tolvani.progress",          true,  4 * MB},
+    Entry{Role::Settings,       Kind::File,      u"Tolvani.ini",               true,  64 * KB},
+    Entry{Role::Children,       Kind::File,      u"Tolvani.children",          true,  64 * KB},
+    Entry{Role::Readings,       Kind::File,      u"Tolvani.readings",          true,  1 * MB},
+    Entry{Role::Lock,           Kind::File,      u"Tolvani.lock",              false, 0},
+    Entry{Role::Memory,         Kind::ChildFile, u"Tolvani.child-%1.progress", true,  4 * MB},
+    Entry{Role::History,        Kind::ChildFile, u"Tolvani.child-%1.history",  true,  64 * MB},
+    Entry{Role::Sounds,         Kind::Folder,    u"sound",                     true,  0},
+    Entry{Role::Initials,       Kind::Folder,    u"sound/shengmu",             true,  0},
+    Entry{Role::Finals,         Kind::Folder,    u"sound/yunmu",               true,  0},
+    Entry{Role::GameSounds,     Kind::Folder,    u"sound/game",                true,  0},
+    Entry{Role::SetAsideSounds, Kind::Folder,    u"sound/.deleted",            false, 0},
 };
 // clang-format on
 
 // A child's number in a file name: 1 to 9999, no leading zero.
 constexpr int MostChildren = 9999;
 
-const Entry &entry(Role role);
+constexpr bool everyRoleOnce()
+{
+    for (int role = 0; role < RoleCount; ++role) {
+        int lines = 0;
+        for (const Entry &e : table)
+            lines += int(e.role) == role;
+        if (lines != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(everyRoleOnce(), "every role has one line in the table");
+
+constexpr const Entry &entry(Role role)
+{
+    for (const Entry &e : table)
+        if (e.role == role)
+            return e;
+    return table.front(); // never reached: every role has its line
+}
 
 // The entry's name relative to the data folder ("Tolvani.ini", "sound/game"); a child's file
 // takes the child's number.
@@ -81,6 +105,10 @@ struct ChildFile
 std::optional<ChildFile> childFile(QStringView name);
 // Wildcards for QDir that every child's file matches (and a few other names).
 QStringList childFilesWildcards();
+
+// The most the reader of the file named `relative` takes (a file or a child's file of the
+// table); 0 for any other name.
+qint64 mostBytes(QStringView relative);
 
 // The names of the entries of a kind that a backup holds, in the table's order (a child's file
 // with its %1).

@@ -17,7 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 MaxFamilyBytes = 64 * 1024;
 constexpr char header[] = "# Tolvani children: number animal name\n";
 constexpr int MaxNameLength = 12;
 
@@ -140,7 +139,7 @@ QString Family::cleanName(const QString &name)
 
 Family::SettleResult Family::settle(const QDateTime &now)
 {
-    const LineFile::Contents file = LineFile::readFile(path(), MaxFamilyBytes);
+    const LineFile::Contents file = LineFile::readFile(path(), DataFiles::entry(DataFiles::Role::Children).mostBytes);
     SettleResult result;
     if (file.ok() && !file.missing) {
         ParseResult parsed = parse(file.bytes, path());

@@ -1,4 +1,5 @@
 #include "data/historyfile.h"
+#include "data/datafiles.h"
 #include "data/datafolder.h"
 #include "data/linefile.h"
 
@@ -24,7 +25,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Years of answers: a line is about 30 bytes, a busy day a few hundred answers.
-constexpr qint64 MaxHistoryBytes = 64 * 1024 * 1024;
+constexpr qint64 MaxHistoryBytes = DataFiles::entry(DataFiles::Role::History).mostBytes;
 
 constexpr char header[] = "# Tolvani history: time code r|m milliseconds box, or time code t strokes shown misses\n";
 const QString timeFormat = u"yyyy-MM-dd'T'HH:mm:ss"_s;

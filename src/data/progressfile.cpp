@@ -13,7 +13,8 @@ namespace {
 
 // Far more than a line for every 16-bit character (about 2 MB); anything larger is not a
 // progress file this program wrote.
-constexpr qint64 MaxProgressBytes = 4 * 1024 * 1024;
+constexpr qint64 MaxProgressBytes = DataFiles::entry(DataFiles::Role::Memory).mostBytes;
+static_assert(DataFiles::entry(DataFiles::Role::OldMemory).mostBytes == MaxProgressBytes);
 
 constexpr char header[] = "# Tolvani progress: code box right missed last-day\n";
 

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr char header[] = "# Tolvani readings: character reading\n";
-constexpr qint64 maxBytes = 1 << 20;
+constexpr qint64 maxBytes = DataFiles::entry(DataFiles::Role::Readings).mostBytes;
 
 // The file read once and again only when it changed.
 struct Cache

@@ -384,6 +384,11 @@ private slots:
         QTest::newRow("settings that are no text")
                 << with(file(u"Tolvani/Tolvani.ini"_s, QByteArray("[child]\0mode=true\n", 19)))
                 << u"Tolvani.ini”读不出来"_s << 0;
+        // Found: settings larger than the program reads were restored, and then read as none and
+        // never saved again.
+        QTest::newRow("settings larger than the program reads")
+                << with(file(u"Tolvani/Tolvani.ini"_s, "[child]\nmode=true\n" + QByteArray(100 * 1024, '\n')))
+                << u"Tolvani.ini”比 Tolvani 能读的大"_s << 0;
         QTest::newRow("cut short") << with(file(u"Tolvani/sound/二.wav"_s, QByteArray(200000, 'x'))).left(300)
                                    << u"损坏"_s << 0;
     }

@@ -44,6 +44,17 @@ private slots:
         QVERIFY(QDir::match(DataFiles::childFilesWildcards(), name));
     }
 
+    // A restore refuses a file larger than its reader takes: every file a backup holds has a limit.
+    void everyFileBackedUpHasItsReadersLimit()
+    {
+        for (const DataFiles::Entry &entry : DataFiles::table)
+            if (entry.kind != DataFiles::Kind::Folder && entry.backedUp)
+                QVERIFY2(entry.mostBytes > 0, qPrintable(entry.name.toString()));
+        QCOMPARE(DataFiles::mostBytes(u"Tolvani.child-4.history"), 64 * DataFiles::MB);
+        QCOMPARE(DataFiles::mostBytes(u"Tolvani.ini"), 64 * DataFiles::KB);
+        QCOMPARE(DataFiles::mostBytes(u"sound/一.wav"), 0);
+    }
+
     // Every entry lies in the program directory under its name.
     void pathsLieInTheProgramDirectory()
     {
