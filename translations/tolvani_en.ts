@@ -430,10 +430,6 @@
         <translation>The list of children could not be read and has been kept as %1; every child&apos;s progress is still there.</translation>
     </message>
     <message>
-        <source>孩子名单 %1 读不出来，这次只有一个孩子。</source>
-        <translation>The list of children %1 cannot be read; this time there is only one child.</translation>
-    </message>
-    <message>
         <source>%1 没能改名留着。</source>
         <translation>%1 could not be kept under another name.</translation>
     </message>

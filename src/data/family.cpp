@@ -141,25 +141,18 @@ Family::SettleResult Family::settle(const QDateTime &now)
 {
     const LineFile::Contents file = LineFile::readFile(path(), DataFiles::entry(DataFiles::Role::Children).mostBytes);
     SettleResult result;
+    QString why = file.error;
     if (file.ok() && !file.missing) {
-        ParseResult parsed = parse(file.bytes, path());
+        const ParseResult parsed = parse(file.bytes, path());
         if (parsed.ok() && !parsed.children.isEmpty())
             return {parsed.children, {}};
-        if (!parsed.ok()) {
-            const QString aside = LineFile::asideName(path(), u".bad-"_s, now);
-            if (!DataFolder::renameEntry(path(), aside))
-                return {{{1, Animal::Cat, u"宝宝"_s}},
-                        QCoreApplication::translate("Family", "孩子名单读不出来（%1），这次只有一个孩子。")
-                                .arg(parsed.error)};
-            result.notice = QCoreApplication::translate(
-                                    "Family", "孩子名单读不出来，已经改名为 %1 留着；孩子们的学习情况都还在。")
-                                    .arg(aside);
-        }
-    } else if (!file.missing) {
+        why = parsed.error;
+    }
+    if (!why.isEmpty()) {
         const QString aside = LineFile::asideName(path(), u".bad-"_s, now);
         if (!DataFolder::renameEntry(path(), aside))
             return {{{1, Animal::Cat, u"宝宝"_s}},
-                    QCoreApplication::translate("Family", "孩子名单 %1 读不出来，这次只有一个孩子。").arg(path())};
+                    QCoreApplication::translate("Family", "孩子名单读不出来（%1），这次只有一个孩子。").arg(why)};
         result.notice = QCoreApplication::translate("Family",
                                                     "孩子名单读不出来，已经改名为 %1 留着；孩子们的学习情况都还在。")
                                 .arg(aside);
@@ -168,9 +161,9 @@ Family::SettleResult Family::settle(const QDateTime &now)
     // Found again from the files: every child's memory or history that lies in the folder.
     QList<int> numbers;
     for (const QString &name : QDir(ProgramDirectory::path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const std::optional<DataFiles::ChildFile> file = DataFiles::childFile(name);
-        if (file && !numbers.contains(file->number))
-            numbers.append(file->number);
+        const std::optional<DataFiles::ChildFile> found = DataFiles::childFile(name);
+        if (found && !numbers.contains(found->number))
+            numbers.append(found->number);
     }
     std::sort(numbers.begin(), numbers.end());
     for (int number : numbers)

@@ -52,7 +52,7 @@ struct LoadResult
 {
     Table table;
     QString keptAs; // a file that could not be read now lies here, and the table starts empty
-    QString error;  // it could not be read nor moved aside: writing would lose it
+    QString error;  // it could not be read nor moved aside: writing would lose it (for the log)
     bool mayWrite() const { return error.isEmpty(); }
 };
 // Reads the file; a missing file is an empty table. A file that cannot be read (also one that is

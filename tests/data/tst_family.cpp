@@ -43,6 +43,7 @@ private slots:
     void oldMemoryBecomesTheFirstChildsLineForLine();
     void firstStartWithoutMemoryIsOneChild();
     void oldMemoryStaysInUseWhereNothingMayBeWritten();
+    void unreadableChildrenWhereNothingMayBeWritten();
     void childrenKeepSeparateFiles();
     void unreadableFileKeepsEveryChildsMemory();
     void removingKeepsTheFilesAside();
@@ -167,6 +168,21 @@ void TestFamily::oldMemoryStaysInUseWhereNothingMayBeWritten()
     QCOMPARE(files(), QStringList{u"Tolvani.progress"_s});
     QCOMPARE(Family::memoryPath(1), file(u"Tolvani.progress"_s));
     QCOMPARE(ProgressFile::peek(Family::memoryPath(1)).table.size(), 3);
+}
+
+// Children that cannot be read nor set aside: one child this time, and the parent reads which line
+// of which file and why, in Chinese.
+void TestFamily::unreadableChildrenWhereNothingMayBeWritten()
+{
+    put(u"Tolvani.children"_s, "1 cat 宝宝\n2 unicorn 小明\n");
+    const auto writable = qScopeGuard([] { DataFolder::setReadOnly({}); });
+    DataFolder::setReadOnly(u"只能看和听"_s);
+    const Family::SettleResult settled = Family::settle(now);
+    QCOMPARE(settled.children, (Children{{1, Animal::Cat, u"宝宝"_s}}));
+    QCOMPARE(settled.notice,
+             u"孩子名单读不出来（%1 第 2 行：没有“unicorn”这种动物），这次只有一个孩子。"_s.arg(
+                     QDir::toNativeSeparators(Family::path())));
+    QCOMPARE(files(), QStringList{u"Tolvani.children"_s});
 }
 
 void TestFamily::childrenKeepSeparateFiles()
