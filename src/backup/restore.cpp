@@ -31,7 +31,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString newFolder = u".tolvani-restore-new"_s;
+const QString newFolder = DataFiles::name(DataFiles::Role::RestoreNew);
 const QString oldFolder = ProgramDirectory::restoreAsideName();
 const QString emptiedMark = u".emptied"_s; // every old entry is aside
 const QString swappedMark = u".swapped"_s; // every new entry is in place

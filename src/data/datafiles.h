@@ -12,26 +12,28 @@
 namespace DataFiles {
 
 enum class Role {
-    List,          // the character list
-    Children,      // the children who play
-    Memory,        // what the game remembers of each character, one file a child
-    History,       // every counted answer and written character, one file a child
-    OldMemory,     // the one memory of the versions before children
-    Readings,      // the readings the parent chose
-    Settings,      // the program's settings
-    Lock,          // held by the copy of the program that runs
-    Sounds,        // the sound library: a recording a character
-    Initials,      // the prepared sounds of the pinyin initials
-    Finals,        // the prepared sounds of the pinyin finals
-    GameSounds,    // the prepared sounds of the listening game
-    SetAsideSounds // recordings the parent deleted, kept a while
+    List,           // the character list
+    Children,       // the children who play
+    Memory,         // what the game remembers of each character, one file a child
+    History,        // every counted answer and written character, one file a child
+    OldMemory,      // the one memory of the versions before children
+    Readings,       // the readings the parent chose
+    Settings,       // the program's settings
+    Lock,           // held by the copy of the program that runs
+    Sounds,         // the sound library: a recording a character
+    Initials,       // the prepared sounds of the pinyin initials
+    Finals,         // the prepared sounds of the pinyin finals
+    GameSounds,     // the prepared sounds of the listening game
+    SetAsideSounds, // recordings the parent deleted, kept a while
+    RestoreNew,     // a restore's unpacked data, before the swap
+    RestoreOld      // the family's data a restore set aside for the swap (the last role)
 };
-constexpr int RoleCount = int(Role::SetAsideSounds) + 1;
+constexpr int RoleCount = int(Role::RestoreOld) + 1;
 
 enum class Kind {
     File,      // one file directly in the data folder
     ChildFile, // one file a child directly in the data folder; the name holds %1 for the child's number
-    Folder     // a folder of recordings (.wav) in the data folder, "/" between the parts
+    Folder     // a folder in the data folder, "/" between the parts; one a backup holds has recordings (.wav)
 };
 
 struct Entry
@@ -61,6 +63,8 @@ inline constexpr std::array table{
     Entry{Role::Finals,         Kind::Folder,    u"sound/yunmu",               true,  0},
     Entry{Role::GameSounds,     Kind::Folder,    u"sound/game",                true,  0},
     Entry{Role::SetAsideSounds, Kind::Folder,    u"sound/.deleted",            false, 0},
+    Entry{Role::RestoreNew,     Kind::Folder,    u".tolvani-restore-new",      false, 0},
+    Entry{Role::RestoreOld,     Kind::Folder,    u".tolvani-restore-old",      false, 0},
 };
 // clang-format on
 

@@ -23,8 +23,7 @@ inline QString listFileName()
 // the restore there (Restore::recover) before anything else is read.
 inline QString restoreAsideName()
 {
-    using namespace Qt::StringLiterals;
-    return u".tolvani-restore-old"_s;
+    return DataFiles::name(DataFiles::Role::RestoreOld);
 }
 
 struct Place
