@@ -616,13 +616,6 @@
     </message>
 </context>
 <context>
-    <name>HistoryFile</name>
-    <message>
-        <source>磁盘已满，请先腾出一些空间。</source>
-        <translation>The disk is full; please free some space first.</translation>
-    </message>
-</context>
-<context>
     <name>LanguageDialog</name>
     <message>
         <source>Tolvani——语言</source>

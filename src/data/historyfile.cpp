@@ -2,8 +2,8 @@
 #include "data/datafiles.h"
 #include "data/datafolder.h"
 #include "data/linefile.h"
+#include "data/savefile.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -261,8 +261,10 @@ QString appendLine(const QString &path, QByteArray bytes)
     // O_NOFOLLOW: a link put in the file's place after the check is still not followed.
     const int fd
             = ::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+    if (fd < 0) {
+        const int error = errno;
+        return SaveFile::systemReason(error, QString::fromLocal8Bit(std::strerror(error)));
+    }
     const off_t size = ::lseek(fd, 0, SEEK_END);
     char last = '\n';
     if (size == 0)
@@ -273,8 +275,7 @@ QString appendLine(const QString &path, QByteArray bytes)
     const int error = errno;
     ::close(fd);
     if (!written)
-        return error == ENOSPC ? QCoreApplication::translate("HistoryFile", "磁盘已满，请先腾出一些空间。")
-                               : QString::fromLocal8Bit(std::strerror(error));
+        return SaveFile::systemReason(error, QString::fromLocal8Bit(std::strerror(error)));
     return {};
 #endif
 }
