@@ -426,20 +426,16 @@
 <context>
     <name>Family</name>
     <message>
-        <source>孩子名单 %1 读不出来（%2），这次只有一个孩子。</source>
-        <translation>The list of children %1 cannot be read (%2); this time there is only one child.</translation>
-    </message>
-    <message>
         <source>孩子名单读不出来，已经改名为 %1 留着；孩子们的学习情况都还在。</source>
         <translation>The list of children could not be read and has been kept as %1; every child&apos;s progress is still there.</translation>
     </message>
     <message>
-        <source>孩子名单 %1 读不出来，这次只有一个孩子。</source>
-        <translation>The list of children %1 cannot be read; this time there is only one child.</translation>
-    </message>
-    <message>
         <source>%1 没能改名留着。</source>
         <translation>%1 could not be kept under another name.</translation>
+    </message>
+    <message>
+        <source>孩子名单读不出来（%1），这次只有一个孩子。</source>
+        <translation>The list of children cannot be read (%1); this time there is only one child.</translation>
     </message>
 </context>
 <context>
@@ -618,13 +614,6 @@
     </message>
 </context>
 <context>
-    <name>HistoryFile</name>
-    <message>
-        <source>磁盘已满，请先腾出一些空间。</source>
-        <translation>The disk is full; please free some space first.</translation>
-    </message>
-</context>
-<context>
     <name>LanguageDialog</name>
     <message>
         <source>Tolvani——语言</source>
@@ -668,6 +657,81 @@
     <message>
         <source>找不到能用的压缩库 libarchive，不能备份或恢复。</source>
         <translation>No usable libarchive compression library was found; backups cannot be made or restored.</translation>
+    </message>
+</context>
+<context>
+    <name>LineFile</name>
+    <message>
+        <source>不到 3 项</source>
+        <translation>fewer than 3 fields</translation>
+    </message>
+    <message>
+        <source>编号“%1”不在 1 到 9999 之间</source>
+        <translation>the number “%1” is not 1 to 9999</translation>
+    </message>
+    <message>
+        <source>没有“%1”这种动物</source>
+        <translation>there is no animal “%1”</translation>
+    </message>
+    <message>
+        <source>没有名字</source>
+        <translation>no name</translation>
+    </message>
+    <message>
+        <source>编号 %1 出现了两次</source>
+        <translation>the number %1 comes twice</translation>
+    </message>
+    <message>
+        <source>第 %1 行：%2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 第 %2 行：%3</source>
+        <translation>%1, line %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 是一个链接，Tolvani 不读它。</source>
+        <translation>%1 is a link; Tolvani does not read it.</translation>
+    </message>
+    <message>
+        <source>%1 不是普通文件，Tolvani 不读它。</source>
+        <translation>%1 is not a regular file; Tolvani does not read it.</translation>
+    </message>
+    <message>
+        <source>%1 超过 %2 字节，Tolvani 不读它。</source>
+        <translation>%1 is larger than %2 bytes; Tolvani does not read it.</translation>
+    </message>
+    <message>
+        <source>%1 读不出来：%2</source>
+        <translation>%1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>有 %1 项，不是 5 项</source>
+        <translation>%1 fields instead of 5</translation>
+    </message>
+    <message>
+        <source>代码“%1”不是 16 位的数</source>
+        <translation>the code “%1” is no 16-bit number</translation>
+    </message>
+    <message>
+        <source>代码 %1 是半个代理对</source>
+        <translation>the code %1 is half a surrogate pair</translation>
+    </message>
+    <message>
+        <source>盒子“%1”不在 1 到 5 之间</source>
+        <translation>the box “%1” is not 1 to 5</translation>
+    </message>
+    <message>
+        <source>次数不是 0 或更大的数</source>
+        <translation>a count is not a number from 0</translation>
+    </message>
+    <message>
+        <source>日期“%1”不是 yyyy-MM-dd 的日期</source>
+        <translation>the day “%1” is no yyyy-MM-dd date</translation>
+    </message>
+    <message>
+        <source>字“%1”出现了两次</source>
+        <translation>the character %1 comes twice</translation>
     </message>
 </context>
 <context>
@@ -1257,10 +1321,6 @@ If Tolvani on that computer has been closed (say, the USB stick was pulled out w
         <translation>Cannot write files in the data folder.</translation>
     </message>
     <message>
-        <source>备份里的设置文件 Tolvani.ini 读不出来，Tolvani 不恢复它。</source>
-        <translation>The settings file Tolvani.ini in the backup cannot be read; Tolvani does not restore it.</translation>
-    </message>
-    <message>
         <source>无法替换数据文件夹里的文件，原来的数据已经放回去了。</source>
         <translation>Cannot replace the files in the data folder; the earlier data has been put back.</translation>
     </message>
@@ -1379,6 +1439,10 @@ If Tolvani on that computer has been closed (say, the USB stick was pulled out w
     <message>
         <source>这是一个课程包，不是备份：恢复会用它替换你们所有的数据。请在“导入课程包……”里把它加进字表。</source>
         <translation>This is a lesson pack, not a backup: restoring it would replace all your data. Add it to the list with &quot;Import lesson pack…&quot; instead.</translation>
+    </message>
+    <message>
+        <source>备份里的设置文件 %1 读不出来，Tolvani 不恢复它。</source>
+        <translation>The settings file %1 in the backup cannot be read; Tolvani does not restore it.</translation>
     </message>
 </context>
 <context>

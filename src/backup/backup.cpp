@@ -2,6 +2,7 @@
 #include "backup/libarchive.h"
 #include "backup/manifest.h"
 #include "backup/members.h"
+#include "data/datafiles.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
 #include "data/savefile.h"
@@ -173,6 +174,7 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
     qint64 done = 0;
     if (progress)
         progress(0, total);
+    const QString recordings = DataFiles::name(DataFiles::Role::Sounds) + u'/';
     for (const QString &member : members) {
         QFile source(root + u'/' + member);
         if (!source.open(QIODevice::ReadOnly)) {
@@ -208,10 +210,11 @@ Backup::Result Backup::write(const QString &archivePath, const QString &rootOrEm
         }
         manifest.members << Manifest::Member{member, size, hash.result().toHex()};
         // A character's recording; a word recording and the other voices ride along uncounted.
-        if (member.startsWith(u"sound/"_s) && member.count(u'/') == 1 && !SoundLibrary::isWordFileName(member)
+        if (member.startsWith(recordings) && member.count(u'/') == 1 && !SoundLibrary::isWordFileName(member)
             && !Voices::isVoiceFileName(member))
             ++manifest.recordings;
-        if (member.startsWith(u"Tolvani.child-"_s) && member.endsWith(u".progress"_s))
+        if (const std::optional<DataFiles::ChildFile> file = DataFiles::childFile(member);
+            file && file->role == DataFiles::Role::Memory)
             ++manifest.children;
     }
 

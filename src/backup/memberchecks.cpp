@@ -1,4 +1,5 @@
 #include "backup/memberchecks.h"
+#include "data/datafiles.h"
 #include "data/family.h"
 #include "data/historyfile.h"
 #include "data/listfile.h"
@@ -9,19 +10,11 @@
 #include "data/wavefile.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The most each reader takes from its file at a start; a larger member would be refused there.
-constexpr qint64 MaxListBytes = 4 * 1024 * 1024;
-constexpr qint64 MaxMemoryBytes = 4 * 1024 * 1024;
-constexpr qint64 MaxHistoryBytes = 64 * 1024 * 1024;
-constexpr qint64 MaxChildrenBytes = 64 * 1024;
-constexpr qint64 MaxTextBytes = 1024 * 1024; // the readings, the settings
 
 bool isText(const QByteArray &bytes)
 {
@@ -45,19 +38,25 @@ QString tooLarge(const QString &relative)
             .arg(relative);
 }
 
-bool isMemory(const QString &relative)
+bool isOldMemory(const QString &relative)
 {
-    static const QRegularExpression child(u"^Tolvani\\.child-[0-9]+\\.progress$"_s);
-    return relative == u"Tolvani.progress"_s || child.match(relative).hasMatch();
+    return relative == DataFiles::name(DataFiles::Role::OldMemory);
+}
+
+bool isChildFile(const QString &relative, DataFiles::Role role)
+{
+    const std::optional<DataFiles::ChildFile> file = DataFiles::childFile(relative);
+    return file && file->role == role;
 }
 
 }
 
 QString MemberChecks::Tally::check(const QString &relative, const QByteArray &bytes)
 {
+    // The most the file's reader takes at a start: a larger member would be refused there.
+    if (const qint64 most = DataFiles::mostBytes(relative); most > 0 && bytes.size() > most)
+        return tooLarge(relative);
     if (relative == ProgramDirectory::listFileName()) {
-        if (bytes.size() > MaxListBytes)
-            return tooLarge(relative);
         const ListFile::ReadResult list = ListFile::parse(bytes, relative);
         if (!list.ok())
             return QCoreApplication::translate("MemberChecks", "备份里的字表读不出来：%1 Tolvani 不恢复它。")
@@ -65,27 +64,21 @@ QString MemberChecks::Tally::check(const QString &relative, const QByteArray &by
         m_counts.characters = int(list.characters.size());
         return {};
     }
-    if (relative == u"Tolvani.children"_s) {
-        if (bytes.size() > MaxChildrenBytes)
-            return tooLarge(relative);
+    if (relative == DataFiles::name(DataFiles::Role::Children)) {
         const Family::ParseResult family = Family::parse(bytes);
         if (!family.ok())
             return unreadable(relative);
         m_childrenInFile = int(family.children.size());
         return {};
     }
-    if (isMemory(relative)) {
-        if (bytes.size() > MaxMemoryBytes)
-            return tooLarge(relative);
+    if (isOldMemory(relative) || isChildFile(relative, DataFiles::Role::Memory)) {
         const ProgressFile::ParseResult memory = ProgressFile::parse(bytes);
         if (!memory.ok())
             return unreadable(relative);
-        ++(relative == u"Tolvani.progress"_s ? m_oldMemories : m_memories);
+        ++(isOldMemory(relative) ? m_oldMemories : m_memories);
         return {};
     }
-    if (relative.endsWith(u".history"_s)) {
-        if (bytes.size() > MaxHistoryBytes)
-            return tooLarge(relative);
+    if (isChildFile(relative, DataFiles::Role::History)) {
         // A torn last line is what a kill leaves; a file of which no line reads is no history.
         const HistoryFile::ParseResult history = HistoryFile::parse(bytes);
         if (!isText(bytes) || (history.skipped > 1 && history.answers.isEmpty() && history.tracings.isEmpty()))
@@ -93,8 +86,6 @@ QString MemberChecks::Tally::check(const QString &relative, const QByteArray &by
         return {};
     }
     if (relative == Voices::fileName()) {
-        if (bytes.size() > MaxTextBytes)
-            return tooLarge(relative);
         if (!Voices::parse(bytes).ok())
             return unreadable(relative);
         return {};
@@ -109,8 +100,6 @@ QString MemberChecks::Tally::check(const QString &relative, const QByteArray &by
         return {};
     }
     // The readings and the settings: text their readers take.
-    if (bytes.size() > MaxTextBytes)
-        return tooLarge(relative);
     if (!isText(bytes))
         return unreadable(relative);
     return {};

@@ -30,8 +30,8 @@ public:
 private:
     Counts m_counts;
     int m_childrenInFile = -1; // -1: no children file
-    int m_memories = 0;        // Tolvani.child-<n>.progress
-    int m_oldMemories = 0;     // Tolvani.progress
+    int m_memories = 0;        // the children's memories
+    int m_oldMemories = 0;     // the memory of the versions before children
 };
 
 }

@@ -1,28 +1,14 @@
 #include "backup/members.h"
-#include "data/programdirectory.h"
+#include "data/datafiles.h"
 #include "data/soundlibrary.h"
 #include "data/voices.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QStringList soundFolders = {u"shengmu"_s, u"yunmu"_s, u"game"_s};
-
-// The files directly in the data folder with fixed names.
-const QStringList fixedFiles
-        = {u"Tolvani.progress"_s, u"Tolvani.ini"_s, u"Tolvani.children"_s, u"Tolvani.readings"_s, Voices::fileName()};
-
-// Each child's memory and history: Tolvani.child-<n>.progress and .history.
-bool isChildFile(const QString &name)
-{
-    static const QRegularExpression pattern(u"^Tolvani\\.child-[1-9][0-9]{0,3}\\.(progress|history)$"_s);
-    return pattern.match(name).hasMatch();
-}
 
 // A recording's file name: a usable, visible name ending in ".wav".
 bool isRecordingName(const QString &name)
@@ -31,6 +17,13 @@ bool isRecordingName(const QString &name)
         return false;
     const QString stem = name.chopped(4);
     return !stem.isEmpty() && stem == SoundLibrary::trimmed(stem) && SoundLibrary::isUsableName(stem);
+}
+
+// A child's memory or history, or another file of a child's that a backup holds.
+bool isChildMember(const QString &name)
+{
+    const std::optional<DataFiles::ChildFile> file = DataFiles::childFile(name);
+    return file && DataFiles::entry(file->role).backedUp;
 }
 
 }
@@ -47,28 +40,27 @@ QString BackupMembers::manifestName()
 
 bool BackupMembers::isMember(const QString &relative)
 {
-    if (relative == ProgramDirectory::listFileName() || fixedFiles.contains(relative) || isChildFile(relative))
+    if (DataFiles::backedUp(DataFiles::Kind::File).contains(relative) || isChildMember(relative))
         return true;
-    const QStringList parts = relative.split(u'/');
-    if (parts.size() == 2)
-        return parts[0] == u"sound"_s && isRecordingName(parts[1]);
-    if (parts.size() == 3)
-        return parts[0] == u"sound"_s && soundFolders.contains(parts[1]) && isRecordingName(parts[2]);
-    return false;
+    const qsizetype slash = relative.lastIndexOf(u'/');
+    return slash > 0 && isMemberFolder(relative.left(slash)) && isRecordingName(relative.sliced(slash + 1));
 }
 
 bool BackupMembers::isMemberFolder(const QString &relative)
 {
-    const QStringList parts = relative.split(u'/');
-    return parts[0] == u"sound"_s && (parts.size() == 1 || (parts.size() == 2 && soundFolders.contains(parts[1])));
+    return DataFiles::backedUp(DataFiles::Kind::Folder).contains(relative);
 }
 
 QStringList BackupMembers::topEntries(const QStringList &folders)
 {
-    QStringList entries = QStringList{ProgramDirectory::listFileName()} + fixedFiles + QStringList{u"sound"_s};
+    QStringList entries = DataFiles::backedUp(DataFiles::Kind::File);
+    for (const QString &folder : DataFiles::backedUp(DataFiles::Kind::Folder))
+        if (!folder.contains(u'/'))
+            entries << folder;
     for (const QString &folder : folders) {
-        for (const QString &name : QDir(folder).entryList({u"Tolvani.child-*"_s}, QDir::Files | QDir::System)) {
-            if (isChildFile(name) && !entries.contains(name))
+        for (const QString &name :
+             QDir(folder).entryList(DataFiles::childFilesWildcards(), QDir::Files | QDir::System)) {
+            if (isChildMember(name) && !entries.contains(name))
                 entries << name;
         }
     }

@@ -1,5 +1,6 @@
 #include "backup/pack.h"
 #include "backup/backup.h"
+#include "data/datafiles.h"
 #include "data/datafolder.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
@@ -26,8 +27,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString readingsName = u"Tolvani.readings"_s;
-constexpr qint64 readingsMaxBytes = 1 << 20;
+const QString readingsName = DataFiles::name(DataFiles::Role::Readings);
+// The sound library, the folder of the recordings.
+const QString soundName = DataFiles::name(DataFiles::Role::Sounds);
+constexpr qint64 readingsMaxBytes = DataFiles::entry(DataFiles::Role::Readings).mostBytes;
 
 int stopAt = -1;
 int lastSteps = 0;
@@ -39,20 +42,20 @@ QString rootOr(const QString &root)
 
 QString recordingMember(const QString &character)
 {
-    return u"sound/"_s + character + u".wav"_s;
+    return soundName + u'/' + character + u".wav"_s;
 }
 
 // The recording of an example word of the character (SoundLibrary::wordPath).
 QString wordMember(const QString &character)
 {
-    return u"sound/"_s + character + u".word.wav"_s;
+    return soundName + u'/' + character + u".word.wav"_s;
 }
 
 // An import lays every file it adds or replaces in this folder of its own inside the data folder,
 // under the file's path relative to the data folder, and then marks it: from the mark on, the
 // import is finished even if cut short (recover() moves the rest in); before it, the folder is
 // all there is of the import, and recover() removes it.
-const QString stagingFolder = u".tolvani-pack-new"_s;
+const QString stagingFolder = DataFiles::name(DataFiles::Role::PackNew);
 const QString committedMark = u".committed"_s;
 
 // The list of the data folder: none yet is an empty list.
@@ -172,11 +175,11 @@ Restore::EachMember keeper(Contents *contents)
             return {};
         }
         const QStringList parts = relative.split(u'/');
-        if (parts.size() == 2 && parts[0] == u"sound"_s && SoundLibrary::isWordFileName(parts[1])) {
+        if (parts.size() == 2 && parts[0] == soundName && SoundLibrary::isWordFileName(parts[1])) {
             contents->words.insert(parts[1].chopped(9));
             return {};
         }
-        if (parts.size() == 2 && parts[0] == u"sound"_s && parts[1].endsWith(u".wav"_s)) {
+        if (parts.size() == 2 && parts[0] == soundName && parts[1].endsWith(u".wav"_s)) {
             contents->recordings.insert(parts[1].chopped(4));
             contents->checksums.insert(relative, checksum(bytes));
             return {};
@@ -417,7 +420,7 @@ Pack::Written Pack::write(const QString &archive, const QStringList &chosen, con
         return written;
     }
     const QString lay = staging.path();
-    if (!staging.isValid() || !QDir(lay).mkpath(u"sound"_s)
+    if (!staging.isValid() || !QDir(lay).mkpath(soundName)
         || !writeWhole(lay + u'/' + ProgramDirectory::listFileName(), listBytes)) {
         written.error = QCoreApplication::translate("Pack", "无法在临时文件夹 %1 里准备课程包。")
                                 .arg(QDir::toNativeSeparators(QDir::tempPath()));
@@ -527,7 +530,7 @@ Pack::Imported Pack::import(const QString &archive, const QString &rootOrEmpty, 
     const Restore::Preview second = Restore::readMembers(
             archive,
             [&](const QString &relative, const QByteArray &bytes) -> QString {
-                if (!relative.startsWith(u"sound/"_s))
+                if (!relative.startsWith(soundName + u'/'))
                     return {};
                 const QString name = relative.mid(6);
                 const bool word = SoundLibrary::isWordFileName(name);

@@ -1,6 +1,7 @@
 #include "backup/restore.h"
 #include "backup/libarchive.h"
 #include "backup/members.h"
+#include "data/datafiles.h"
 #include "data/datafolder.h"
 #include "data/programdirectory.h"
 #include "data/savefile.h"
@@ -30,7 +31,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString newFolder = u".tolvani-restore-new"_s;
+const QString newFolder = DataFiles::name(DataFiles::Role::RestoreNew);
 const QString oldFolder = ProgramDirectory::restoreAsideName();
 const QString emptiedMark = u".emptied"_s; // every old entry is aside
 const QString swappedMark = u".swapped"_s; // every new entry is in place
@@ -523,14 +524,14 @@ bool syncTree(const QString &folder)
 // into the unpacked tree, so that no restore leaves the pinyin boards or the game silent.
 QString keepPreparedSounds(Steps &steps, const QString &root, const QString &fresh)
 {
-    const QString sound = root + u"/sound"_s;
+    const QString sound = root + u'/' + DataFiles::name(DataFiles::Role::Sounds);
     if (!QFileInfo(sound).isDir() || QFileInfo(sound).isSymLink())
         return {};
     const QStringList folders = QDir(sound).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QString &folder : folders) {
         const QStringList names = QDir(sound + u'/' + folder).entryList(QDir::Files | QDir::NoSymLinks);
         for (const QString &name : names) {
-            const QString relative = u"sound/"_s + folder + u'/' + name;
+            const QString relative = DataFiles::name(DataFiles::Role::Sounds) + u'/' + folder + u'/' + name;
             const QString to = fresh + u'/' + relative;
             if (!BackupMembers::isMember(relative) || exists(to))
                 continue;
@@ -771,10 +772,10 @@ Restore::Result Restore::restore(const QString &archive, const QString &rootOrEm
         return fail(unpacked.refusal);
     if (const QString error = verify(fresh, preview.manifest); !error.isEmpty())
         return fail(error);
-    const QString settings = fresh + u"/Tolvani.ini"_s;
+    const QString settings = fresh + u'/' + DataFiles::name(DataFiles::Role::Settings);
     if (exists(settings) && QSettings(settings, QSettings::IniFormat).status() != QSettings::NoError)
-        return fail(
-                QCoreApplication::translate("Restore", "备份里的设置文件 Tolvani.ini 读不出来，Tolvani 不恢复它。"));
+        return fail(QCoreApplication::translate("Restore", "备份里的设置文件 %1 读不出来，Tolvani 不恢复它。")
+                            .arg(DataFiles::name(DataFiles::Role::Settings)));
     if (const QString error = keepPreparedSounds(steps, root, fresh); !error.isEmpty())
         return fail(error);
     if (!syncTree(fresh))

@@ -1,6 +1,6 @@
 #include "child/childsettings.h"
+#include "data/datafiles.h"
 #include "data/datafolder.h"
-#include "data/programdirectory.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,7 +15,7 @@ const QString languageKey = u"parent/language"_s;
 
 // The file holds a line or two; QSettings reads it whole, at every start. A pipe in its place would
 // never end, a device never stop giving bytes.
-constexpr qint64 MaxSettingsBytes = 64 * 1024;
+constexpr qint64 MaxSettingsBytes = DataFiles::entry(DataFiles::Role::Settings).mostBytes;
 
 // A file QSettings may read: missing (the defaults), or a regular file of at most MaxSettingsBytes.
 bool readable(const QString &path)
@@ -42,7 +42,7 @@ QString saveSetting(const QString &key, const QVariant &value)
 
 QString ChildSettings::path()
 {
-    return ProgramDirectory::path() + u"/Tolvani.ini"_s;
+    return DataFiles::path(DataFiles::Role::Settings);
 }
 
 bool ChildSettings::childMode()

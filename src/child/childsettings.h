@@ -1,14 +1,14 @@
 #pragma once
 #include <QString>
 
-// The program's settings, in an INI file beside the list file (Tolvani.ini):
+// The program's settings, in an INI file beside the list file (DataFiles::Role::Settings):
 //   [child]
 //   mode=true     child mode at every start until the parent turns it off
 //   [parent]
 //   language=en   the parent's windows in English ("zh_CN": Chinese; missing: as the system says)
 namespace ChildSettings {
 
-// Program directory + "/Tolvani.ini".
+// The settings file in the program directory.
 QString path();
 
 bool childMode();

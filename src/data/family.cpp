@@ -1,5 +1,7 @@
 #include "data/family.h"
+#include "data/datafiles.h"
 #include "data/datafolder.h"
+#include "data/linefile.h"
 #include "data/programdirectory.h"
 #include "data/savefile.h"
 
@@ -15,27 +17,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 MaxFamilyBytes = 64 * 1024;
 constexpr char header[] = "# Tolvani children: number animal name\n";
 constexpr int MaxNameLength = 12;
 
 const char16_t *const keys[Family::AnimalCount]
         = {u"cat", u"dog", u"rabbit", u"panda", u"tiger", u"monkey", u"fish", u"bird"};
-
-QString child(int number, const QString &suffix)
-{
-    return ProgramDirectory::path() + u"/Tolvani.child-"_s + QString::number(number) + suffix;
-}
-
-// A free name beside `path` for setting it aside.
-QString asideName(const QString &path, const QString &mark, const QDateTime &now)
-{
-    const QString base = path + mark + now.toString(u"yyyyMMdd-HHmmss"_s);
-    QString aside = base;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = base + u'-' + QString::number(n);
-    return aside;
-}
 
 bool present(const QString &path)
 {
@@ -51,12 +37,12 @@ QString Family::animalKey(Animal animal)
 
 QString Family::path()
 {
-    return ProgramDirectory::path() + u"/Tolvani.children"_s;
+    return DataFiles::path(DataFiles::Role::Children);
 }
 
 QString Family::memoryPath(int number)
 {
-    const QString path = child(number, u".progress"_s);
+    const QString path = DataFiles::path(DataFiles::Role::Memory, number);
     // Until the old memory has been moved over (a session that may not write), it is the first
     // child's.
     if (number == 1 && !present(path) && present(oldMemoryPath()))
@@ -66,44 +52,46 @@ QString Family::memoryPath(int number)
 
 QString Family::historyPath(int number)
 {
-    return child(number, u".history"_s);
+    return DataFiles::path(DataFiles::Role::History, number);
 }
 
 QString Family::oldMemoryPath()
 {
-    return ProgramDirectory::path() + u"/Tolvani.progress"_s;
+    return DataFiles::path(DataFiles::Role::OldMemory);
 }
 
-Family::ParseResult Family::parse(const QByteArray &bytes)
+Family::ParseResult Family::parse(const QByteArray &bytes, const QString &file)
 {
     ParseResult result;
-    const QList<QByteArray> lines = bytes.split('\n');
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        const QString line = QString::fromUtf8(lines[n]).trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        const QStringList fields = line.split(u' ');
-        const auto fail = [&](const QString &why) { return ParseResult{{}, u"line %1: %2"_s.arg(n + 1).arg(why)}; };
-        if (fields.size() < 3)
-            return fail(u"fewer than 3 fields"_s);
-        bool ok = false;
-        Child c;
-        c.number = fields[0].toInt(&ok);
-        if (!ok || c.number < 1 || c.number > 9999 || fields[0].startsWith(u'+'))
-            return fail(u"the number “%1” is not 1 to 9999"_s.arg(fields[0]));
-        const auto *key = std::find_if(std::begin(keys), std::end(keys),
-                                       [&](const char16_t *k) { return QStringView(k) == fields[1]; });
-        if (key == std::end(keys))
-            return fail(u"no animal “%1”"_s.arg(fields[1]));
-        c.animal = Animal(key - std::begin(keys));
-        c.name = cleanName(fields.mid(2).join(u' '));
-        if (c.name.isEmpty())
-            return fail(u"no name"_s);
-        if (std::any_of(result.children.cbegin(), result.children.cend(),
-                        [&](const Child &other) { return other.number == c.number; }))
-            return fail(u"the number %1 comes twice"_s.arg(c.number));
-        result.children.append(c);
-    }
+    const std::optional<LineFile::RefusedLine> refused
+            = LineFile::read(bytes, file, [&result](QByteArrayView text, bool) -> QString {
+                  const QString line = QString::fromUtf8(text).trimmed();
+                  if (line.isEmpty() || line.startsWith(u'#'))
+                      return {};
+                  const QStringList fields = line.split(u' ');
+                  if (fields.size() < 3)
+                      return QCoreApplication::translate("LineFile", "不到 3 项");
+                  bool ok = false;
+                  Child c;
+                  c.number = fields[0].toInt(&ok);
+                  if (!ok || c.number < 1 || c.number > 9999 || fields[0].startsWith(u'+'))
+                      return QCoreApplication::translate("LineFile", "编号“%1”不在 1 到 9999 之间").arg(fields[0]);
+                  const auto *key = std::find_if(std::begin(keys), std::end(keys),
+                                                 [&](const char16_t *k) { return QStringView(k) == fields[1]; });
+                  if (key == std::end(keys))
+                      return QCoreApplication::translate("LineFile", "没有“%1”这种动物").arg(fields[1]);
+                  c.animal = Animal(key - std::begin(keys));
+                  c.name = cleanName(fields.mid(2).join(u' '));
+                  if (c.name.isEmpty())
+                      return QCoreApplication::translate("LineFile", "没有名字");
+                  if (std::any_of(result.children.cbegin(), result.children.cend(),
+                                  [&](const Child &other) { return other.number == c.number; }))
+                      return QCoreApplication::translate("LineFile", "编号 %1 出现了两次").arg(c.number);
+                  result.children.append(c);
+                  return {};
+              });
+    if (refused)
+        return {{}, refused->text()};
     return result;
 }
 
@@ -151,41 +139,31 @@ QString Family::cleanName(const QString &name)
 
 Family::SettleResult Family::settle(const QDateTime &now)
 {
-    const SaveFile::ReadResult file = QFileInfo(path()).isSymLink()
-            ? SaveFile::ReadResult{{}, SaveFile::Refusal::NotRegular, {}}
-            : SaveFile::read(path(), MaxFamilyBytes);
+    const LineFile::Contents file = LineFile::readFile(path(), DataFiles::entry(DataFiles::Role::Children).mostBytes);
     SettleResult result;
-    if (file.refusal == SaveFile::Refusal::None) {
-        ParseResult parsed = parse(file.bytes);
+    QString why = file.error;
+    if (file.ok() && !file.missing) {
+        const ParseResult parsed = parse(file.bytes, path());
         if (parsed.ok() && !parsed.children.isEmpty())
             return {parsed.children, {}};
-        if (!parsed.ok()) {
-            const QString aside = asideName(path(), u".bad-"_s, now);
-            if (!DataFolder::renameEntry(path(), aside))
-                return {{{1, Animal::Cat, u"宝宝"_s}},
-                        QCoreApplication::translate("Family", "孩子名单 %1 读不出来（%2），这次只有一个孩子。")
-                                .arg(path(), parsed.error)};
-            result.notice = QCoreApplication::translate(
-                                    "Family", "孩子名单读不出来，已经改名为 %1 留着；孩子们的学习情况都还在。")
-                                    .arg(aside);
-        }
-    } else if (file.refusal != SaveFile::Refusal::Missing) {
-        const QString aside = asideName(path(), u".bad-"_s, now);
+        why = parsed.error;
+    }
+    if (!why.isEmpty()) {
+        const QString aside = LineFile::asideName(path(), u".bad-"_s, now);
         if (!DataFolder::renameEntry(path(), aside))
             return {{{1, Animal::Cat, u"宝宝"_s}},
-                    QCoreApplication::translate("Family", "孩子名单 %1 读不出来，这次只有一个孩子。").arg(path())};
+                    QCoreApplication::translate("Family", "孩子名单读不出来（%1），这次只有一个孩子。").arg(why)};
         result.notice = QCoreApplication::translate("Family",
                                                     "孩子名单读不出来，已经改名为 %1 留着；孩子们的学习情况都还在。")
                                 .arg(aside);
     }
 
     // Found again from the files: every child's memory or history that lies in the folder.
-    static const QRegularExpression childFile(u"^Tolvani\\.child-([1-9][0-9]{0,3})\\.(progress|history)$"_s);
     QList<int> numbers;
     for (const QString &name : QDir(ProgramDirectory::path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch match = childFile.match(name);
-        if (match.hasMatch() && !numbers.contains(match.captured(1).toInt()))
-            numbers.append(match.captured(1).toInt());
+        const std::optional<DataFiles::ChildFile> found = DataFiles::childFile(name);
+        if (found && !numbers.contains(found->number))
+            numbers.append(found->number);
     }
     std::sort(numbers.begin(), numbers.end());
     for (int number : numbers)
@@ -195,7 +173,7 @@ Family::SettleResult Family::settle(const QDateTime &now)
         // The first start of a version with children: the one memory there was becomes the first
         // child's, moved whole.
         result.children.append({1, Animal::Cat, u"宝宝"_s});
-        const QString first = child(1, u".progress"_s);
+        const QString first = DataFiles::path(DataFiles::Role::Memory, 1);
         if (present(oldMemoryPath()) && !present(first) && !DataFolder::move(oldMemoryPath(), first)
             && !DataFolder::renameEntry(oldMemoryPath(), first))
             qWarning("%s stays the first child's memory: it cannot be renamed to %s", qPrintable(oldMemoryPath()),
@@ -219,7 +197,7 @@ QString Family::remove(Children &children, int number, const QDateTime &now)
         return why;
     children = left;
     for (const QString &file : {memoryPath(number), historyPath(number)})
-        if (present(file) && !DataFolder::renameEntry(file, asideName(file, u".removed-"_s, now)))
+        if (present(file) && !DataFolder::renameEntry(file, LineFile::asideName(file, u".removed-"_s, now)))
             return QCoreApplication::translate("Family", "%1 没能改名留着。").arg(file);
     return {};
 }

@@ -40,7 +40,8 @@ struct ParseResult
     QString error;
     bool ok() const { return error.isEmpty(); }
 };
-ParseResult parse(const QByteArray &bytes);
+// `file` names the file in the error, a refused line's (LineFile::RefusedLine).
+ParseResult parse(const QByteArray &bytes, const QString &file = {});
 QByteArray format(const Children &children);
 QString write(const Children &children);
 

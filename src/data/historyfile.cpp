@@ -1,7 +1,9 @@
 #include "data/historyfile.h"
+#include "data/datafiles.h"
 #include "data/datafolder.h"
+#include "data/linefile.h"
+#include "data/savefile.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -23,7 +25,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Years of answers: a line is about 30 bytes, a busy day a few hundred answers.
-constexpr qint64 MaxHistoryBytes = 64 * 1024 * 1024;
+constexpr qint64 MaxHistoryBytes = DataFiles::entry(DataFiles::Role::History).mostBytes;
 
 constexpr char header[] = "# Tolvani history: time code r|m milliseconds box, or time code t strokes shown misses\n";
 const QString timeFormat = u"yyyy-MM-dd'T'HH:mm:ss"_s;
@@ -221,19 +223,16 @@ HistoryFile::ParseResult HistoryFile::parse(const QByteArray &bytes)
     ParseResult result;
     Answer answer;
     Tracing tracing;
-    for (qsizetype at = 0; at < bytes.size();) {
-        qsizetype end = bytes.indexOf('\n', at);
-        const bool ended = end >= 0;
-        if (!ended)
-            end = bytes.size();
-        switch (readLine(QByteArrayView(bytes).sliced(at, end - at), ended, &answer, &tracing)) {
+    // No line is refused: one that cannot be read is skipped.
+    LineFile::read(bytes, {}, [&](QByteArrayView line, bool ended) {
+        switch (readLine(line, ended, &answer, &tracing)) {
         case LineKind::Nothing: break;
         case LineKind::Answer: result.answers.append(answer); break;
         case LineKind::Tracing: result.tracings.append(tracing); break;
         case LineKind::Unreadable: ++result.skipped; break;
         }
-        at = end + 1;
-    }
+        return QString();
+    });
     return result;
 }
 
@@ -262,8 +261,10 @@ QString appendLine(const QString &path, QByteArray bytes)
     // O_NOFOLLOW: a link put in the file's place after the check is still not followed.
     const int fd
             = ::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+    if (fd < 0) {
+        const int error = errno;
+        return SaveFile::systemReason(error, QString::fromLocal8Bit(std::strerror(error)));
+    }
     const off_t size = ::lseek(fd, 0, SEEK_END);
     char last = '\n';
     if (size == 0)
@@ -274,8 +275,7 @@ QString appendLine(const QString &path, QByteArray bytes)
     const int error = errno;
     ::close(fd);
     if (!written)
-        return error == ENOSPC ? QCoreApplication::translate("HistoryFile", "磁盘已满，请先腾出一些空间。")
-                               : QString::fromLocal8Bit(std::strerror(error));
+        return SaveFile::systemReason(error, QString::fromLocal8Bit(std::strerror(error)));
     return {};
 #endif
 }
@@ -298,11 +298,11 @@ namespace {
 QString refusal(const QString &path, const QFileInfo &info)
 {
     if (info.isSymLink())
-        return u"%1 is a link"_s.arg(path);
+        return LineFile::isLink(path);
     if (info.exists() && !info.isFile())
-        return u"%1 is not a regular file"_s.arg(path);
+        return LineFile::notRegular(path);
     if (info.size() > MaxHistoryBytes)
-        return u"%1 is larger than %2 bytes"_s.arg(path).arg(MaxHistoryBytes);
+        return LineFile::tooLarge(path, MaxHistoryBytes);
     return {};
 }
 
@@ -330,7 +330,7 @@ HistoryFile::ScanResult HistoryFile::scan(const QString &path, const std::functi
         return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {0, file.errorString()};
+        return {0, LineFile::unreadable(path, file.errorString())};
     ScanResult result;
     Answer read;
     Tracing written;
@@ -365,9 +365,9 @@ HistoryFile::ScanResult HistoryFile::scan(const QString &path, const std::functi
         }
         // A file that grew after the look above is read no further than the limit.
         if (total > MaxHistoryBytes)
-            return {0, u"%1 is larger than %2 bytes"_s.arg(path).arg(MaxHistoryBytes)};
+            return {0, LineFile::tooLarge(path, MaxHistoryBytes)};
     }
     if (file.error() != QFileDevice::NoError)
-        return {0, file.errorString()};
+        return {0, LineFile::unreadable(path, file.errorString())};
     return result;
 }

@@ -1,5 +1,5 @@
 #include "data/listfile.h"
-#include "data/programdirectory.h"
+#include "data/datafiles.h"
 #include "data/savefile.h"
 
 #include <QCoreApplication>
@@ -12,7 +12,7 @@ namespace {
 
 // Far more than the longest list the board can page through (32767 records of at most
 // 9 bytes); anything larger is not a list this program wrote.
-constexpr qint64 MaxListBytes = 4 * 1024 * 1024;
+constexpr qint64 MaxListBytes = DataFiles::entry(DataFiles::Role::List).mostBytes;
 
 // A token quoted in a message is cut to its first characters.
 constexpr qsizetype ShownTokenLength = 12;
@@ -43,7 +43,7 @@ void appendRecord(QByteArray &bytes, qint16 code)
 
 QString ListFile::path()
 {
-    return ProgramDirectory::path() + u'/' + ProgramDirectory::listFileName();
+    return DataFiles::path(DataFiles::Role::List);
 }
 
 ListFile::ReadResult ListFile::read(const QString &path)

@@ -1,4 +1,6 @@
 #pragma once
+#include "data/datafiles.h"
+
 #include <QString>
 
 // Where the family's data lives: the list file and the sound library. Every path the program
@@ -13,8 +15,7 @@ namespace ProgramDirectory {
 // The list file's name inside the folder.
 inline QString listFileName()
 {
-    using namespace Qt::StringLiterals;
-    return u"Tolvani.dbf"_s;
+    return DataFiles::name(DataFiles::Role::List);
 }
 
 // The folder in which a restore keeps the family's old data while it swaps in the restored data.
@@ -22,8 +23,7 @@ inline QString listFileName()
 // the restore there (Restore::recover) before anything else is read.
 inline QString restoreAsideName()
 {
-    using namespace Qt::StringLiterals;
-    return u".tolvani-restore-old"_s;
+    return DataFiles::name(DataFiles::Role::RestoreOld);
 }
 
 struct Place

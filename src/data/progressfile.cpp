@@ -1,8 +1,10 @@
 #include "data/progressfile.h"
+#include "data/datafiles.h"
 #include "data/datafolder.h"
-#include "data/programdirectory.h"
+#include "data/linefile.h"
 #include "data/savefile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -11,7 +13,8 @@ namespace {
 
 // Far more than a line for every 16-bit character (about 2 MB); anything larger is not a
 // progress file this program wrote.
-constexpr qint64 MaxProgressBytes = 4 * 1024 * 1024;
+constexpr qint64 MaxProgressBytes = DataFiles::entry(DataFiles::Role::Memory).mostBytes;
+static_assert(DataFiles::entry(DataFiles::Role::OldMemory).mostBytes == MaxProgressBytes);
 
 constexpr char header[] = "# Tolvani progress: code box right missed last-day\n";
 
@@ -26,24 +29,25 @@ bool readCount(const QByteArray &text, int *value)
 QString parseLine(const QList<QByteArray> &fields, QString *character, ProgressFile::Entry *entry)
 {
     if (fields.size() != 5)
-        return u"%1 fields instead of 5"_s.arg(fields.size());
+        return QCoreApplication::translate("LineFile", "有 %1 项，不是 5 项").arg(fields.size());
     bool ok = false;
     const int code = fields[0].toInt(&ok);
     if (!ok || code < -32768 || code > 32767)
-        return u"the code “%1” is no 16-bit number"_s.arg(QString::fromLatin1(fields[0]));
+        return QCoreApplication::translate("LineFile", "代码“%1”不是 16 位的数").arg(QString::fromLatin1(fields[0]));
     const QChar unit(char16_t(code < 0 ? code + 65536 : code));
     if (unit.isSurrogate())
-        return u"the code %1 is half a surrogate pair"_s.arg(code);
+        return QCoreApplication::translate("LineFile", "代码 %1 是半个代理对").arg(code);
     *character = QString(unit);
     if (!readCount(fields[1], &entry->box) || entry->box < ProgressFile::LowestBox
         || entry->box > ProgressFile::HighestBox)
-        return u"the box “%1” is not 1 to 5"_s.arg(QString::fromLatin1(fields[1]));
+        return QCoreApplication::translate("LineFile", "盒子“%1”不在 1 到 5 之间").arg(QString::fromLatin1(fields[1]));
     if (!readCount(fields[2], &entry->right) || !readCount(fields[3], &entry->missed))
-        return u"a count is not a number from 0"_s;
+        return QCoreApplication::translate("LineFile", "次数不是 0 或更大的数");
     if (fields[4] != "-") {
         entry->last = QDate::fromString(QString::fromLatin1(fields[4]), Qt::ISODate);
         if (!entry->last.isValid())
-            return u"the day “%1” is no yyyy-MM-dd date"_s.arg(QString::fromLatin1(fields[4]));
+            return QCoreApplication::translate("LineFile", "日期“%1”不是 yyyy-MM-dd 的日期")
+                    .arg(QString::fromLatin1(fields[4]));
     }
     return {};
 }
@@ -52,26 +56,25 @@ QString parseLine(const QList<QByteArray> &fields, QString *character, ProgressF
 
 QString ProgressFile::path()
 {
-    return ProgramDirectory::path() + u"/Tolvani.progress"_s;
+    return DataFiles::path(DataFiles::Role::OldMemory);
 }
 
-ProgressFile::ParseResult ProgressFile::parse(const QByteArray &bytes)
+ProgressFile::ParseResult ProgressFile::parse(const QByteArray &bytes, const QString &file)
 {
     ParseResult result;
-    const QList<QByteArray> lines = bytes.split('\n');
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        const QByteArray line = lines[n].trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        QString character;
-        Entry entry;
-        QString error = parseLine(line.simplified().split(' '), &character, &entry);
-        if (error.isEmpty() && result.table.contains(character))
-            error = u"the character %1 comes twice"_s.arg(character);
-        if (!error.isEmpty())
-            return {{}, u"line %1: %2"_s.arg(n + 1).arg(error)};
-        result.table.insert(character, entry);
-    }
+    const std::optional<LineFile::RefusedLine> refused
+            = LineFile::read(bytes, file, [&result](QByteArrayView line, bool) -> QString {
+                  QString character;
+                  Entry entry;
+                  QString error = parseLine(line.toByteArray().simplified().split(' '), &character, &entry);
+                  if (error.isEmpty() && result.table.contains(character))
+                      error = QCoreApplication::translate("LineFile", "字“%1”出现了两次").arg(character);
+                  if (error.isEmpty())
+                      result.table.insert(character, entry);
+                  return error;
+              });
+    if (refused)
+        return {{}, refused->text()};
     return result;
 }
 
@@ -100,28 +103,18 @@ ProgressFile::LoadResult ProgressFile::load(const QString &path, const QDateTime
 {
     // Read through a link, the memory could never be written back: it is set aside like a file
     // that cannot be read.
-    const bool link = QFileInfo(path).isSymLink();
-    const SaveFile::ReadResult file = link ? SaveFile::ReadResult{{}, SaveFile::Refusal::NotRegular, {}}
-                                           : SaveFile::read(path, MaxProgressBytes);
-    QString why;
-    switch (file.refusal) {
-    case SaveFile::Refusal::None: {
-        ParseResult parsed = parse(file.bytes);
+    const LineFile::Contents file = LineFile::readFile(path, MaxProgressBytes);
+    if (file.missing)
+        return {};
+    QString why = file.error;
+    if (file.ok()) {
+        ParseResult parsed = parse(file.bytes, path);
         if (parsed.ok())
             return {parsed.table, {}, {}};
         why = parsed.error;
-        break;
-    }
-    case SaveFile::Refusal::Missing: return {};
-    case SaveFile::Refusal::NotRegular: why = link ? u"a link"_s : u"not a regular file"_s; break;
-    case SaveFile::Refusal::TooLarge: why = u"larger than %1 bytes"_s.arg(MaxProgressBytes); break;
-    case SaveFile::Refusal::Unreadable: why = file.why; break;
     }
 
-    const QString base = path + u".bad-"_s + now.toString(u"yyyyMMdd-HHmmss"_s);
-    QString aside = base;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = base + u'-' + QString::number(n);
+    const QString aside = LineFile::asideName(path, u".bad-"_s, now);
     if (!DataFolder::renameEntry(path, aside))
         return {{}, {}, u"%1 cannot be read (%2) nor moved aside"_s.arg(path, why)};
     qWarning("%s cannot be read (%s); kept as %s", qPrintable(path), qPrintable(why), qPrintable(aside));
@@ -130,15 +123,8 @@ ProgressFile::LoadResult ProgressFile::load(const QString &path, const QDateTime
 
 ProgressFile::ParseResult ProgressFile::peek(const QString &path)
 {
-    if (QFileInfo(path).isSymLink())
-        return {{}, u"%1 is a link"_s.arg(path)};
-    const SaveFile::ReadResult file = SaveFile::read(path, MaxProgressBytes);
-    switch (file.refusal) {
-    case SaveFile::Refusal::None: return parse(file.bytes);
-    case SaveFile::Refusal::Missing: return {};
-    case SaveFile::Refusal::NotRegular: return {{}, u"%1 is not a regular file"_s.arg(path)};
-    case SaveFile::Refusal::TooLarge: return {{}, u"%1 is larger than %2 bytes"_s.arg(path).arg(MaxProgressBytes)};
-    case SaveFile::Refusal::Unreadable: return {{}, file.why};
-    }
-    return {};
+    const LineFile::Contents file = LineFile::readFile(path, MaxProgressBytes);
+    if (!file.ok())
+        return {{}, file.error};
+    return parse(file.bytes, path);
 }

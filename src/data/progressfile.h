@@ -37,10 +37,11 @@ QString path();
 struct ParseResult
 {
     Table table;
-    QString error; // empty on success; otherwise the line and what is wrong with it
+    QString error; // empty on success; otherwise the line and what is wrong with it, for the parent
     bool ok() const { return error.isEmpty(); }
 };
-ParseResult parse(const QByteArray &bytes);
+// `file` names the file in the error, a refused line's (LineFile::RefusedLine).
+ParseResult parse(const QByteArray &bytes, const QString &file = {});
 
 QByteArray format(const Table &table);
 
@@ -51,7 +52,7 @@ struct LoadResult
 {
     Table table;
     QString keptAs; // a file that could not be read now lies here, and the table starts empty
-    QString error;  // it could not be read nor moved aside: writing would lose it
+    QString error;  // it could not be read nor moved aside: writing would lose it (for the log)
     bool mayWrite() const { return error.isEmpty(); }
 };
 // Reads the file; a missing file is an empty table. A file that cannot be read (also one that is

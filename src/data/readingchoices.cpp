@@ -1,6 +1,6 @@
 #include "data/readingchoices.h"
+#include "data/datafiles.h"
 #include "data/pinyintable.h"
-#include "data/programdirectory.h"
 #include "data/savefile.h"
 
 #include <QDateTime>
@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr char header[] = "# Tolvani readings: character reading\n";
-constexpr qint64 maxBytes = 1 << 20;
+constexpr qint64 maxBytes = DataFiles::entry(DataFiles::Role::Readings).mostBytes;
 
 // The file read once and again only when it changed.
 struct Cache
@@ -55,7 +55,7 @@ QByteArray ReadingChoices::format(const QMap<QChar, QString> &choices)
 
 QString ReadingChoices::path()
 {
-    return ProgramDirectory::path() + u"/Tolvani.readings"_s;
+    return DataFiles::path(DataFiles::Role::Readings);
 }
 
 QMap<QChar, QString> ReadingChoices::load()

@@ -1,4 +1,5 @@
 #include "data/shippeddata.h"
+#include "data/datafiles.h"
 #include "data/datafolder.h"
 #include "data/savefile.h"
 
@@ -17,7 +18,7 @@ namespace {
 // sound/<folder>/…: a prepared sound, laid whenever it is missing.
 bool isPreparedSound(const QString &relative)
 {
-    return relative.startsWith(u"sound/"_s) && relative.count(u'/') >= 2;
+    return relative.startsWith(DataFiles::name(DataFiles::Role::Sounds) + u'/') && relative.count(u'/') >= 2;
 }
 
 QString layFile(const QString &from, const QString &to, const QString &root)

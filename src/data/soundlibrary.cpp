@@ -1,6 +1,6 @@
 #include "data/soundlibrary.h"
+#include "data/datafiles.h"
 #include "data/datafolder.h"
-#include "data/programdirectory.h"
 #include "data/savefile.h"
 #include "data/wavefile.h"
 
@@ -14,18 +14,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString libraryPath(const QString &text, QStringView folder, QStringView suffix)
+QString libraryPath(const QString &text, DataFiles::Role folder, QStringView suffix)
 {
     const QString name = SoundLibrary::trimmed(text);
     if (!SoundLibrary::isUsableName(name))
         return {};
-    return ProgramDirectory::path() + folder + name + suffix;
+    return DataFiles::path(folder) + u'/' + name + suffix;
 }
 
 // A dot in front hides the folder, and no character's recording can be named like it.
 QString asideFolder()
 {
-    return ProgramDirectory::path() + u"/sound/.deleted"_s;
+    return DataFiles::path(DataFiles::Role::SetAsideSounds);
 }
 
 QString asidePath(const QString &recording)
@@ -67,12 +67,12 @@ bool SoundLibrary::isUsableName(const QString &text)
 
 QString SoundLibrary::characterPath(const QString &character)
 {
-    return libraryPath(character, u"/sound/", u".wav");
+    return libraryPath(character, DataFiles::Role::Sounds, u".wav");
 }
 
 QString SoundLibrary::wordPath(const QString &character)
 {
-    return libraryPath(character, u"/sound/", u".word.wav");
+    return libraryPath(character, DataFiles::Role::Sounds, u".word.wav");
 }
 
 bool SoundLibrary::isWordFileName(const QString &fileName)
@@ -82,17 +82,17 @@ bool SoundLibrary::isWordFileName(const QString &fileName)
 
 QString SoundLibrary::initialPath(const QString &initial)
 {
-    return libraryPath(initial, u"/sound/shengmu/", u"1.wav");
+    return libraryPath(initial, DataFiles::Role::Initials, u"1.wav");
 }
 
 QString SoundLibrary::finalPath(const QString &final)
 {
-    return libraryPath(final, u"/sound/yunmu/", u"1.wav");
+    return libraryPath(final, DataFiles::Role::Finals, u"1.wav");
 }
 
 QString SoundLibrary::gamePath(const QString &name)
 {
-    return libraryPath(name, u"/sound/game/", u".wav");
+    return libraryPath(name, DataFiles::Role::GameSounds, u".wav");
 }
 
 bool SoundLibrary::exists(const QString &path)
@@ -145,7 +145,7 @@ bool SoundLibrary::putAside(const QString &character)
 QString SoundLibrary::settle(const QStringList &savedList, Settle how, const QStringList &deletedHere)
 {
     const QString notice = readyAside();
-    const QDir library(ProgramDirectory::path() + u"/sound"_s);
+    const QDir library(DataFiles::path(DataFiles::Role::Sounds));
     const QDir::Filters files = QDir::Files | QDir::NoSymLinks;
 
     // What a take left unfinished (a kill while it was saved) is set aside under its own name,
@@ -188,7 +188,7 @@ QString SoundLibrary::settle(const QStringList &savedList, Settle how, const QSt
 QStringList SoundLibrary::unnamedRecordings(const QStringList &list)
 {
     QStringList unnamed;
-    const QDir library(ProgramDirectory::path() + u"/sound"_s);
+    const QDir library(DataFiles::path(DataFiles::Role::Sounds));
     for (const QString &name : library.entryList({u"*.wav"_s}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
         const QString character = name.chopped(4);
         // A voice beside a character's recording (猫.v2.wav) is the program's own, never unnamed.

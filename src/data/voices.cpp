@@ -1,4 +1,5 @@
 #include "data/voices.h"
+#include "data/datafiles.h"
 #include "data/programdirectory.h"
 #include "data/savefile.h"
 #include "data/soundlibrary.h"
@@ -14,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 MaxBytes = 64 * 1024;
+constexpr qint64 MaxBytes = DataFiles::entry(DataFiles::Role::Voices).mostBytes;
 const QString playKey = u"play"_s;
 
 QHash<QString, int> turns; // character → the voice it was last heard in
@@ -35,7 +36,7 @@ int voiceNumber(const QString &text)
 
 QString Voices::fileName()
 {
-    return u"Tolvani.voices"_s;
+    return DataFiles::name(DataFiles::Role::Voices);
 }
 
 bool Voices::isUsableName(const QString &text)
@@ -153,7 +154,8 @@ QString Voices::member(const QString &character, int number)
     const QString name = SoundLibrary::trimmed(character);
     if (number < 1 || number > Most || !SoundLibrary::isUsableName(name))
         return {};
-    return u"sound/"_s + name + (number == 1 ? u".wav"_s : u".v"_s + QString::number(number) + u".wav"_s);
+    return DataFiles::name(DataFiles::Role::Sounds) + u'/' + name
+            + (number == 1 ? u".wav"_s : u".v"_s + QString::number(number) + u".wav"_s);
 }
 
 QString Voices::path(const QString &character, int number)

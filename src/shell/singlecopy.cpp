@@ -1,4 +1,5 @@
 #include "shell/singlecopy.h"
+#include "data/datafiles.h"
 #include "data/programdirectory.h"
 
 #include <QCoreApplication>
@@ -95,5 +96,5 @@ bool SingleCopy::takeOver()
 
 QString SingleCopy::lockPath()
 {
-    return ProgramDirectory::path() + u"/Tolvani.lock"_s;
+    return DataFiles::path(DataFiles::Role::Lock);
 }

@@ -29,7 +29,7 @@ public:
     // Removes another computer's lock and takes the folder; false when that failed.
     bool takeOver();
 
-    // Program directory + "/Tolvani.lock".
+    // The lock file in the program directory (DataFiles::Role::Lock).
     static QString lockPath();
 
 private:

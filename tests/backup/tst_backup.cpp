@@ -2,6 +2,7 @@
 #include "backup/members.h"
 #include "backup/pack.h"
 #include "backup/restore.h"
+#include "data/datafiles.h"
 #include "data/listfile.h"
 #include "data/progressfile.h"
 #include "data/soundlibrary.h"
@@ -10,6 +11,9 @@
 #include "support/programfolder.h"
 #include "support/smalldisk.h"
 #include "support/testsounds.h"
+
+#include <archive.h>
+#include <archive_entry.h>
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -55,6 +59,24 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The regular members of an archive as they lie in it, read with libarchive itself.
+QStringList archiveMembers(const QString &path)
+{
+    QStringList names;
+    archive *a = archive_read_new();
+    archive_read_support_filter_all(a);
+    archive_read_support_format_all(a);
+    if (archive_read_open_filename(a, QFile::encodeName(path).constData(), 10240) == ARCHIVE_OK) {
+        archive_entry *entry = nullptr;
+        while (archive_read_next_header(a, &entry) == ARCHIVE_OK)
+            if (archive_entry_filetype(entry) == AE_IFREG)
+                names << QString::fromUtf8(archive_entry_pathname(entry));
+    }
+    archive_read_free(a);
+    names.sort();
+    return names;
 }
 
 }
@@ -137,6 +159,30 @@ private slots:
         QCOMPARE(after.value(u"Tolvani.lock"_s), before.value(u"Tolvani.lock"_s));
         QVERIFY2(!after.contains(u".tolvani-restore-new"_s) && !after.contains(u".tolvani-restore-old"_s),
                  "the restore's own folders are left behind");
+    }
+
+    // Every entry of the data folder's table that is marked for the backup is in it, and no other:
+    // a file added to the table is backed up without a word more.
+    void backsUpWhatTheTableMarks()
+    {
+        ProgramFolder folder({u"一"_s});
+        QStringList expected{BackupMembers::prefix() + BackupMembers::manifestName()};
+        for (const DataFiles::Entry &entry : DataFiles::table) {
+            const QString name = entry.kind == DataFiles::Kind::ChildFile ? entry.name.toString().arg(7)
+                    : entry.kind == DataFiles::Kind::Folder               ? entry.name + u"/七.wav"_s
+                                                                          : entry.name.toString();
+            if (entry.role != DataFiles::Role::List)
+                QVERIFY(writeFile(folder.path() + u'/' + name,
+                                  entry.kind == DataFiles::Kind::Folder ? toneBytes() : "7\n"));
+            if (entry.backedUp)
+                expected << BackupMembers::prefix() + name;
+        }
+        expected.sort();
+        QTemporaryDir elsewhere;
+        const QString archive = elsewhere.filePath(u"backup.tar.gz"_s);
+        const Backup::Result made = Backup::write(archive);
+        QVERIFY2(made.ok(), qPrintable(made.error));
+        QCOMPARE(archiveMembers(archive), expected);
     }
 
     // The parent's word recordings (小猫 for 猫) go into a backup and come back whole with a
@@ -373,6 +419,11 @@ private slots:
         QTest::newRow("settings that are no text")
                 << with(file(u"Tolvani/Tolvani.ini"_s, QByteArray("[child]\0mode=true\n", 19)))
                 << u"Tolvani.ini”读不出来"_s << 0;
+        // Found: settings larger than the program reads were restored, and then read as none and
+        // never saved again.
+        QTest::newRow("settings larger than the program reads")
+                << with(file(u"Tolvani/Tolvani.ini"_s, "[child]\nmode=true\n" + QByteArray(100 * 1024, '\n')))
+                << u"Tolvani.ini”比 Tolvani 能读的大"_s << 0;
         QTest::newRow("cut short") << with(file(u"Tolvani/sound/二.wav"_s, QByteArray(200000, 'x'))).left(300)
                                    << u"损坏"_s << 0;
     }

@@ -38,9 +38,12 @@ private slots:
     void roundTripsThroughFile();
     void refusesWhatItCannotRead_data();
     void refusesWhatItCannotRead();
+    void refusedLineIsNamedInTheParentsWords_data();
+    void refusedLineIsNamedInTheParentsWords();
     void oldMemoryBecomesTheFirstChildsLineForLine();
     void firstStartWithoutMemoryIsOneChild();
     void oldMemoryStaysInUseWhereNothingMayBeWritten();
+    void unreadableChildrenWhereNothingMayBeWritten();
     void childrenKeepSeparateFiles();
     void unreadableFileKeepsEveryChildsMemory();
     void removingKeepsTheFilesAside();
@@ -109,6 +112,28 @@ void TestFamily::refusesWhatItCannotRead()
     QVERIFY(parsed.children.isEmpty());
 }
 
+// The refused line is named with its file and number, the reason in Chinese.
+void TestFamily::refusedLineIsNamedInTheParentsWords_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("fields") << QByteArray("# children\n1 cat\n") << u"/f/Tolvani.children 第 2 行：不到 3 项"_s;
+    QTest::newRow("number") << QByteArray("0 cat 宝宝\n")
+                            << u"/f/Tolvani.children 第 1 行：编号“0”不在 1 到 9999 之间"_s;
+    QTest::newRow("animal") << QByteArray("1 unicorn 宝宝\n")
+                            << u"/f/Tolvani.children 第 1 行：没有“unicorn”这种动物"_s;
+    QTest::newRow("name") << QByteArray("1 cat \x01\x02 \n") << u"/f/Tolvani.children 第 1 行：没有名字"_s;
+    QTest::newRow("twice") << QByteArray("2 cat 宝宝\n\n2 dog 小明\n")
+                           << u"/f/Tolvani.children 第 3 行：编号 2 出现了两次"_s;
+}
+
+void TestFamily::refusedLineIsNamedInTheParentsWords()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, error);
+    QCOMPARE(Family::parse(text, u"/f/Tolvani.children"_s).error, QDir::toNativeSeparators(error));
+}
+
 // Found: a family with two children had one memory for both. The one memory there was is the
 // first child's now, every line of it.
 void TestFamily::oldMemoryBecomesTheFirstChildsLineForLine()
@@ -143,6 +168,21 @@ void TestFamily::oldMemoryStaysInUseWhereNothingMayBeWritten()
     QCOMPARE(files(), QStringList{u"Tolvani.progress"_s});
     QCOMPARE(Family::memoryPath(1), file(u"Tolvani.progress"_s));
     QCOMPARE(ProgressFile::peek(Family::memoryPath(1)).table.size(), 3);
+}
+
+// Children that cannot be read nor set aside: one child this time, and the parent reads which line
+// of which file and why, in Chinese.
+void TestFamily::unreadableChildrenWhereNothingMayBeWritten()
+{
+    put(u"Tolvani.children"_s, "1 cat 宝宝\n2 unicorn 小明\n");
+    const auto writable = qScopeGuard([] { DataFolder::setReadOnly({}); });
+    DataFolder::setReadOnly(u"只能看和听"_s);
+    const Family::SettleResult settled = Family::settle(now);
+    QCOMPARE(settled.children, (Children{{1, Animal::Cat, u"宝宝"_s}}));
+    QCOMPARE(settled.notice,
+             u"孩子名单读不出来（%1 第 2 行：没有“unicorn”这种动物），这次只有一个孩子。"_s.arg(
+                     QDir::toNativeSeparators(Family::path())));
+    QCOMPARE(files(), QStringList{u"Tolvani.children"_s});
 }
 
 void TestFamily::childrenKeepSeparateFiles()

@@ -1,6 +1,7 @@
 #include "data/datafolder.h"
 #include "data/historyfile.h"
 #include "data/programdirectory.h"
+#include "support/smalldisk.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -52,6 +53,8 @@ private slots:
     void tornLastLineIsSkipped();
     void unreadableLinesAreSkipped();
     void refusedWhereTheDataFolderForbids();
+    void appendTellsTheDisksRefusal_data();
+    void appendTellsTheDisksRefusal();
     void survivesKillsDuringAppends();
 
 private:
@@ -251,6 +254,32 @@ void TestHistoryFile::unreadableLinesAreSkipped()
     QCOMPARE(read.skipped, 9);
 }
 
+// A disk that is full or read-only is told to the parent in the parent's words, not the system's
+// English.
+void TestHistoryFile::appendTellsTheDisksRefusal_data()
+{
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("full") << true << u"磁盘已满，请先腾出一些空间。"_s;
+    QTest::newRow("read-only") << false << u"文件夹是只读的，或者没有写入的权限。"_s;
+}
+
+void TestHistoryFile::appendTellsTheDisksRefusal()
+{
+    QFETCH(bool, full);
+    QFETCH(QString, why);
+    const QString folder = m_dir->filePath(u"disk"_s);
+    SmallDisk disk(folder);
+    if (!disk.mounted())
+        QSKIP("mounting a small disk needs the superuser");
+    ProgramDirectory::setForTesting(folder);
+    if (full)
+        disk.fill();
+    else
+        QVERIFY(disk.makeReadOnly());
+    QCOMPARE(HistoryFile::append(folder + u"/Tolvani.child-1.history"_s, sample().at(0)), why);
+}
+
 void TestHistoryFile::refusedWhereTheDataFolderForbids()
 {
     // A link in the file's place is neither followed nor written through.
@@ -262,7 +291,9 @@ void TestHistoryFile::refusedWhereTheDataFolderForbids()
     }
     QVERIFY(QFile::link(target, historyPath()));
     QVERIFY(!HistoryFile::append(historyPath(), sample().at(0)).isEmpty());
-    QVERIFY(!HistoryFile::read(historyPath()).error.isEmpty());
+    // Told to the parent in Chinese, naming the file.
+    QCOMPARE(HistoryFile::read(historyPath()).error,
+             QDir::toNativeSeparators(historyPath()) + u" 是一个链接，Tolvani 不读它。"_s);
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("theirs\n"));

@@ -47,6 +47,8 @@ private slots:
     void readsWhatAParentMayEdit();
     void unreadableFileIsKeptAside_data();
     void unreadableFileIsKeptAside();
+    void refusedLineIsNamedInTheParentsWords_data();
+    void refusedLineIsNamedInTheParentsWords();
     void noProgressFileIsKeptAside_data();
     void noProgressFileIsKeptAside();
     void linkIsSetAsideUnfollowed();
@@ -158,6 +160,35 @@ void TestProgressFile::unreadableFileIsKeptAside()
     QCOMPARE(loaded.keptAs, progressPath() + u".bad-20240506-070809"_s);
     QCOMPARE(fileBytes(loaded.keptAs), bytes);
     QVERIFY2(!QFile::exists(progressPath()), "the unreadable file is still in the way");
+}
+
+// The parent reads which line of which file is refused and why, in Chinese, never an English
+// reason inside a Chinese sentence.
+void TestProgressFile::refusedLineIsNamedInTheParentsWords_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray first = "# notes\n20013 3 4 1 2024-05-01\n";
+    QTest::newRow("fields") << first + "19968 2 1\n" << 3 << u"有 3 项，不是 5 项"_s;
+    QTest::newRow("code") << first + "40000 3 4 1 -\n" << 3 << u"代码“40000”不是 16 位的数"_s;
+    QTest::newRow("surrogate") << first + "-10240 3 4 1 -\n" << 3 << u"代码 -10240 是半个代理对"_s;
+    QTest::newRow("box") << first + "19968 6 4 1 -\n" << 3 << u"盒子“6”不在 1 到 5 之间"_s;
+    QTest::newRow("count") << first + "19968 3 -4 1 -\n" << 3 << u"次数不是 0 或更大的数"_s;
+    QTest::newRow("day") << first + "\n19968 3 4 1 2024-13-01\n" << 4 << u"日期“2024-13-01”不是 yyyy-MM-dd 的日期"_s;
+    QTest::newRow("twice") << first + "20013 1 0 0 -\n" << 3 << u"字“中”出现了两次"_s;
+}
+
+void TestProgressFile::refusedLineIsNamedInTheParentsWords()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    QFETCH(QString, reason);
+    putFile(bytes);
+    const QString expected = QDir::toNativeSeparators(progressPath()) + u" 第 %1 行："_s.arg(line) + reason;
+    QCOMPARE(ProgressFile::peek(progressPath()).error, expected);
+    QCOMPARE(ProgressFile::parse(bytes).error, u"第 %1 行："_s.arg(line) + reason);
 }
 
 // What stands at the file's place but is no progress file is moved aside without reading it.
