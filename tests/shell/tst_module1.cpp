@@ -1,3 +1,4 @@
+#include "backup/takealong.h"
 #include "cards/form1.h"
 #include "child/childscreen.h"
 #include "child/childsettings.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +76,7 @@ private slots:
     void startLeavesWhatALinkLeadsTo();
     void startPutsBackWhatNoSaveDropped();
     void restoreCutShortIsSettledAndToldOnce();
+    void cardsFromChildModeAndMaintenanceAreTheShellsList();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -634,6 +638,94 @@ void TestModule1::restoreCutShortIsSettledAndToldOnce()
     QVERIFY(!QFileInfo::exists(aside) && !QFileInfo::exists(fresh));
 
     QCOMPARE(runMainThrough(), (QStringList{u"splash"_s, u"board"_s}));
+}
+
+// 打印卡片 in child mode's parent menu and 打印生字卡片 in 系统维护 (opened from the same menu) go
+// the one way through the shell: both print the list the shell read at the start and keeps, not
+// a list file changed behind its back since.
+void TestModule1::cardsFromChildModeAndMaintenanceAreTheShellsList()
+{
+    QVERIFY2(!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(),
+             "pdftotext is missing: bash scripts/install-deps --tests");
+    QVERIFY(ListFile::write(ListFile::path(), {u"中"_s, u"人"_s}).isEmpty());
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QStringList menuChoices{u"cards"_s, u"maintenance"_s, u"quit"_s};
+    int choice = -1;  // the menu's opening
+    QString printing; // the PDF being asked for
+    QStringList printed;
+    QStringList cardCounts;
+    ChildScreen *screen = nullptr;
+    bool gateAsked = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *splash = qobject_cast<frmSplash *>(modal)) {
+            QTest::keyClick(splash, Qt::Key_Space);
+        } else if (auto *gate = qobject_cast<ParentGateDialog *>(modal)) {
+            const QStringList parts = gate->question()->text().split(u' ');
+            gate->answerBox()->setText(QString::number(parts.at(0).toInt() + parts.at(2).toInt()));
+            gate->okButton()->click();
+        } else if (auto *menu = qobject_cast<ParentMenu *>(modal)) {
+            gateAsked = false;
+            ++choice;
+            if (menuChoices.value(choice) == u"cards"_s) {
+                printing = out.filePath(u"child.pdf"_s);
+                menu->button(ParentMenu::PrintCards)->click();
+            } else if (menuChoices.value(choice) == u"maintenance"_s) {
+                menu->button(ParentMenu::Maintenance)->click();
+            } else {
+                menu->button(ParentMenu::Quit)->click();
+            }
+        } else if (auto *maintenance = qobject_cast<Form3 *>(modal)) {
+            if (printing.endsWith(u"maintenance.pdf"_s)) {
+                if (printed.contains(printing))
+                    maintenance->close();
+                return;
+            }
+            printing = out.filePath(u"maintenance.pdf"_s);
+            QTimer::singleShot(0, maintenance, [maintenance] { maintenance->printCardsAction()->trigger(); });
+        } else if (auto *options = qobject_cast<CardSheetOptions *>(modal)) {
+            const QLabel *count = options->findChild<QLabel *>();
+            cardCounts << (count ? count->text() : QString());
+            options->accept();
+        } else if (auto *file = qobject_cast<QFileDialog *>(modal)) {
+            file->selectFile(printing);
+            QMetaObject::invokeMethod(file, "accept");
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            if (box->text().contains(QFileInfo(printing).fileName()))
+                printed << printing;
+            box->close();
+        } else if (!modal && !gateAsked) {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (auto *shown = qobject_cast<ChildScreen *>(window); shown && shown->isVisible())
+                    screen = shown;
+            }
+            if (!screen)
+                return;
+            if (choice == -1) // the list file changes behind the shell's back
+                QVERIFY(ListFile::write(ListFile::path(), {u"爸"_s}).isEmpty());
+            gateAsked = true;
+            QMetaObject::invokeMethod(
+                    screen, [screen] { screen->openGate(ParentGateDialog::Start::Sum); }, Qt::QueuedConnection);
+        }
+    });
+    driver.start(10);
+    Main({u"tolvani"_s, u"--child"_s});
+    driver.stop();
+
+    QCOMPARE(choice, 2);
+    QCOMPARE(printed, (QStringList{out.filePath(u"child.pdf"_s), out.filePath(u"maintenance.pdf"_s)}));
+    QCOMPARE(cardCounts.size(), 2);
+    QCOMPARE(cardCounts.at(0), cardCounts.at(1));
+    for (const QString &pdf : std::as_const(printed)) {
+        QProcess text;
+        text.start(u"pdftotext"_s, {pdf, u"-"_s});
+        QVERIFY(text.waitForFinished(30000));
+        const QString cards = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(cards.contains(u"中"_s) && cards.contains(u"人"_s), qPrintable(pdf + u": "_s + cards));
+        QVERIFY2(!cards.contains(u"爸"_s), qPrintable(pdf + u": "_s + cards));
+    }
 }
 
 QTEST_MAIN(TestModule1)
