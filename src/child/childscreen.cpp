@@ -1,11 +1,7 @@
 #include "child/childscreen.h"
-#include "backup/packdialogs.h"
-#include "backup/takealong.h"
 #include "cards/form1.h"
 #include "child/childsettings.h"
 #include "child/holdcorner.h"
-#include "child/languagedialog.h"
-#include "data/listfile.h"
 #include "widgets/fixedwindow.h"
 #include "widgets/look.h"
 #include "widgets/messages.h"
@@ -272,18 +268,12 @@ void ChildScreen::openGate(ParentGateDialog::Start start)
         }
         leave(ParentMenu::ChildModeOff);
         return;
-    case ParentMenu::Backup: TakeAlong::backup(this); return;
-    case ParentMenu::Restore:
-        if (const auto restored = TakeAlong::restore(this))
-            emit listRestored(*restored);
-        return;
-    case ParentMenu::ExportPack: PackDialogs::exportPack(this); return;
-    case ParentMenu::ImportPack:
-        if (const auto added = PackDialogs::importPack(this))
-            emit packImported(*added);
-        return;
-    case ParentMenu::PrintCards: TakeAlong::printCards(this, ListFile::read(ListFile::path()).characters); return;
-    case ParentMenu::Language: LanguageDialog::choose(this); return;
+    case ParentMenu::Backup: emit backupRequested(); return;
+    case ParentMenu::Restore: emit restoreRequested(); return;
+    case ParentMenu::ExportPack: emit exportPackRequested(); return;
+    case ParentMenu::ImportPack: emit importPackRequested(); return;
+    case ParentMenu::PrintCards: emit printCardsRequested(); return;
+    case ParentMenu::Language: emit languageRequested(); return;
     }
 }
 

@@ -58,13 +58,15 @@ public:
     void goHome();
 
 signals:
-    // The parent chose these in the parent's menu; the shell opens the windows.
+    // The parent chose these in the parent's menu; the shell does them, with the list it owns.
     void maintenanceRequested();
     void progressRequested();
-    // A restore from the parent's menu replaced the saved list and its recordings.
-    void listRestored(const QStringList &savedList);
-    // A lesson pack imported from the parent's menu appended these characters to the saved list.
-    void packImported(const QStringList &added);
+    void backupRequested();
+    void restoreRequested();
+    void exportPackRequested();
+    void importPackRequested();
+    void printCardsRequested();
+    void languageRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

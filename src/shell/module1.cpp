@@ -1,13 +1,10 @@
 #include "shell/module1.h"
 #include "audio/sdlaudioengine.h"
 #include "backup/pack.h"
-#include "backup/packdialogs.h"
 #include "backup/restore.h"
-#include "backup/takealong.h"
 #include "cards/form1.h"
 #include "child/childscreen.h"
 #include "child/childsettings.h"
-#include "child/languagedialog.h"
 #include "data/datafolder.h"
 #include "data/family.h"
 #include "data/listfile.h"
@@ -22,6 +19,7 @@
 #include "pinyin/pinyinboard.h"
 #include "shell/fatal.h"
 #include "shell/frmsplash.h"
+#include "shell/parentactions.h"
 #include "shell/singlecopy.h"
 #include "tracing/tracinggamewindow.h"
 #include "widgets/messages.h"
@@ -192,18 +190,21 @@ void Main(const QStringList &arguments)
         view.exec();
         lastChild = view.child();
     };
+    // The backup, the restore, lesson packs, the cards and the language, asked for in the
+    // maintenance window or child mode's parent menu.
+    ParentActions actions(list);
     // A restore replaced the family's data: the list and the children as they now are.
-    const auto takeRestored = [&](const QStringList &restored) {
+    QObject::connect(&actions, &ParentActions::restored, &board, [&](const QStringList &restored) {
         list = restored;
         children = Family::settle(QDateTime::currentDateTime()).children;
         lastChild = children.first().number;
         board.Init_Me(list);
-    };
+    });
     // A lesson pack appended characters to the list.
-    const auto takeImported = [&](const QStringList &added) {
+    QObject::connect(&actions, &ParentActions::imported, &board, [&](const QStringList &added) {
         list += added;
         board.Init_Me(list);
-    };
+    });
     const auto openMaintenance = [&] {
         if (!DataFolder::readOnlyReason().isEmpty()) {
             tell(DataFolder::readOnlyReason());
@@ -216,24 +217,7 @@ void Main(const QStringList &arguments)
         });
         // The parent's view without a round played, over the maintenance window.
         QObject::connect(&window, &Form3::progressRequested, &window, [&] { openProgress(&window); });
-        QObject::connect(&window, &Form3::backupRequested, &window, [&window] { TakeAlong::backup(&window); });
-        QObject::connect(&window, &Form3::restoreRequested, &window, [&] {
-            if (const auto restored = TakeAlong::restore(&window)) {
-                takeRestored(*restored);
-                window.showRestored(list);
-            }
-        });
-        QObject::connect(&window, &Form3::languageRequested, &window, [&window] { LanguageDialog::choose(&window); });
-        QObject::connect(&window, &Form3::exportPackRequested, &window,
-                         [&window] { PackDialogs::exportPack(&window); });
-        QObject::connect(&window, &Form3::importPackRequested, &window, [&] {
-            if (const auto added = PackDialogs::importPack(&window)) {
-                takeImported(*added);
-                window.showImported(*added);
-            }
-        });
-        QObject::connect(&window, &Form3::printCardsRequested, &window,
-                         [&window](const QStringList &characters) { TakeAlong::printCards(&window, characters); });
+        actions.serve(window);
         window.childModeAction()->setVisible(!childMode && !childModeAsked);
         QObject::connect(&window, &Form3::childModeRequested, &window, [&] {
             askChildMode(&window);
@@ -267,8 +251,7 @@ void Main(const QStringList &arguments)
                                  &PinyinBoard::staticMetaObject, &ChildPickerWindow::staticMetaObject,
                                  &ListeningGameWindow::staticMetaObject, &TracingGameWindow::staticMetaObject});
             QObject::connect(&screen, &ChildScreen::maintenanceRequested, &board, openMaintenance);
-            QObject::connect(&screen, &ChildScreen::listRestored, &board, takeRestored);
-            QObject::connect(&screen, &ChildScreen::packImported, &board, takeImported);
+            actions.serve(screen);
             QObject::connect(&screen, &ChildScreen::progressRequested, &board, [&] { openProgress(&board); });
             screen.showOnEveryScreen();
             if (screen.run() == ParentMenu::Quit)

@@ -13,6 +13,7 @@
 #include "pinyin/form5.h"
 #include "pinyin/form9.h"
 #include "pinyin/pinyinboard.h"
+#include "shell/parentactions.h"
 #include "support/modalwatcher.h"
 #include "support/outsidefile.h"
 #include "support/programfolder.h"
@@ -261,7 +262,7 @@ void TestChildMode::heldCornerAndRightSumOpenTheMenu_data()
 {
     QTest::addColumn<int>("choice");
     QTest::addColumn<bool>("ends");
-    QTest::addColumn<QString>("opens"); // the window the screen itself opens for the choice
+    QTest::addColumn<QString>("opens"); // the window the shell opens for the choice, asked by the screen
     QTest::newRow("退出") << int(ParentMenu::Quit) << true << QString();
     QTest::newRow("关闭孩子模式") << int(ParentMenu::ChildModeOff) << true << QString();
     QTest::newRow("系统维护") << int(ParentMenu::Maintenance) << false << QString();
@@ -282,8 +283,11 @@ void TestChildMode::heldCornerAndRightSumOpenTheMenu()
     ProgramFolder folder({u"一"_s});
     QVERIFY(ChildSettings::setChildMode(true).isEmpty());
     QStringList opened;
-    Form1 board(folder.list());
+    const QStringList list = folder.list();
+    Form1 board(list);
     ChildScreen screen(&board, {}, shortHold);
+    ParentActions actions(list); // the shell's, as Main wires it
+    actions.serve(screen);
     QSignalSpy maintenance(&screen, &ChildScreen::maintenanceRequested);
     QSignalSpy progress(&screen, &ChildScreen::progressRequested);
     screen.showOnEveryScreen();
@@ -342,10 +346,14 @@ void TestChildMode::packImportedFromTheParentMenu()
     }
     ProgramFolder folder({u"一"_s});
     QVERIFY(ChildSettings::setChildMode(true).isEmpty());
-    Form1 board(folder.list());
+    const QStringList list = folder.list();
+    Form1 board(list);
     ChildScreen screen(&board, {}, shortHold);
-    QSignalSpy imported(&screen, &ChildScreen::packImported);
-    connect(&screen, &ChildScreen::packImported, &board,
+    ParentActions actions(list);
+    actions.serve(screen);
+    QSignalSpy asked(&screen, &ChildScreen::importPackRequested);
+    QSignalSpy imported(&actions, &ParentActions::imported);
+    connect(&actions, &ParentActions::imported, &board,
             [&board, &folder](const QStringList &) { board.Init_Me(folder.list()); });
     screen.showOnEveryScreen();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
@@ -370,6 +378,7 @@ void TestChildMode::packImportedFromTheParentMenu()
     });
     QTimer::singleShot(0, &screen, [&] { QVERIFY(hold(screen.corner())); });
     QTRY_COMPARE(imported.count(), 1);
+    QCOMPARE(asked.count(), 1);
     QCOMPARE(imported.first().first().toStringList(), (QStringList{u"人"_s, u"手"_s}));
     QCOMPARE(folder.list(), (QStringList{u"一"_s, u"人"_s, u"手"_s}));
     QVERIFY(QFileInfo(folder.soundPath(u"人"_s)).isFile());

@@ -1,3 +1,5 @@
+#include "backup/backup.h"
+#include "backup/takealong.h"
 #include "cards/form1.h"
 #include "child/childscreen.h"
 #include "child/childsettings.h"
@@ -18,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +77,8 @@ private slots:
     void startLeavesWhatALinkLeadsTo();
     void startPutsBackWhatNoSaveDropped();
     void restoreCutShortIsSettledAndToldOnce();
+    void cardsFromChildModeAndMaintenanceAreTheShellsList();
+    void restoreFromChildModeShowsOnTheBoard();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -634,6 +640,158 @@ void TestModule1::restoreCutShortIsSettledAndToldOnce()
     QVERIFY(!QFileInfo::exists(aside) && !QFileInfo::exists(fresh));
 
     QCOMPARE(runMainThrough(), (QStringList{u"splash"_s, u"board"_s}));
+}
+
+// 打印卡片 in child mode's parent menu and 打印生字卡片 in 系统维护 (opened from the same menu) go
+// the one way through the shell: both print the list the shell read at the start and keeps, not
+// a list file changed behind its back since.
+void TestModule1::cardsFromChildModeAndMaintenanceAreTheShellsList()
+{
+    QVERIFY2(!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty(),
+             "pdftotext is missing: bash scripts/install-deps --tests");
+    QVERIFY(ListFile::write(ListFile::path(), {u"中"_s, u"人"_s}).isEmpty());
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QStringList menuChoices{u"cards"_s, u"maintenance"_s, u"quit"_s};
+    int choice = -1;  // the menu's opening
+    QString printing; // where the PDF is kept once written
+    QString written;  // where the dialog wrote it
+    QStringList printed;
+    QStringList cardCounts;
+    ChildScreen *screen = nullptr;
+    bool gateAsked = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *splash = qobject_cast<frmSplash *>(modal)) {
+            QTest::keyClick(splash, Qt::Key_Space);
+        } else if (auto *gate = qobject_cast<ParentGateDialog *>(modal)) {
+            const QStringList parts = gate->question()->text().split(u' ');
+            gate->answerBox()->setText(QString::number(parts.at(0).toInt() + parts.at(2).toInt()));
+            gate->okButton()->click();
+        } else if (auto *menu = qobject_cast<ParentMenu *>(modal)) {
+            ++choice;
+            if (menuChoices.value(choice) == u"cards"_s) {
+                printing = out.filePath(u"child.pdf"_s);
+                menu->button(ParentMenu::PrintCards)->click();
+            } else if (menuChoices.value(choice) == u"maintenance"_s) {
+                menu->button(ParentMenu::Maintenance)->click();
+            } else {
+                menu->button(ParentMenu::Quit)->click();
+            }
+        } else if (auto *maintenance = qobject_cast<Form3 *>(modal)) {
+            if (printing.endsWith(u"maintenance.pdf"_s)) {
+                if (printed.contains(printing)) {
+                    maintenance->close(); // the parent's turn ends
+                    gateAsked = false;
+                }
+                return;
+            }
+            printing = out.filePath(u"maintenance.pdf"_s);
+            QTimer::singleShot(0, maintenance, [maintenance] { maintenance->printCardsAction()->trigger(); });
+        } else if (auto *options = qobject_cast<CardSheetOptions *>(modal)) {
+            const QLabel *count = options->findChild<QLabel *>();
+            cardCounts << (count ? count->text() : QString());
+            options->accept();
+        } else if (auto *file = qobject_cast<QFileDialog *>(modal)) {
+            // The name the dialog offers, as it stands when 保存 is pressed.
+            written = file->selectedFiles().value(0);
+            QMetaObject::invokeMethod(file, "accept");
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            if (!written.isEmpty() && box->text().contains(QDir::toNativeSeparators(written))
+                && QFile::rename(written, printing))
+                printed << printing;
+            written.clear();
+            box->close();
+            gateAsked = printing.endsWith(u"maintenance.pdf"_s); // child mode's turn ends here
+        } else if (!modal && !gateAsked) {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (auto *shown = qobject_cast<ChildScreen *>(window); shown && shown->isVisible())
+                    screen = shown;
+            }
+            if (!screen)
+                return;
+            if (choice == -1) // the list file changes behind the shell's back
+                QVERIFY(ListFile::write(ListFile::path(), {u"爸"_s}).isEmpty());
+            gateAsked = true;
+            QMetaObject::invokeMethod(
+                    screen, [screen] { screen->openGate(ParentGateDialog::Start::Sum); }, Qt::QueuedConnection);
+        }
+    });
+    driver.start(10);
+    Main({u"tolvani"_s, u"--child"_s});
+    driver.stop();
+
+    QCOMPARE(choice, 2);
+    QCOMPARE(printed, (QStringList{out.filePath(u"child.pdf"_s), out.filePath(u"maintenance.pdf"_s)}));
+    QCOMPARE(cardCounts.size(), 2);
+    QCOMPARE(cardCounts.at(0), cardCounts.at(1));
+    for (const QString &pdf : std::as_const(printed)) {
+        QProcess text;
+        text.start(u"pdftotext"_s, {pdf, u"-"_s});
+        QVERIFY(text.waitForFinished(30000));
+        const QString cards = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(cards.contains(u"中"_s) && cards.contains(u"人"_s), qPrintable(pdf + u": "_s + cards));
+        QVERIFY2(!cards.contains(u"爸"_s), qPrintable(pdf + u": "_s + cards));
+    }
+}
+
+// 恢复 in child mode's parent menu: the shell takes the restored list, and the board the child
+// plays on shows it as soon as the parent's windows close.
+void TestModule1::restoreFromChildModeShowsOnTheBoard()
+{
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString archive = elsewhere.filePath(u"family.tar.gz"_s);
+    QVERIFY(ListFile::write(ListFile::path(), {u"人"_s, u"口"_s}).isEmpty());
+    QVERIFY(Backup::write(archive).ok());
+    QVERIFY(ListFile::write(ListFile::path(), {u"中"_s}).isEmpty());
+    QStringList seen;
+    bool gateAsked = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *splash = qobject_cast<frmSplash *>(modal)) {
+            QTest::keyClick(splash, Qt::Key_Space);
+        } else if (auto *gate = qobject_cast<ParentGateDialog *>(modal)) {
+            const QStringList parts = gate->question()->text().split(u' ');
+            gate->answerBox()->setText(QString::number(parts.at(0).toInt() + parts.at(2).toInt()));
+            gate->okButton()->click();
+        } else if (auto *menu = qobject_cast<ParentMenu *>(modal)) {
+            menu->button(seen.size() == 1 ? ParentMenu::Restore : ParentMenu::Quit)->click();
+        } else if (auto *file = qobject_cast<QFileDialog *>(modal)) {
+            // Typed as a parent would: the dialog may still be loading its folder and resetting its selection.
+            auto *name = file->findChild<QLineEdit *>(u"fileNameEdit"_s);
+            QVERIFY(name);
+            name->setText(archive);
+            QMetaObject::invokeMethod(file, "accept");
+        } else if (auto *preview = qobject_cast<RestorePreview *>(modal)) {
+            preview->restoreButton()->click();
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            box->close(); // the restore, told: the parent's turn ends
+            gateAsked = false;
+        } else if (!modal && !gateAsked) {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                auto *screen = qobject_cast<ChildScreen *>(window);
+                if (!screen || !screen->isVisible())
+                    continue;
+                const auto *board = screen->findChild<Form1 *>();
+                QStringList shown;
+                for (int card = 0; card < board->CharCount(); ++card)
+                    shown << board->Label1(card)->text();
+                seen << shown.join(u' ');
+                gateAsked = true;
+                QMetaObject::invokeMethod(
+                        screen, [screen] { screen->openGate(ParentGateDialog::Start::Sum); }, Qt::QueuedConnection);
+            }
+        }
+    });
+    driver.start(10);
+    Main({u"tolvani"_s, u"--child"_s});
+    driver.stop();
+
+    QCOMPARE(seen, (QStringList{u"中"_s, u"人 口"_s}));
+    QCOMPARE(ListFile::read(ListFile::path()).characters, (QStringList{u"人"_s, u"口"_s}));
 }
 
 QTEST_MAIN(TestModule1)

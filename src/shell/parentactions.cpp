@@ -1,0 +1,77 @@
+#include "shell/parentactions.h"
+#include "backup/packdialogs.h"
+#include "backup/takealong.h"
+#include "child/childscreen.h"
+#include "child/languagedialog.h"
+#include "maintenance/form3.h"
+
+ParentActions::ParentActions(const QStringList &list, QObject *parent)
+    : QObject(parent)
+    , m_list(list)
+{}
+
+void ParentActions::serve(Form3 &window)
+{
+    Form3 *over = &window;
+    connect(over, &Form3::backupRequested, over, [this, over] { backup(over); });
+    connect(over, &Form3::restoreRequested, over, [this, over] {
+        if (restore(over))
+            over->showRestored(m_list);
+    });
+    connect(over, &Form3::exportPackRequested, over, [this, over] { exportPack(over); });
+    connect(over, &Form3::importPackRequested, over, [this, over] {
+        if (const auto added = importPack(over))
+            over->showImported(*added);
+    });
+    // The window's own entries, as it shows them.
+    connect(over, &Form3::printCardsRequested, over,
+            [this, over](const QStringList &characters) { printCards(over, characters); });
+    connect(over, &Form3::languageRequested, over, [this, over] { chooseLanguage(over); });
+}
+
+void ParentActions::serve(ChildScreen &screen)
+{
+    ChildScreen *over = &screen;
+    connect(over, &ChildScreen::backupRequested, over, [this, over] { backup(over); });
+    connect(over, &ChildScreen::restoreRequested, over, [this, over] { restore(over); });
+    connect(over, &ChildScreen::exportPackRequested, over, [this, over] { exportPack(over); });
+    connect(over, &ChildScreen::importPackRequested, over, [this, over] { importPack(over); });
+    connect(over, &ChildScreen::printCardsRequested, over, [this, over] { printCards(over); });
+    connect(over, &ChildScreen::languageRequested, over, [this, over] { chooseLanguage(over); });
+}
+
+bool ParentActions::backup(QWidget *over)
+{
+    return TakeAlong::backup(over);
+}
+
+bool ParentActions::restore(QWidget *over)
+{
+    const auto restored = TakeAlong::restore(over);
+    if (restored)
+        emit this->restored(*restored);
+    return restored.has_value();
+}
+
+bool ParentActions::exportPack(QWidget *over)
+{
+    return PackDialogs::exportPack(over);
+}
+
+std::optional<QStringList> ParentActions::importPack(QWidget *over)
+{
+    const auto added = PackDialogs::importPack(over);
+    if (added)
+        emit imported(*added);
+    return added;
+}
+
+bool ParentActions::printCards(QWidget *over, const QStringList &characters)
+{
+    return TakeAlong::printCards(over, characters);
+}
+
+void ParentActions::chooseLanguage(QWidget *over)
+{
+    LanguageDialog::choose(over);
+}
