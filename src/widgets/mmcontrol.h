@@ -3,10 +3,7 @@
 
 #include <QString>
 #include <QWidget>
-#include <functional>
-#include <memory>
 
-class QTimer;
 class QToolButton;
 
 // The multimedia control: the wave-audio device (SoundDevice, which holds the whole behaviour of
