@@ -3,9 +3,9 @@
 // the output device. Run it with the driver to measure, e.g.
 //   SDL_AUDIODRIVER=pulseaudio build/bench/bench_audio
 #include "audio/sdlaudioengine.h"
+#include "audio/sounddevice.h"
 #include "data/programdirectory.h"
 #include "data/wavefile.h"
-#include "widgets/mmcontrol.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -95,23 +95,23 @@ int main(int argc, char *argv[])
 
     // One play-once sequence per timer tick, as the pronunciation window sends it.
     AudioEngine *engine = nullptr;
-    MMControl::setEngineFactory([&engine] {
+    SoundDevice::setEngineFactory([&engine] {
         auto e = std::make_unique<SdlAudioEngine>();
         engine = e.get();
         return e;
     });
-    MMControl control;
-    control.setDeviceType(u"Waveaudio"_s);
+    SoundDevice device;
+    device.setDeviceType(u"Waveaudio"_s);
     std::vector<double> latencies, sequences;
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         const auto tick = Clock::now();
-        control.setFileName(file);
-        control.setCommand(u"open"_s);
-        control.setWait(true);
-        control.setCommand(u"play"_s);
-        control.setCommand(u"close"_s);
+        device.setFileName(file);
+        device.setCommand(u"open"_s);
+        device.setWait(true);
+        device.setCommand(u"play"_s);
+        device.setCommand(u"close"_s);
         latencies.push_back(ms(engine->firstSampleHandedAt() - tick));
         sequences.push_back(ms(Clock::now() - tick));
         if (int(latencies.size()) == runs)

@@ -8,12 +8,12 @@
 // PulseAudio null sink).
 #include "audio/audioengine.h"
 #include "audio/sdlaudioengine.h"
+#include "audio/sounddevice.h"
 #include "cards/form1.h"
 #include "data/programdirectory.h"
 #include "data/shippeddata.h"
 #include "shell/frmsplash.h"
 #include "shell/module1.h"
-#include "widgets/mmcontrol.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -46,7 +46,7 @@ int child(QApplication &app)
     }
     ProgramDirectory::setForTesting(dir.path());
     AudioEngine *engine = nullptr;
-    MMControl::setEngineFactory([&engine] {
+    SoundDevice::setEngineFactory([&engine] {
         auto made = std::make_unique<SdlAudioEngine>();
         engine = made.get();
         return made;

@@ -18,6 +18,7 @@
 // heard within 80 ms of its stroke or not as played.
 #include "audio/eventsounds.h"
 #include "audio/sdlaudioengine.h"
+#include "audio/sounddevice.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
 #include "data/shippeddata.h"
@@ -30,7 +31,6 @@
 #include "tracing/tracingboard.h"
 #include "tracing/tracinggame.h"
 #include "tracing/tracinggamewindow.h"
-#include "widgets/mmcontrol.h"
 
 #include <QApplication>
 #include <QFile>
@@ -191,11 +191,11 @@ int traceSounds(QApplication &app, const QString &folder, QProcess &recorder, QP
         std::printf("no stroke data in %s: 写一写 not drawn\n", TOLVANI_STROKES_FILE);
         return 0;
     }
-    MMControl control;
+    SoundDevice device;
     const std::unique_ptr<EventSounds> events = EventSounds::make();
     events->prepare(SoundLibrary::gamePath(u"happy"_s));
     events->prepare(SoundLibrary::gamePath(u"gentle"_s));
-    Speaker speaker(&control, events.get());
+    Speaker speaker(&device, events.get());
     TracingGameWindow window(
             game, [&speaker](const QStringList &files, std::function<void()> then) { speaker.say(files, then); },
             nullptr);
@@ -295,7 +295,7 @@ int main(int argc, char *argv[])
         return traceSounds(app, dir.path(), recorder, markers, marker, recorded, check);
 
     AudioEngine *engine = nullptr;
-    MMControl::setEngineFactory([&engine] {
+    SoundDevice::setEngineFactory([&engine] {
         auto made = std::make_unique<SdlAudioEngine>();
         engine = made.get();
         return made;

@@ -9,9 +9,9 @@
 // With --quick the plays use the games' quick response (a short buffer in the sound server); with
 // --check it exits with 1 when a play is missing or has a dropout.
 #include "audio/sdlaudioengine.h"
+#include "audio/sounddevice.h"
 #include "data/programdirectory.h"
 #include "data/wavefile.h"
-#include "widgets/mmcontrol.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -134,12 +134,12 @@ int main(int argc, char *argv[])
     }
 
     AudioEngine *engine = nullptr;
-    MMControl::setEngineFactory([&engine] {
+    SoundDevice::setEngineFactory([&engine] {
         auto e = std::make_unique<SdlAudioEngine>();
         engine = e.get();
         return e;
     });
-    std::unique_ptr<MMControl> window;
+    std::unique_ptr<SoundDevice> window;
     std::vector<double> latencies, firstLatencies;
     int played = 0;
     QTimer tick;
@@ -147,7 +147,7 @@ int main(int argc, char *argv[])
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         if (!window) { // a window opens
-            window = std::make_unique<MMControl>();
+            window = std::make_unique<SoundDevice>();
             window->setDeviceType(u"Waveaudio"_s);
             if (quick)
                 window->setResponse(AudioEngine::Response::Quick);

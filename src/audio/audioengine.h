@@ -5,7 +5,7 @@
 #include <QString>
 #include <chrono>
 
-// The sound device under the multimedia control: one output and one capture stream.
+// The engine under the sound device (SoundDevice): one output and one capture stream.
 // Nothing here reads or writes files. Every call is made from the user-interface thread.
 class AudioEngine
 {

@@ -1,11 +1,11 @@
 #include "game/childwindows.h"
+#include "audio/sounddevice.h"
 #include "audio/syntheticvoice.h"
 #include "data/soundlibrary.h"
 #include "data/wavefile.h"
 #include "game/gamepictures.h"
 #include "game/speaker.h"
 #include "widgets/look.h"
-#include "widgets/mmcontrol.h"
 
 #include <QButtonGroup>
 #include <QCryptographicHash>
@@ -20,12 +20,11 @@ using namespace Qt::StringLiterals;
 
 ChildPickerWindow::ChildPickerWindow(const Family::Children &children, QWidget *parent)
     : FixedWindow(u"Tolvani——谁来玩？"_s, {480, 555, 11130, 7545}, parent)
-    , MMControl1(new MMControl(this))
+    , MMControl1(new SoundDevice(this))
     , m_children(children)
     , m_speaker(new Speaker(MMControl1))
 {
     MMControl1->setObjectName(u"MMControl1"_s);
-    MMControl1->setVisible(false);
     // Four pictures a row, centred in the window (742 × 503).
     constexpr int side = 160, gap = 20, perRow = 4;
     const int rows = int((children.size() + perRow - 1) / perRow);

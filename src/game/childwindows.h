@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class MMControl;
+class SoundDevice;
 class QButtonGroup;
 class Speaker;
 class SyntheticVoice;
@@ -26,7 +26,7 @@ public:
     QPushButton *childButton(int index) const { return m_buttons.at(index); }
     // The number of the child picked; 0 before a pick.
     int chosen() const { return m_chosen; }
-    MMControl *MMControl1 = nullptr;
+    SoundDevice *MMControl1 = nullptr; // the window's wave-audio device, with no control shown
     // The base name of the game sound that says a child's name ("who" says the question).
     static QString nameVoice(const QString &name);
 

@@ -1,5 +1,6 @@
 #include "game/listeninggamewindow.h"
 #include "audio/eventsounds.h"
+#include "audio/sounddevice.h"
 #include "data/characterpictures.h"
 #include "data/readingchoices.h"
 #include "data/soundlibrary.h"
@@ -14,7 +15,6 @@
 #include "tracing/tracinggamewindow.h"
 #include "widgets/look.h"
 #include "widgets/messages.h"
-#include "widgets/mmcontrol.h"
 #include "widgets/strokeview.h"
 
 #include <QLabel>
@@ -112,7 +112,7 @@ QString ListeningGameWindow::tooFewMessage()
 ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent, const Family::Children &children,
                                          int child)
     : FixedWindow(caption, {480, 555, 11130, 7545}, parent)
-    , MMControl1(new MMControl(this))
+    , MMControl1(new SoundDevice(this))
     , m_game(game)
     , m_children(children)
     , m_child(child)
@@ -125,7 +125,6 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent, c
     , m_idle(new QTimer(this))
 {
     MMControl1->setObjectName(u"MMControl1"_s);
-    MMControl1->setVisible(false);
     m_pages->setGeometry(rect());
 
     auto *questionPage = new QWidget(m_pages);
@@ -469,7 +468,7 @@ void ListeningGameWindow::showEvent(QShowEvent *event)
 void ListeningGameWindow::keepReady()
 {
     // Between plays: the devices for the answer's sounds and for the question's voice.
-    if (MMControl1->mode() != MMControl::Mode::NotOpen)
+    if (MMControl1->mode() != SoundDevice::Mode::NotOpen)
         return;
     MMControl1->prepareOutput(happy());
     if (!m_game.question().answer.isEmpty())

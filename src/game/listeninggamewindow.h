@@ -8,7 +8,7 @@
 
 class GameCard;
 class HoldButton;
-class MMControl;
+class SoundDevice;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -81,7 +81,7 @@ public:
     // The found character writing itself above the cards, after a right answer (when it has strokes).
     StrokeView *writingView() const { return m_writing; }
     HoldButton *parentButton() const { return m_parent; }
-    MMControl *MMControl1 = nullptr;
+    SoundDevice *MMControl1 = nullptr; // the window's wave-audio device, with no control shown
 
     void done(int result) override;
 

@@ -1,12 +1,12 @@
 #include "game/speaker.h"
 #include "audio/eventsounds.h"
-#include "widgets/mmcontrol.h"
+#include "audio/sounddevice.h"
 
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
 
-Speaker::Speaker(MMControl *control, EventSounds *events)
+Speaker::Speaker(SoundDevice *control, EventSounds *events)
     : QObject(control)
     , m_control(control)
     , m_events(events)
@@ -16,8 +16,8 @@ Speaker::Speaker(MMControl *control, EventSounds *events)
     connect(m_eventEnd, &QTimer::timeout, this, &Speaker::playNext);
     m_control->setDeviceType(u"Waveaudio"_s);
     // A play that cannot start reports at once, from inside the command: go on from the event
-    // loop, never from inside the control.
-    connect(m_control, &MMControl::done, this, [this] {
+    // loop, never from inside the device.
+    connect(m_control, &SoundDevice::done, this, [this] {
         QTimer::singleShot(0, this, [this, generation = m_generation] {
             if (generation == m_generation)
                 playNext();

@@ -5,10 +5,10 @@
 #include <functional>
 
 class EventSounds;
-class MMControl;
+class SoundDevice;
 class QTimer;
 
-// Plays wave files one after another through a media control without holding up the window:
+// Plays wave files one after another through a sound device without holding up the window:
 // each play reports its end, and the next file follows. A new say() cuts off what is playing.
 // A file the event sounds hold (if given) is played by them instead, and the next one follows
 // when it has run its length.
@@ -16,7 +16,7 @@ class Speaker : public QObject
 {
     Q_OBJECT
 public:
-    explicit Speaker(MMControl *control, EventSounds *events = nullptr);
+    explicit Speaker(SoundDevice *control, EventSounds *events = nullptr);
 
     // Plays the files in turn, then calls `then` (missing files are skipped silently).
     void say(const QStringList &files, std::function<void()> then = {});
@@ -27,7 +27,7 @@ private:
     void playNext();
     void stopEventSound();
 
-    MMControl *m_control;
+    SoundDevice *m_control;
     EventSounds *m_events;
     QTimer *m_eventEnd; // the event sound playing runs its length
     QStringList m_queue;

@@ -1,4 +1,5 @@
 #include "audio/sdlaudioengine.h"
+#include "audio/sounddevice.h"
 #include "child/childscreen.h"
 #include "child/childsettings.h"
 #include "shell/commandline.h"
@@ -7,7 +8,6 @@
 #include "shell/module1.h"
 #include "widgets/look.h"
 #include "widgets/messages.h"
-#include "widgets/mmcontrol.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -91,7 +91,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(Look::programIcon());
     Language::install();
     Fatal::setHandler([](QWidget *parent, const QString &message) { Messages::tell(parent, u"Tolvani"_s, message); });
-    MMControl::setEngineFactory([] { return std::make_unique<SdlAudioEngine>(); });
+    SoundDevice::setEngineFactory([] { return std::make_unique<SdlAudioEngine>(); });
     Main(QApplication::arguments());
     return 0;
 }

@@ -1,34 +1,14 @@
 #pragma once
-#include "audio/audioengine.h"
+#include "audio/sounddevice.h"
 
 #include <QString>
 #include <QWidget>
-#include <functional>
-#include <memory>
 
-class QTimer;
 class QToolButton;
 
-// The multimedia control: a wave-audio device driven by properties and commands.
-//
-// Setting Command sends that command to the device at once: "open", "play", "record", "stop",
-// "save", "close" (any letter case; anything else is ignored). Wait and Notify apply to the next
-// command set through Command and are reset to false by it:
-//  - With Wait set, the command returns only when it has finished ("play": when the last sample
-//    has left the device). A "record" never waits (only stop ends it). While a play waits, the
-//    program goes on handling events; a "stop" or "close" sent meanwhile ends the play and the
-//    wait, and another "play" or "record" is refused until the wait is over.
-//  - With Notify set, the command reports its completion through done(): Successful when it
-//    finished, Failure when it could not run, Aborted when a stop ended it (the user's stop of a
-//    recording or playback), Superseded when another command interrupted it.
-// "open" opens the file named by FileName (a missing or unreadable file opens empty, silently);
-// "record" replaces what is open by a new 16-bit mono recording; "save" writes it as a wave file
-// to the FileName given before "open" (whole or not at all; an empty recording writes no file);
-// "close" ends everything at once and drops a pending completion without reporting it.
-// A recording ends by itself, as a stop would end it, when it reaches the longest sound the
-// program reads (WaveFile::MaxSeconds): a longer one could never be played, and a recording
-// forgotten on would grow without end. Nothing beyond that length is kept.
-// No sound device at all: every command is silent and the program goes on.
+// The multimedia control: the wave-audio device (SoundDevice, which holds the whole behaviour of
+// its properties and commands) with its transport buttons. Its properties, commands, signals and
+// test log are the device's; see SoundDevice.
 //
 // Visible on a window, the control offers record, play and stop buttons (121 × 36 pixels). The
 // buttons send their commands with the Notify currently set (they leave it set) and never wait.
@@ -40,41 +20,32 @@ class MMControl : public QWidget
 {
     Q_OBJECT
 public:
-    enum NotifyCode { Successful = 1, Superseded = 2, Aborted = 4, Failure = 8 };
-    enum class Mode { NotOpen, Stopped, Playing, Recording };
-    Q_ENUM(Mode)
+    using NotifyCode = SoundDevice::NotifyCode;
+    using enum SoundDevice::NotifyCode;
+    using Mode = SoundDevice::Mode;
 
     explicit MMControl(QWidget *parent = nullptr);
     ~MMControl() override;
 
-    void setDeviceType(const QString &type);
-    QString deviceType() const;
-    void setFileName(const QString &path);
-    QString fileName() const;
-    void setWait(bool wait);
-    bool wait() const;
-    void setNotify(bool notify);
-    bool notify() const;
+    void setDeviceType(const QString &type) { m_device->setDeviceType(type); }
+    QString deviceType() const { return m_device->deviceType(); }
+    void setFileName(const QString &path) { m_device->setFileName(path); }
+    QString fileName() const { return m_device->fileName(); }
+    void setWait(bool wait) { m_device->setWait(wait); }
+    bool wait() const { return m_device->wait(); }
+    void setNotify(bool notify) { m_device->setNotify(notify); }
+    bool notify() const { return m_device->notify(); }
 
     // "open", "play", "record", "stop", "save", "close".
-    void setCommand(const QString &command);
+    void setCommand(const QString &command) { m_device->setCommand(command); }
 
-    // Gets the sound device ready to play this file without delay (a window that will play it
-    // calls this when it opens). Sends no command and changes no property.
-    void prepareOutput(const QString &path);
-    // How soon its plays are heard (AudioEngine::Response); Steady unless told. Sends no command
-    // and changes no property; the next open takes it up.
-    void setResponse(AudioEngine::Response response);
+    void prepareOutput(const QString &path) { m_device->prepareOutput(path); }
+    void setResponse(AudioEngine::Response response) { m_device->setResponse(response); }
 
-    Mode mode() const { return m_mode; }
-    // Frames of the sound that is open (recorded so far while recording).
-    qint64 length() const;
-    // The sound that is open: the file opened, or the recording made since.
-    const Sound &sound() const { return m_sound; }
-    // Why the last "save" wrote no file, in the parent's words; empty after a save that did.
-    QString saveProblem() const { return m_saveProblem; }
-    // Puts another sound in the place of the one that is open (a processed take, say), for the
-    // next "play" or "save". Refused (false) while nothing is open, playing or recording.
+    Mode mode() const { return m_device->mode(); }
+    qint64 length() const { return m_device->length(); }
+    const Sound &sound() const { return m_device->sound(); }
+    QString saveProblem() const { return m_device->saveProblem(); }
     bool replaceSound(const Sound &sound);
 
     QToolButton *recordButton() const { return m_record; }
@@ -83,75 +54,25 @@ public:
 
     QSize sizeHint() const override { return {121, 36}; }
 
-    // The engine each control created afterwards drives: main() installs SDL2's; a control made
-    // with none installed (an empty function) drives SDL2 too. Tests and benches install their own.
-    using EngineFactory = std::function<std::unique_ptr<AudioEngine>()>;
-    static void setEngineFactory(EngineFactory factory);
-
-    // Test seam, for controls created afterwards: a log that receives every property
-    // set and command of every control as "DeviceType=Waveaudio", "FileName=<path>",
-    // "Wait=true", "Notify=false", "Command=open", and "Button=record" for a transport button
-    // the user pressed, in the order they happen.
-    using Log = std::function<void(const QString &entry)>;
-    static void setLogForTesting(Log log);
+    // The device's engine and test log (SoundDevice::setEngineFactory, setLogForTesting).
+    using EngineFactory = SoundDevice::EngineFactory;
+    static void setEngineFactory(EngineFactory factory) { SoundDevice::setEngineFactory(std::move(factory)); }
+    using Log = SoundDevice::Log;
+    static void setLogForTesting(Log log) { SoundDevice::setLogForTesting(std::move(log)); }
 
 signals:
-    // The completion of a command sent with Notify set, or of a recording or playback the
-    // user stopped (code Aborted).
+    // The device's signals, passed on (SoundDevice).
     void done(int notifyCode);
-    // While recording, about every 30 ms: the peak of the input since the last report,
-    // 0 (silence) to 1 (full scale); 0 once more when the recording ends.
     void levelChanged(float peak);
-    // The control changed between not open, stopped, playing and recording.
     void modeChanged(MMControl::Mode mode);
-    // A recording reached the longest sound the program reads and ended by itself; done(Aborted)
-    // follows, as for a stop.
     void recordingFull();
-    // "record" found no capture device (no microphone, no sound server); nothing was recorded
-    // and nothing will be saved. Emitted at each failed attempt; the reason is the system's.
     void captureUnavailable(const QString &reason);
 
 private:
-    enum class Result { Done, Failed, Pending, Aborted };
-
-    void log(const QString &entry) const;
-    void send(const QString &command, bool wait, bool notify);
     void buttonCommand(const QString &command);
-    Result open(bool wait);
-    // Ends a play in progress and reports it with code.
-    void endPlayback(NotifyCode code);
-    Result play(bool wait);
-    Result waitForEnd();
-    Result record(bool wait);
-    Result stop(bool wait);
-    void endRecording();
-    Result save(bool wait);
-    Result close(bool wait);
-    bool openOutputFor(const SoundFormat &format);
-
-    void setMode(Mode mode);
-    void poll();
-    void collectCaptured();
-    void finishPending(int code);
     void updateButtons();
 
-    std::unique_ptr<AudioEngine> m_engine;
-    QString m_deviceType;
-    QString m_fileName;
-    QString m_openedFile;
-    bool m_wait = false;
-    bool m_notify = false;
-
-    Mode m_mode = Mode::NotOpen;
-    Sound m_sound;
-    qsizetype m_recordingLimit = 0; // bytes a recording may hold
-    QString m_saveProblem;
-    bool m_outputOpen = false;
-    SoundFormat m_outputFormat;
-    bool m_pendingNotify = false; // the playback or recording under way reports its end
-    bool m_waiting = false;       // a synchronous play waits for its sound to end
-    QTimer *m_poll = nullptr;
-
+    SoundDevice *m_device;
     QToolButton *m_record = nullptr;
     QToolButton *m_play = nullptr;
     QToolButton *m_stop = nullptr;

@@ -1,6 +1,6 @@
 #include "widgets/pronunciationwindow.h"
+#include "audio/sounddevice.h"
 #include "widgets/look.h"
-#include "widgets/mmcontrol.h"
 #include "widgets/songlabel.h"
 
 #include <QLabel>
@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 PronunciationWindow::PronunciationWindow(const Design &design, QWidget *parent)
     : FixedWindow(QString::fromUtf16(design.caption), design.window, parent)
     , Label1(new SongLabel(this))
-    , MMControl1(new MMControl(this))
+    , MMControl1(new SoundDevice(this))
     , Timer1(new QTimer(this))
     , Timer2(new QTimer(this))
     , Timer3(new QTimer(this))
@@ -30,7 +30,6 @@ PronunciationWindow::PronunciationWindow(const Design &design, QWidget *parent)
     Label1->setPalette(palette);
 
     MMControl1->setObjectName(u"MMControl1"_s);
-    MMControl1->setVisible(false);
 
     // The schedule counts whole milliseconds from the end of each play.
     for (QTimer *timer : {Timer1, Timer2, Timer3})
@@ -98,7 +97,7 @@ void PronunciationWindow::done(int result)
     m_ended = true;
     stopSchedule();
     // Closed while a sound plays: the play ends at once, and with it the wait inside PlayOnce.
-    if (MMControl1->mode() == MMControl::Mode::Playing)
+    if (MMControl1->mode() == SoundDevice::Mode::Playing)
         MMControl1->setCommand(u"stop"_s);
     QDialog::done(result);
 }

@@ -4,7 +4,7 @@
 
 class QLabel;
 class QTimer;
-class MMControl;
+class SoundDevice;
 
 // Shows one character or pinyin part large and plays its recording three times:
 // 500 ms after opening, 1000 ms after the first play, 4000 ms after the second,
@@ -15,7 +15,7 @@ class PronunciationWindow : public FixedWindow
     Q_OBJECT
 public:
     QLabel *Label1 = nullptr;
-    MMControl *MMControl1 = nullptr;
+    SoundDevice *MMControl1 = nullptr; // the window's wave-audio device, with no control shown
     QTimer *Timer1 = nullptr;
     QTimer *Timer2 = nullptr;
     QTimer *Timer3 = nullptr;

@@ -1,14 +1,13 @@
 // No sound device at all (no driver, no server): every command is silent, the program goes on,
 // and standard error hears about it once per run.
+#include "audio/sounddevice.h"
 #include "support/testsounds.h"
-#include "widgets/mmcontrol.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
-#include <QToolButton>
 
 #include <cstdio>
 #include <unistd.h>
@@ -37,25 +36,25 @@ private slots:
 
         QList<int> unavailable;
         for (int round = 0; round < 2; ++round) {
-            MMControl control;
-            connect(&control, &MMControl::captureUnavailable, this, [&] { unavailable << round; });
-            control.setDeviceType(u"Waveaudio"_s);
-            control.setFileName(sound);
-            control.setCommand(u"open"_s);
-            control.setWait(true);
-            control.setCommand(u"play"_s);
-            control.setCommand(u"close"_s);
+            SoundDevice device;
+            connect(&device, &SoundDevice::captureUnavailable, this, [&] { unavailable << round; });
+            device.setDeviceType(u"Waveaudio"_s);
+            device.setFileName(sound);
+            device.setCommand(u"open"_s);
+            device.setWait(true);
+            device.setCommand(u"play"_s);
+            device.setCommand(u"close"_s);
 
-            control.setFileName(recording);
-            control.setWait(true);
-            control.setCommand(u"open"_s);
-            control.setNotify(true);
-            control.recordButton()->click();
-            control.stopButton()->click();
-            control.setWait(true);
-            control.setCommand(u"save"_s);
-            control.setWait(true);
-            control.setCommand(u"close"_s);
+            device.setFileName(recording);
+            device.setWait(true);
+            device.setCommand(u"open"_s);
+            device.setNotify(true);
+            device.transport(u"record"_s);
+            device.transport(u"stop"_s);
+            device.setWait(true);
+            device.setCommand(u"save"_s);
+            device.setWait(true);
+            device.setCommand(u"close"_s);
         }
 
         std::fflush(stderr);
@@ -73,5 +72,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNoSound)
+QTEST_GUILESS_MAIN(TestNoSound)
 #include "tst_nosound.moc"

@@ -1,17 +1,16 @@
 // The real engine (SDL2 + libsndfile) on SDL's disk driver: what reaches the device when a
 // wave file plays, when a synchronous play returns, and what a recording saves.
 #include "audio/sdlaudioengine.h"
+#include "audio/sounddevice.h"
 #include "data/programdirectory.h"
 #include "support/programfolder.h"
 #include "support/testsounds.h"
-#include "widgets/mmcontrol.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 
 #include <cstring>
 
@@ -24,13 +23,13 @@ class TestSdlAudio : public QObject
     ProgramFolder m_folder; // the program directory: recordings are written only inside it
     QString path(const QString &name) const { return m_folder.path() + u'/' + name; }
 
-    static void playOnce(MMControl &control, const QString &file)
+    static void playOnce(SoundDevice &device, const QString &file)
     {
-        control.setFileName(file);
-        control.setCommand(u"open"_s);
-        control.setWait(true);
-        control.setCommand(u"play"_s);
-        control.setCommand(u"close"_s);
+        device.setFileName(file);
+        device.setCommand(u"open"_s);
+        device.setWait(true);
+        device.setCommand(u"play"_s);
+        device.setCommand(u"close"_s);
     }
 
     // The device output without the silence written before the play and after its end.
@@ -113,16 +112,16 @@ private slots:
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
         qint64 elapsed = 0;
         {
-            MMControl control;
-            control.setDeviceType(u"Waveaudio"_s);
-            control.setFileName(file);
-            control.setCommand(u"open"_s);
-            control.setWait(true);
+            SoundDevice device;
+            device.setDeviceType(u"Waveaudio"_s);
+            device.setFileName(file);
+            device.setCommand(u"open"_s);
+            device.setWait(true);
             QElapsedTimer clock;
             clock.start();
-            control.setCommand(u"play"_s);
+            device.setCommand(u"play"_s);
             elapsed = clock.elapsed();
-            control.setCommand(u"close"_s);
+            device.setCommand(u"close"_s);
         }
         SdlAudioEngine::releaseHeldOutputs();
 
@@ -176,15 +175,15 @@ private slots:
         const QString output = path(u"device-held.raw"_s);
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
         {
-            MMControl control;
-            control.setDeviceType(u"Waveaudio"_s);
-            control.setResponse(firstResponse);
-            playOnce(control, path(u"first.wav"_s));
+            SoundDevice device;
+            device.setDeviceType(u"Waveaudio"_s);
+            device.setResponse(firstResponse);
+            playOnce(device, path(u"first.wav"_s));
             QCOMPARE(SdlAudioEngine::heldOutputs(), 1);
             if (afterHoldTime)
                 QTRY_COMPARE_WITH_TIMEOUT(SdlAudioEngine::heldOutputs(), 0, 2000);
-            control.setResponse(secondResponse);
-            playOnce(control, path(u"second.wav"_s));
+            device.setResponse(secondResponse);
+            playOnce(device, path(u"second.wav"_s));
         }
         SdlAudioEngine::releaseHeldOutputs();
 
@@ -209,11 +208,11 @@ private slots:
         const QString output = path(u"device-prepared.raw"_s);
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
         {
-            MMControl control;
-            control.prepareOutput(path(u"prepared.wav"_s));
+            SoundDevice device;
+            device.prepareOutput(path(u"prepared.wav"_s));
             QTRY_COMPARE(SdlAudioEngine::heldOutputs(), 1);
             QFile::remove(output); // a device opened anew would write its own file
-            playOnce(control, path(u"prepared.wav"_s));
+            playOnce(device, path(u"prepared.wav"_s));
             QCOMPARE(SdlAudioEngine::heldOutputs(), 1);
         }
         SdlAudioEngine::releaseHeldOutputs();
@@ -240,9 +239,9 @@ private slots:
         const QString output = path(u"device-bad.raw"_s);
         QFile::remove(output);
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
-        MMControl control;
-        playOnce(control, file);
-        QCOMPARE(control.mode(), MMControl::Mode::NotOpen);
+        SoundDevice device;
+        playOnce(device, file);
+        QCOMPARE(device.mode(), SoundDevice::Mode::NotOpen);
         QVERIFY2(!QFile::exists(output), "the device was opened for a file that holds no sound");
     }
 
@@ -259,28 +258,27 @@ private slots:
         qputenv("SDL_DISKAUDIOFILEIN", QFile::encodeName(in));
         const QString saved = path(u"我.wav"_s);
 
-        MMControl control;
-        control.setDeviceType(u"WaveAudio"_s);
-        control.setFileName(saved);
-        control.setNotify(false);
-        control.setWait(true);
-        control.setCommand(u"open"_s);
-        control.setNotify(true);
-        QSignalSpy done(&control, &MMControl::done);
-        QSignalSpy levels(&control, &MMControl::levelChanged);
-        control.recordButton()->click();
-        QCOMPARE(control.mode(), MMControl::Mode::Recording);
-        QTRY_VERIFY2_WITH_TIMEOUT(control.length() >= qint64(input.size()) + 4410, "the recording does not grow",
-                                  10000);
-        control.stopButton()->click();
-        QCOMPARE(done.first().at(0).toInt(), int(MMControl::Aborted));
+        SoundDevice device;
+        device.setDeviceType(u"WaveAudio"_s);
+        device.setFileName(saved);
+        device.setNotify(false);
+        device.setWait(true);
+        device.setCommand(u"open"_s);
+        device.setNotify(true);
+        QSignalSpy done(&device, &SoundDevice::done);
+        QSignalSpy levels(&device, &SoundDevice::levelChanged);
+        device.transport(u"record"_s);
+        QCOMPARE(device.mode(), SoundDevice::Mode::Recording);
+        QTRY_VERIFY2_WITH_TIMEOUT(device.length() >= qint64(input.size()) + 4410, "the recording does not grow", 10000);
+        device.transport(u"stop"_s);
+        QCOMPARE(done.first().at(0).toInt(), int(SoundDevice::Aborted));
         QVERIFY2(std::any_of(levels.cbegin(), levels.cend(),
                              [](const QList<QVariant> &l) { return l.at(0).toFloat() > 0.05f; }),
                  "the input level never showed the tone");
-        control.setWait(true);
-        control.setCommand(u"save"_s);
-        control.setWait(true);
-        control.setCommand(u"close"_s);
+        device.setWait(true);
+        device.setCommand(u"save"_s);
+        device.setWait(true);
+        device.setCommand(u"close"_s);
 
         TestSounds::Info info;
         const std::vector<short> recorded = TestSounds::readShorts(saved, &info);
@@ -296,5 +294,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSdlAudio)
+QTEST_GUILESS_MAIN(TestSdlAudio)
 #include "tst_sdlaudio.moc"

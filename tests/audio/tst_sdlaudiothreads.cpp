@@ -3,15 +3,14 @@
 // of their hold time. Every SDL device call runs on one thread, so the sanitizer build (the
 // "tsan" preset runs this test) finds no race between the window's thread and the releases.
 #include "audio/sdlaudioengine.h"
+#include "audio/sounddevice.h"
 #include "support/testsounds.h"
-#include "widgets/mmcontrol.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -40,8 +39,8 @@ private slots:
             QVERIFY(TestSounds::writeShorts(files.last(), take.rate, 1, TestSounds::tone(take.rate * take.ms / 1000)));
         }
 
-        MMControl player;
-        MMControl recorder;
+        SoundDevice player;
+        SoundDevice recorder;
         recorder.setFileName(dir.path() + u"/take.wav"_s);
         for (int round = 0; round < 12; ++round) {
             const qsizetype index = round % files.size();
@@ -55,16 +54,16 @@ private slots:
             player.setCommand(u"close"_s);
 
             recorder.setCommand(u"open"_s);
-            recorder.recordButton()->click();
-            QCOMPARE(recorder.mode(), MMControl::Mode::Recording);
+            recorder.transport(u"record"_s);
+            QCOMPARE(recorder.mode(), SoundDevice::Mode::Recording);
             QTRY_VERIFY2(recorder.length() > 0, "the recording does not grow");
-            recorder.stopButton()->click();
-            QCOMPARE(recorder.mode(), MMControl::Mode::Stopped);
+            recorder.transport(u"stop"_s);
+            QCOMPARE(recorder.mode(), SoundDevice::Mode::Stopped);
             recorder.setCommand(u"close"_s);
         }
         QTRY_COMPARE(SdlAudioEngine::heldOutputs(), 0);
     }
 };
 
-QTEST_MAIN(TestSdlAudioThreads)
+QTEST_GUILESS_MAIN(TestSdlAudioThreads)
 #include "tst_sdlaudiothreads.moc"

@@ -1,3 +1,4 @@
+#include "audio/sounddevice.h"
 #include "cards/form1.h"
 #include "cards/form2.h"
 #include "data/programdirectory.h"
@@ -6,7 +7,6 @@
 #include "support/modalwatcher.h"
 #include "support/programfolder.h"
 #include "widgets/look.h"
-#include "widgets/mmcontrol.h"
 #include "widgets/songlabel.h"
 
 #include <QApplication>
@@ -552,14 +552,14 @@ void TestForm1::childModeSaysTheWordAfterTheThreePlays()
     const auto board = openBoard({u"猫"_s});
     board->setChildMode(childMode);
     QStringList files;
-    MMControl::setLogForTesting([&files](const QString &entry) {
+    SoundDevice::setLogForTesting([&files](const QString &entry) {
         if (entry.startsWith(u"FileName="_s))
             files << QFileInfo(entry.mid(9)).fileName();
     });
     // The page runs its schedule to the end and closes itself; a watcher closes it only if it hangs.
     const ModalWatcher<> guard(std::chrono::milliseconds(20000));
     QTest::mouseClick(board->Label1(0), Qt::LeftButton);
-    MMControl::setLogForTesting({});
+    SoundDevice::setLogForTesting({});
     QCOMPARE(files, played);
 }
 

@@ -1,3 +1,4 @@
+#include "audio/sounddevice.h"
 #include "audio/syntheticvoice.h"
 #include "data/characterpictures.h"
 #include "data/family.h"
@@ -131,14 +132,14 @@ void TestListeningGameWindow::init()
     m_random.seed(7);
     m_fake.emplace();
     m_log.clear();
-    MMControl::setLogForTesting([this](const QString &entry) { m_log << entry; });
+    SoundDevice::setLogForTesting([this](const QString &entry) { m_log << entry; });
 }
 
 void TestListeningGameWindow::cleanup()
 {
     m_window.reset();
     m_game.reset();
-    MMControl::setLogForTesting({});
+    SoundDevice::setLogForTesting({});
     m_fake.reset();
     m_fixture.reset();
 }
@@ -204,6 +205,8 @@ void TestListeningGameWindow::looks()
     QVERIFY(!m_window->listenButton()->icon().isNull());
     QVERIFY(m_window->listenButton()->width() >= 100);
     QCOMPARE(m_window->starRow()->marks(), QList<Mark>(6, Mark::Open));
+    QVERIFY2(m_window->findChildren<MMControl *>().isEmpty(), "a media control on the game");
+    QCOMPARE(m_window->findChild<SoundDevice *>(u"MMControl1"_s), m_window->MMControl1);
 }
 
 void TestListeningGameWindow::firstQuestionIsSpokenAndCanBeHeardAgain()
@@ -223,7 +226,7 @@ void TestListeningGameWindow::devicesStayReadyWhileTheChildThinks()
     open(5);
     QCOMPARE(m_fake->device->response, AudioEngine::Response::Steady);
     waitForQuestion(0);
-    QTRY_COMPARE(m_window->MMControl1->mode(), MMControl::Mode::NotOpen);
+    QTRY_COMPARE(m_window->MMControl1->mode(), SoundDevice::Mode::NotOpen);
     const SoundFormat happy = WaveFile::read(SoundLibrary::gamePath(u"happy"_s)).format;
     const SoundFormat voice = WaveFile::read(SoundLibrary::characterPath(m_game->question().answer)).format;
     for (int turn = 0; turn < 2; ++turn) { // twice: the child thinks longer than one device's hold
@@ -880,6 +883,8 @@ void TestListeningGameWindow::pickerSaysItsQuestionAndEachName()
     QStringList heard;
     ModalWatcher<ChildPickerWindow> pickers([this, &heard](ChildPickerWindow *picker) {
         QTRY_COMPARE(played(), QStringList{u"who"_s});
+        QVERIFY2(picker->findChildren<MMControl *>().isEmpty(), "a media control on the picker");
+        QVERIFY(picker->findChild<SoundDevice *>(u"MMControl1"_s));
         QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
         QApplication::sendEvent(picker->childButton(0), &enter);
         QTRY_COMPARE(played().size(), 2);

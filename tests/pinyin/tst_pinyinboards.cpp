@@ -1,5 +1,6 @@
 // The initials and finals boards: every button, its place, and the Form9 it opens; keys, tab
 // order and focus.
+#include "audio/sounddevice.h"
 #include "data/programdirectory.h"
 #include "pinyin/form6.h"
 #include "pinyin/form7.h"
@@ -7,7 +8,6 @@
 #include "support/modalwatcher.h"
 #include "support/programfolder.h"
 #include "widgets/look.h"
-#include "widgets/mmcontrol.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -360,7 +360,7 @@ private slots:
                  "cannot lay the recording");
 
         QStringList log;
-        MMControl::setLogForTesting([&](const QString &entry) { log.append(entry); });
+        SoundDevice::setLogForTesting([&](const QString &entry) { log.append(entry); });
         auto w = makeBoard(board);
         int openings = 0;
         bool stuck = false;
@@ -382,7 +382,7 @@ private slots:
             const QStringList names = log.filter(u"FileName="_s);
             QCOMPARE(QSet<QString>(names.begin(), names.end()), QSet<QString>{u"FileName="_s + sound(file)});
         }
-        MMControl::setLogForTesting({});
+        SoundDevice::setLogForTesting({});
     }
 };
 

@@ -2,7 +2,7 @@
 // A stand-in sound device for tests: it notes every call, plays instantly unless told to hold
 // the playback, and hands out whatever capture data the test feeds it.
 #include "audio/audioengine.h"
-#include "widgets/mmcontrol.h"
+#include "audio/sounddevice.h"
 
 #include <QStringList>
 #include <memory>
@@ -70,13 +70,13 @@ private:
     std::shared_ptr<FakeDevice> m_device;
 };
 
-// Makes every MMControl created while it lives use one fake device.
+// Makes every sound device (a media control's too) created while it lives use one fake device.
 struct FakeDeviceScope
 {
     std::shared_ptr<FakeDevice> device = std::make_shared<FakeDevice>();
     FakeDeviceScope()
     {
-        MMControl::setEngineFactory([d = device] { return std::make_unique<FakeAudioEngine>(d); });
+        SoundDevice::setEngineFactory([d = device] { return std::make_unique<FakeAudioEngine>(d); });
     }
-    ~FakeDeviceScope() { MMControl::setEngineFactory({}); }
+    ~FakeDeviceScope() { SoundDevice::setEngineFactory({}); }
 };

@@ -1,6 +1,7 @@
 // The pronunciation window, in both of its looks (a character, a pinyin part): its look, the
 // three-times schedule with its exact commands and intervals, silence when there is nothing to
 // hear, Esc and the close box.
+#include "audio/sounddevice.h"
 #include "data/programdirectory.h"
 #include "support/fakeaudioengine.h"
 #include "support/programfolder.h"
@@ -21,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every property set and command of the media controls, with the time it happened.
+// Every property set and command of the sound devices, with the time it happened.
 struct CommandLog
 {
     QStringList entries;
@@ -31,12 +32,12 @@ struct CommandLog
     CommandLog()
     {
         clock.start();
-        MMControl::setLogForTesting([this](const QString &entry) {
+        SoundDevice::setLogForTesting([this](const QString &entry) {
             entries << entry;
             times << clock.elapsed();
         });
     }
-    ~CommandLog() { MMControl::setLogForTesting({}); }
+    ~CommandLog() { SoundDevice::setLogForTesting({}); }
 
     // When each entry equal to this one happened.
     QList<qint64> timesOf(const QString &entry) const
@@ -151,7 +152,8 @@ private slots:
         QVERIFY(window->Label1->autoFillBackground());
         QCOMPARE(window->Label1->alignment(), Qt::AlignLeft | Qt::AlignTop);
         QCOMPARE(window->Label1->frameShape(), QFrame::NoFrame);
-        QVERIFY2(!window->MMControl1->isVisibleTo(window.get()), "the media control shows");
+        QVERIFY2(window->findChildren<MMControl *>().isEmpty(), "a media control on the window");
+        QCOMPARE(window->MMControl1->objectName(), u"MMControl1"_s);
         QCOMPARE(window->PlayCount(), 0);
         QCOMPARE(window->Timer1->interval(), 500);
         QVERIFY(window->Timer1->isActive() && !window->Timer2->isActive() && !window->Timer3->isActive());
@@ -292,8 +294,8 @@ private slots:
                                                      path(file));
         CommandLog log;
         QElapsedTimer sinceClose;
-        connect(window->MMControl1, &MMControl::modeChanged, window.get(), [&](MMControl::Mode mode) {
-            if (mode == MMControl::Mode::Playing)
+        connect(window->MMControl1, &SoundDevice::modeChanged, window.get(), [&](SoundDevice::Mode mode) {
+            if (mode == SoundDevice::Mode::Playing)
                 QTimer::singleShot(300, window.get(), [&] {
                     sinceClose.start();
                     window->close();
@@ -306,7 +308,7 @@ private slots:
         QVERIFY2(log.entries.mid(log.entries.size() - 3)
                          == QStringList({u"Command=play"_s, u"Command=stop"_s, u"Command=close"_s}),
                  qPrintable(log.entries.join(u", "_s)));
-        QCOMPARE(window->MMControl1->mode(), MMControl::Mode::NotOpen);
+        QCOMPARE(window->MMControl1->mode(), SoundDevice::Mode::NotOpen);
         QVERIFY2(!window->Timer1->isActive() && !window->Timer2->isActive() && !window->Timer3->isActive(),
                  "the schedule goes on after the close box");
         QCOMPARE(window->PlayCount(), 1);
