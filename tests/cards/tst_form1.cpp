@@ -585,14 +585,14 @@ void TestForm1::voicesTakeTurnsOrTheChosenOneSpeaks()
     QVERIFY(Voices::save({{{1, u"妈妈"_s}, {2, u"爸爸"_s}}, chosen}).isEmpty());
     const auto board = openBoard({u"猫"_s});
     QStringList files;
-    MMControl::setLogForTesting([&files](const QString &entry) {
+    SoundDevice::setLogForTesting([&files](const QString &entry) {
         if (entry.startsWith(u"FileName="_s))
             files << QFileInfo(entry.mid(9)).fileName();
     });
     const ModalWatcher<> guard(std::chrono::milliseconds(40000));
     QTest::mouseClick(board->Label1(0), Qt::LeftButton);
     QTest::mouseClick(board->Label1(0), Qt::LeftButton);
-    MMControl::setLogForTesting({});
+    SoundDevice::setLogForTesting({});
     QCOMPARE(files, played);
 }
 
