@@ -1,9 +1,9 @@
 #include "child/parentmenu.h"
 #include "widgets/look.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +16,9 @@ struct Item
 };
 
 // In the menu's order: the first five as they have always been, then taking the data along.
+// Two columns, the first five on the left, so that the menu fits a short screen (1366×768 at
+// 135 %) whole.
+constexpr int firstColumn = 5;
 constexpr Item items[] = {
         {ParentMenu::Maintenance, QT_TRANSLATE_NOOP("ParentMenu", "系统维护")},
         {ParentMenu::Progress, QT_TRANSLATE_NOOP("ParentMenu", "学习情况")},
@@ -38,7 +41,8 @@ ParentMenu::ParentMenu(const QString &liveKeys, QWidget *parent)
     setWindowTitle(tr("Tolvani——家长菜单"));
     setWindowIcon(Look::programIcon());
     setFont(Look::songFont(14.25));
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QGridLayout(this);
+    int index = 0;
     for (const Item &item : items) {
         auto *button = new QPushButton(tr(item.caption), this);
         button->setAutoDefault(false);
@@ -47,14 +51,16 @@ ParentMenu::ParentMenu(const QString &liveKeys, QWidget *parent)
             m_choice = choice;
             choice == Back ? reject() : accept();
         });
-        layout->addWidget(button);
+        const bool left = index < firstColumn;
+        layout->addWidget(button, left ? index : index - firstColumn, left ? 0 : 1);
         m_buttons << button;
+        ++index;
     }
     m_liveKeys = new QLabel(liveKeys, this);
     m_liveKeys->setWordWrap(true);
     m_liveKeys->setFont(Look::songFont(10.5));
     m_liveKeys->setFixedWidth(400);
-    layout->addWidget(m_liveKeys);
+    layout->addWidget(m_liveKeys, int(std::size(items)) - firstColumn, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
