@@ -12,7 +12,13 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <clocale>
 #include <cstdio>
+#include <cstring>
+
+#ifndef Q_OS_WIN
+#include <langinfo.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +48,19 @@ void scaleForChildMode(int argc, char *argv[])
     qputenv("QT_SCALE_FACTOR", QByteArray::number(ChildScreen::scaleFor(screen)));
 }
 
+// File names reach libarchive in UTF-8, and it converts them through the C library's character
+// set: under a C locale, or one the system does not have (LANG=C, a locale never generated), that
+// set is ASCII, and writing sound/一.wav crashed the archive writer. Every application object sets
+// the environment's locale again, so this follows each one; only the character set changes, the
+// parent's language is read from the environment as before.
+void useUtf8CharacterSet()
+{
+#ifndef Q_OS_WIN
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+#endif
+}
+
 // The commands that need no window run before any window system is asked for: a backup or
 // a restore works over ssh or from a script with no display at all.
 int runCommand(const CommandLine::Parsed &parsed, int argc, char *argv[])
@@ -57,11 +76,13 @@ int runCommand(const CommandLine::Parsed &parsed, int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         QGuiApplication::setApplicationName(u"Tolvani"_s);
+        useUtf8CharacterSet();
         Language::install();
         return CommandLine::run(parsed);
     }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"Tolvani"_s);
+    useUtf8CharacterSet();
     Language::install();
     return CommandLine::run(parsed);
 }
@@ -89,6 +110,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Tolvani"_s);
     QApplication::setWindowIcon(Look::programIcon());
+    useUtf8CharacterSet();
     Language::install();
     Fatal::setHandler([](QWidget *parent, const QString &message) { Messages::tell(parent, u"Tolvani"_s, message); });
     SoundDevice::setEngineFactory([] { return std::make_unique<SdlAudioEngine>(); });

@@ -27,6 +27,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using Locale = QMap<QString, QString>; // LANG and LC_* for the program
+
 struct Run
 {
     int status = -1;
@@ -57,12 +59,20 @@ class TestCommandLine : public QObject
     QTemporaryDir m_dir;
     QString m_program;
 
-    Run run(const QStringList &arguments)
+    // locale: the LANG and LC_* the program runs under, none inherited; empty: the test's own.
+    Run run(const QStringList &arguments, const QMap<QString, QString> &locale = {})
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
             environment.remove(name);
+        if (!locale.isEmpty()) {
+            for (const QString &name : environment.keys())
+                if (name == u"LANG"_s || name == u"LANGUAGE"_s || name.startsWith(u"LC_"_s))
+                    environment.remove(name);
+            for (auto it = locale.cbegin(); it != locale.cend(); ++it)
+                environment.insert(it.key(), it.value());
+        }
         environment.insert(u"HOME"_s, m_dir.filePath(u"home"_s)); // never the real user's data folder
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(m_dir.path());
@@ -130,6 +140,39 @@ private slots:
         auto expected = before;
         expected.remove(u"Tolvani.lock"_s);
         QCOMPARE(after, expected);
+    }
+
+    // The archives' member names (sound/一.wav) are UTF-8 whatever locale the program finds: a
+    // plain C locale, or one the system does not have, backs up, exports, imports and restores
+    // like any other (libarchive's writer crashed converting 一 to ASCII).
+    void commandsWorkUnderAnyLocale_data()
+    {
+        QTest::addColumn<Locale>("locale");
+        QTest::newRow("LANG=C") << Locale{{u"LANG"_s, u"C"_s}};
+        QTest::newRow("LC_ALL=C") << Locale{{u"LC_ALL"_s, u"C"_s}, {u"LANG"_s, u"zh_CN.UTF-8"_s}};
+        QTest::newRow("POSIX") << Locale{{u"LC_CTYPE"_s, u"POSIX"_s}};
+        QTest::newRow("not installed") << Locale{{u"LANG"_s, u"xx_YY.UTF-8"_s}};
+        QTest::newRow("C.UTF-8") << Locale{{u"LANG"_s, u"C.UTF-8"_s}};
+    }
+    void commandsWorkUnderAnyLocale()
+    {
+        QFETCH(Locale, locale);
+        const auto before = checksums(data());
+        const Run backup = run({u"--backup"_s, u"locale.tar.gz"_s}, locale);
+        QVERIFY2(backup.status == 0, qPrintable(backup.err));
+        const Run exported = run({u"--export-pack"_s, u"locale-pack.tar.gz"_s}, locale);
+        QVERIFY2(exported.status == 0, qPrintable(exported.err));
+        const Run imported = run({u"--import-pack"_s, u"locale-pack.tar.gz"_s}, locale);
+        QVERIFY2(imported.status == 0, qPrintable(imported.err));
+        const Run restore = run({u"--restore"_s, u"locale.tar.gz"_s}, locale);
+        QVERIFY2(restore.status == 0, qPrintable(restore.err));
+        auto after = checksums(data());
+        auto expected = before;
+        after.remove(u"Tolvani.lock"_s);
+        expected.remove(u"Tolvani.lock"_s);
+        QCOMPARE(after, expected);
+        QVERIFY(QFile::remove(m_dir.filePath(u"locale.tar.gz"_s)));
+        QVERIFY(QFile::remove(m_dir.filePath(u"locale-pack.tar.gz"_s)));
     }
 
     // A restore killed while it unpacks, or while it swaps: after the next start's recover()
