@@ -4,8 +4,6 @@
 
 #include <SDL.h>
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -490,8 +488,8 @@ SdlAudioEngine::Clock::time_point SdlAudioEngine::firstSampleHandedAt() const
 bool SdlAudioEngine::openCapture(QString *reason)
 {
     closeCapture();
-    const OpenedCapture noAnswer(nullptr, 44100,
-                                 QCoreApplication::translate("SdlAudioEngine", "The sound server does not answer."));
+    // A reason for the log, in the sound system's own English as SDL's are.
+    const OpenedCapture noAnswer(nullptr, 44100, u"the sound server does not answer"_s);
     QString why;
     if (start()) {
         const auto dropLate = [](OpenedCapture late) {
