@@ -4,7 +4,7 @@
 # (3 s long) and the private PulseAudio is stopped (SIGSTOP) mid-play. The window's plays must
 # end as plays whose device died: it closes by itself after its three plays. After the hold time
 # of the sound device (5 s) the device's close hangs in the server; a second card must still
-# open, end its plays and close. With the server going on again, a third card plays and closes,
+# open, end its plays and close. With the server going on again, a third card is heard and closes,
 # and 退出 ends the program with status 0.
 #   midplay.sh <tolvani executable>
 set -euo pipefail
@@ -43,9 +43,14 @@ echo "a second window played and closed while the device's close hangs"
 kill -CONT "$pulse"
 echo "sound server goes on"
 sox -n -r 22050 -c 1 -b 16 "$prog/sound/中.wav" synth 0.4 sine 440 vol 0.5
+record_start "$work/back.wav"
 click "$board" 77 77
 form2=$(wait_window '^Tolvani——朗读$' 10)
 wait_gone "$form2" 30 "the third pronunciation window (the server answers again)"
+record_stop
+peak=$(sox "$work/back.wav" -n stat 2>&1 | sed -n 's/^Maximum amplitude: *//p')
+echo "the third window's plays peaked at $peak on the null sink"
+awk -v peak="$peak" 'BEGIN { exit !(peak >= 0.25) }' || fail "the third window was not heard (peak $peak)"
 
 quit_program "$board"
 echo "PASS"
