@@ -30,6 +30,12 @@ void AudioDeviceThread::finish()
     }
 }
 
+bool AudioDeviceThread::stuck() const
+{
+    const Clock::rep started = m_jobStarted.load(std::memory_order_relaxed);
+    return started != 0 && Clock::now() - Clock::time_point(Clock::duration(started)) > CallWait;
+}
+
 void AudioDeviceThread::post(Job job)
 {
     {
@@ -75,8 +81,10 @@ void AudioDeviceThread::run()
         }
         m_ending = m_quit;
         lock.unlock();
+        m_jobStarted.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
         job();
         job = nullptr;
+        m_jobStarted.store(0, std::memory_order_relaxed);
         lock.lock();
     }
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <tuple>
@@ -32,6 +33,7 @@ struct SdlAudioEngine::Output
     std::atomic<qsizetype> left{0}; // bytes of the sound not yet handed to the device
     std::atomic<std::int64_t> firstHandedNs{0};
     std::atomic<std::int64_t> lastHandedNs{0};
+    std::atomic<std::int64_t> fedNs{0}; // the callback's last turn (from the device's open on)
 
     AudioDeviceThread::Clock::time_point heldUntil; // the device thread's, while held
 };
@@ -158,9 +160,22 @@ private:
     const bool m_set;
 };
 
+// A device whose callback has not run for this long is dead: its sound server stopped answering
+// (SDL's audio thread waits in libpulse for as long as the server does). The callback runs every
+// period (about 12 ms) for as long as the device is open, silence or not, and SDL goes on calling
+// it at that pace when the server goes away for good; 70 ms was the longest stall seen with both
+// cores busy.
+constexpr std::int64_t StallNs = 1500 * Ms;
+
+bool stalled(const Output &out)
+{
+    return nowNs() - out.fedNs.load(std::memory_order_relaxed) > StallNs;
+}
+
 void feed(void *user, std::uint8_t *stream, int length)
 {
     auto *out = static_cast<Output *>(user);
+    out->fedNs.store(nowNs(), std::memory_order_relaxed);
     qsizetype n = 0;
     {
         std::lock_guard lock(out->lock);
@@ -217,6 +232,7 @@ std::shared_ptr<Output> openDevice(const SoundFormat &format, AudioEngine::Respo
     wanted.samples = periodFrames(format.rate);
     wanted.callback = &feed;
     wanted.userdata = out.get();
+    out->fedNs.store(nowNs(), std::memory_order_relaxed);
     SDL_AudioSpec obtained{};
     const ServerBuffer buffer(response);
     // No changes allowed: SDL converts to whatever the device really takes.
@@ -233,12 +249,34 @@ std::shared_ptr<Output> openDevice(const SoundFormat &format, AudioEngine::Respo
     return out;
 }
 
+// The capture device, its rate, and why there is none.
+using OpenedCapture = std::tuple<std::shared_ptr<Capture>, int, QString>;
+
+OpenedCapture openCaptureDevice()
+{
+    auto in = std::make_shared<Capture>();
+    SDL_AudioSpec wanted{};
+    wanted.freq = 44100;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 1024;
+    wanted.callback = &capture;
+    wanted.userdata = in.get();
+    SDL_AudioSpec obtained{};
+    in->device = sdl().SDL_OpenAudioDevice(nullptr, 1, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (in->device == 0)
+        return {nullptr, 44100, sdlError()};
+    sdl().SDL_PauseAudioDevice(in->device, 0);
+    return {in, obtained.freq, QString()};
+}
+
 std::shared_ptr<Output> takeHeld(const SoundFormat &format, AudioEngine::Response response)
 {
     std::lock_guard lock(held().lock);
     auto &devices = held().devices;
+    // A dead device stays held until its release: it would play nothing.
     const auto found = std::find_if(devices.begin(), devices.end(), [&](const auto &out) {
-        return out->format == format && out->response == response;
+        return out->format == format && out->response == response && !stalled(*out);
     });
     if (found == devices.end())
         return {};
@@ -319,20 +357,29 @@ bool SdlAudioEngine::openLibrary()
 
 bool SdlAudioEngine::start()
 {
-    static const bool started = AudioDeviceThread::instance().call([] {
-        if (!sdl().library.usable()) { // no SDL2 here: no sound, the rest goes on
-            tellNoSound("SDL2", sdl().library.problem());
-            return false;
-        }
-        sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        sdl().SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tolvani");
-        if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            tellNoSound("SDL audio", sdlError());
-            return false;
-        }
-        return true;
-    });
-    return started;
+    // Once per run, on the device thread. A sound server that does not answer holds SDL's start
+    // (its PulseAudio driver connects to the server): until it comes, there is no sound.
+    static const std::shared_future<bool> started = [] {
+        auto task = std::make_shared<std::packaged_task<bool()>>([] {
+            if (!sdl().library.usable()) { // no SDL2 here: no sound, the rest goes on
+                tellNoSound("SDL2", sdl().library.problem());
+                return false;
+            }
+            sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            sdl().SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tolvani");
+            if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                tellNoSound("SDL audio", sdlError());
+                return false;
+            }
+            return true;
+        });
+        std::shared_future<bool> result = task->get_future().share();
+        AudioDeviceThread::instance().post([task] { (*task)(); });
+        return result;
+    }();
+    const auto wait
+            = AudioDeviceThread::instance().stuck() ? std::chrono::milliseconds(0) : AudioDeviceThread::CallWait;
+    return started.wait_for(wait) == std::future_status::ready && started.get();
 }
 
 void SdlAudioEngine::prepareOutput(const SoundFormat &format)
@@ -356,11 +403,17 @@ bool SdlAudioEngine::openOutput(const SoundFormat &format)
     // A held device is taken back here, without a turn of the device thread; a device being
     // prepared is held by the time a call to the thread comes back.
     m_output = takeHeld(format, m_response);
-    if (!m_output)
-        m_output = AudioDeviceThread::instance().call([format, response = m_response] {
+    if (!m_output) {
+        const auto open = [format, response = m_response] {
             std::shared_ptr<Output> out = takeHeld(format, response);
             return out ? out : openDevice(format, response);
-        });
+        };
+        const auto holdLate = [](std::shared_ptr<Output> late) {
+            if (late)
+                hold(std::move(late));
+        };
+        m_output = AudioDeviceThread::instance().callFor(open, holdLate).value_or(nullptr);
+    }
     return m_output != nullptr;
 }
 
@@ -405,6 +458,8 @@ bool SdlAudioEngine::isPlaying() const
 {
     if (!m_output || m_playingBytes == 0)
         return false;
+    if (stalled(*m_output))
+        return false; // the device died: its sound has ended, unheard
     if (m_output->left.load(std::memory_order_acquire) > 0)
         return true;
     return nowNs() < endNs();
@@ -433,26 +488,20 @@ SdlAudioEngine::Clock::time_point SdlAudioEngine::firstSampleHandedAt() const
 bool SdlAudioEngine::openCapture(QString *reason)
 {
     closeCapture();
+    // A reason for the log, in the sound system's own English as SDL's are.
+    const OpenedCapture noAnswer(nullptr, 44100, u"the sound server does not answer"_s);
     QString why;
     if (start()) {
-        std::tie(m_capture, m_captureRate, why) = AudioDeviceThread::instance().call([] {
-            auto in = std::make_shared<Capture>();
-            SDL_AudioSpec wanted{};
-            wanted.freq = 44100;
-            wanted.format = AUDIO_S16SYS;
-            wanted.channels = 1;
-            wanted.samples = 1024;
-            wanted.callback = &capture;
-            wanted.userdata = in.get();
-            SDL_AudioSpec obtained{};
-            in->device = sdl().SDL_OpenAudioDevice(nullptr, 1, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-            if (in->device == 0)
-                return std::tuple(std::shared_ptr<Capture>(), 44100, sdlError());
-            sdl().SDL_PauseAudioDevice(in->device, 0);
-            return std::tuple(in, obtained.freq, QString());
-        });
+        const auto dropLate = [](OpenedCapture late) {
+            if (const auto &in = std::get<0>(late))
+                sdl().SDL_CloseAudioDevice(in->device);
+        };
+        std::tie(m_capture, m_captureRate, why)
+                = AudioDeviceThread::instance().callFor(&openCaptureDevice, dropLate).value_or(noAnswer);
     } else {
-        why = AudioDeviceThread::instance().call([] { return sdlError(); });
+        why = AudioDeviceThread::instance()
+                      .callFor([] { return sdlError(); }, [](const QString &) {})
+                      .value_or(std::get<2>(noAnswer));
     }
     if (!m_capture && reason)
         *reason = why;

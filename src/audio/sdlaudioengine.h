@@ -19,6 +19,11 @@
 // when it opens. SDL's disk driver starts a new file at every open: plays within the hold time
 // go to the same file. Held devices are kept apart by format and by response (setResponse): a
 // quick play never waits behind a steady device's long buffer.
+//
+// A sound server that stops answering stops the device's callback, and holds SDL's calls on the
+// device thread: a play on such a device ends (isPlaying() turns false) within a second and a half,
+// unheard, and an open or a capture the device thread does not answer in time fails, as with no
+// sound device. The device comes back with its server.
 class SdlAudioEngine : public AudioEngine
 {
 public:
