@@ -37,6 +37,69 @@
     </message>
 </context>
 <context>
+    <name>BackupDialogs</name>
+    <message>
+        <source>备份到一个文件</source>
+        <translation>Back up to a file</translation>
+    </message>
+    <message>
+        <source>备份文件 (*.tar.gz)</source>
+        <translation>Backup files (*.tar.gz)</translation>
+    </message>
+    <message>
+        <source>正在备份……</source>
+        <translation>Backing up…</translation>
+    </message>
+    <message>
+        <source>备份没有完成：%1</source>
+        <translation>The backup was not finished: %1</translation>
+    </message>
+    <message>
+        <source>从备份文件恢复</source>
+        <translation>Restore from a backup file</translation>
+    </message>
+    <message>
+        <source>正在检查备份……</source>
+        <translation>Checking the backup…</translation>
+    </message>
+    <message>
+        <source>没有恢复，数据没有改动：%1</source>
+        <translation>Nothing restored, the data is unchanged: %1</translation>
+    </message>
+    <message>
+        <source>正在恢复……</source>
+        <translation>Restoring…</translation>
+    </message>
+    <message>
+        <source>没有恢复，原来的数据还在：%1</source>
+        <translation>Nothing restored, the earlier data is still there: %1</translation>
+    </message>
+    <message>
+        <source>已恢复：%1 个字，%2 个字的录音。</source>
+        <translation>Restored: %1 characters, recordings of %2 characters.</translation>
+    </message>
+    <message>
+        <source>字表是空的，没有卡片可印。</source>
+        <translation>The list is empty; there are no cards to print.</translation>
+    </message>
+    <message>
+        <source>打印生字卡片</source>
+        <translation>Print character cards</translation>
+    </message>
+    <message>
+        <source>已把 %1 张卡片存成 %2，用 A4 纸打印，沿虚线剪开。</source>
+        <translation>Saved %1 cards as %2; print it on A4 paper and cut along the dashed lines.</translation>
+    </message>
+    <message>
+        <source>已备份到 %1：
+%2 个字，%3 个字的录音，共 %4 个文件。
+请把这个文件存到另一个地方（U 盘、网盘），电脑坏了也不会丢。</source>
+        <translation>Backed up to %1:
+%2 characters, recordings of %3 characters, %4 files in all.
+Please keep this file somewhere else (a USB stick, a cloud drive) so that it survives if the computer breaks.</translation>
+    </message>
+</context>
+<context>
     <name>BulkAdd</name>
     <message>
         <source>已经在字表里</source>
@@ -212,7 +275,7 @@
     </message>
 </context>
 <context>
-    <name>ChildScreen</name>
+    <name>ChildModeScreen</name>
     <message>
         <source>回到卡片</source>
         <translation>回到卡片</translation>
@@ -224,13 +287,6 @@
     <message>
         <source>这个桌面不让程序锁定键盘：Alt+Tab、Alt+F4、Super 键等系统按键仍然有效，孩子按到它们时可能离开 Tolvani。想完全锁定，请在登录时选择“Tolvani 孩子模式”会话。</source>
         <translation>This desktop does not let a program lock the keyboard: system keys such as Alt+Tab, Alt+F4 and the Super key still work, and a child who presses them may leave Tolvani. To lock everything, choose the &quot;Tolvani Child Mode&quot; session when logging in.</translation>
-    </message>
-</context>
-<context>
-    <name>ChildSettings</name>
-    <message>
-        <source>无法保存设置文件 %1。</source>
-        <translation>Cannot save the settings file %1.</translation>
     </message>
 </context>
 <context>
@@ -1548,6 +1604,13 @@ Restoring replaces the current list, recordings, progress and settings with the 
     </message>
 </context>
 <context>
+    <name>SettingsFile</name>
+    <message>
+        <source>无法保存设置文件 %1。</source>
+        <translation>Cannot save the settings file %1.</translation>
+    </message>
+</context>
+<context>
     <name>ShippedData</name>
     <message>
         <source>无法建立文件夹：%1</source>
@@ -1617,69 +1680,6 @@ Restoring replaces the current list, recordings, progress and settings with the 
     <message>
         <source>espeak-ng 报告了错误（错误号 %1）。</source>
         <translation>espeak-ng reported an error (error number %1).</translation>
-    </message>
-</context>
-<context>
-    <name>TakeAlong</name>
-    <message>
-        <source>备份到一个文件</source>
-        <translation>Back up to a file</translation>
-    </message>
-    <message>
-        <source>备份文件 (*.tar.gz)</source>
-        <translation>Backup files (*.tar.gz)</translation>
-    </message>
-    <message>
-        <source>正在备份……</source>
-        <translation>Backing up…</translation>
-    </message>
-    <message>
-        <source>备份没有完成：%1</source>
-        <translation>The backup was not finished: %1</translation>
-    </message>
-    <message>
-        <source>从备份文件恢复</source>
-        <translation>Restore from a backup file</translation>
-    </message>
-    <message>
-        <source>正在检查备份……</source>
-        <translation>Checking the backup…</translation>
-    </message>
-    <message>
-        <source>没有恢复，数据没有改动：%1</source>
-        <translation>Nothing restored, the data is unchanged: %1</translation>
-    </message>
-    <message>
-        <source>正在恢复……</source>
-        <translation>Restoring…</translation>
-    </message>
-    <message>
-        <source>没有恢复，原来的数据还在：%1</source>
-        <translation>Nothing restored, the earlier data is still there: %1</translation>
-    </message>
-    <message>
-        <source>已恢复：%1 个字，%2 个字的录音。</source>
-        <translation>Restored: %1 characters, recordings of %2 characters.</translation>
-    </message>
-    <message>
-        <source>字表是空的，没有卡片可印。</source>
-        <translation>The list is empty; there are no cards to print.</translation>
-    </message>
-    <message>
-        <source>打印生字卡片</source>
-        <translation>Print character cards</translation>
-    </message>
-    <message>
-        <source>已把 %1 张卡片存成 %2，用 A4 纸打印，沿虚线剪开。</source>
-        <translation>Saved %1 cards as %2; print it on A4 paper and cut along the dashed lines.</translation>
-    </message>
-    <message>
-        <source>已备份到 %1：
-%2 个字，%3 个字的录音，共 %4 个文件。
-请把这个文件存到另一个地方（U 盘、网盘），电脑坏了也不会丢。</source>
-        <translation>Backed up to %1:
-%2 characters, recordings of %3 characters, %4 files in all.
-Please keep this file somewhere else (a USB stick, a cloud drive) so that it survives if the computer breaks.</translation>
     </message>
 </context>
 <context>
@@ -1875,7 +1875,7 @@ It is deleted when you press &quot;Save &amp; return&quot;; close Maintenance wi
     </message>
     <message>
         <source>“%1”不能用作声音文件的名字，无法录音。</source>
-        <translation>"%1" cannot be used as a sound file's name; it cannot be recorded.</translation>
+        <translation>&quot;%1&quot; cannot be used as a sound file&apos;s name; it cannot be recorded.</translation>
     </message>
     <message>
         <source>现在录“%1”的声音：按录音键说“%2”，再按停止键。</source>
