@@ -85,21 +85,37 @@ struct Contents
     QByteArray list;
     QByteArray readings;
     QByteArray voices;
-    QSet<QString> recordings;             // the names of sound/<name>.wav
-    QSet<QString> words;                  // the names of sound/<name>.word.wav
-    QHash<QString, QByteArray> checksums; // member → its recording's checksum
+    QSet<QString> recordings; // the names of sound/<name>.wav
+    QSet<QString> words;      // the names of sound/<name>.word.wav
 };
 
-QByteArray checksum(const QByteArray &bytes)
+// The family's recordings, each read and hashed once, and only when one of the pack's has its
+// size: the pack's own are known from its manifest, which the reader checked every member against.
+class FamilySums
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
+public:
+    explicit FamilySums(const QString &root)
+        : m_root(root)
+    {}
+    bool same(const QString &member, const Manifest::Member &packed)
+    {
+        const QFileInfo info(m_root + u'/' + member);
+        if (!info.isFile() || info.size() != packed.size)
+            return false;
+        auto it = m_sums.constFind(member);
+        if (it == m_sums.cend()) {
+            QFile file(info.filePath());
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            const bool read = file.open(QIODevice::ReadOnly) && hash.addData(&file);
+            it = m_sums.insert(member, read ? hash.result().toHex() : QByteArray());
+        }
+        return !it->isEmpty() && *it == packed.sha256;
+    }
 
-QByteArray fileChecksum(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? checksum(file.readAll()) : QByteArray();
-}
+private:
+    QString m_root;
+    QHash<QString, QByteArray> m_sums;
+};
 
 // The name a pack's voice takes in the family: the pack's own name for it; its first voice
 // unnamed is the pack's.
@@ -114,8 +130,13 @@ QString packVoiceName(const Voices::Book &pack, int number)
 // does not hold yet, byte for byte, under the family's voice of the same name (a new voice when
 // none has it). Those the family holds already only lend their names, so that an import cut short
 // after placing them and done again ends exactly as one import.
-void planVoices(Pack::Plan &plan, const Contents &contents, const QStringList &characters, const QString &root)
+void planVoices(Pack::Plan &plan, const Contents &contents, const Manifest &manifest, const QStringList &characters,
+                const QString &root)
 {
+    QHash<QString, Manifest::Member> packed;
+    for (const Manifest::Member &member : manifest.members)
+        packed.insert(member.path, member);
+    FamilySums sums(root);
     const Voices::Book pack = Voices::parse(contents.voices).book;
     const Voices::Book family = Voices::load(root);
     Voices::Book book = family;
@@ -127,14 +148,16 @@ void planVoices(Pack::Plan &plan, const Contents &contents, const QStringList &c
     };
     QList<Candidate> candidates;
     for (const QString &character : characters) {
+        const QList<int> mines = Voices::of(character, root);
         for (int number = 1; number <= Voices::Most; ++number) {
             const QString member = Voices::member(character, number);
-            if (!contents.checksums.contains(member) || (number == 1 && plan.added.contains(character)))
+            const auto packedMember = packed.constFind(member);
+            if (packedMember == packed.cend() || (number == 1 && plan.added.contains(character)))
                 continue;
             const QString name = packVoiceName(pack, number);
             bool held = false;
-            for (const int mine : Voices::of(character, root)) {
-                if (fileChecksum(root + u'/' + Voices::member(character, mine)) != contents.checksums.value(member))
+            for (const int mine : mines) {
+                if (!sums.same(Voices::member(character, mine), *packedMember))
                     continue;
                 held = true;
                 if (mine > 1 && !book.names.contains(mine) && Voices::numberOf(book, name) == 0)
@@ -181,7 +204,6 @@ Restore::EachMember keeper(Contents *contents)
         }
         if (parts.size() == 2 && parts[0] == soundName && parts[1].endsWith(u".wav"_s)) {
             contents->recordings.insert(parts[1].chopped(4));
-            contents->checksums.insert(relative, checksum(bytes));
             return {};
         }
         return QCoreApplication::translate("Pack", "课程包里有“%1”：课程包只带字表、读音和录音，Tolvani 不导入它。")
@@ -231,7 +253,7 @@ Pack::Plan planOf(const Restore::Preview &preview, const Contents &contents, con
         return plan;
     }
     if (!root.isEmpty())
-        planVoices(plan, contents, pack.characters, root);
+        planVoices(plan, contents, preview.manifest, pack.characters, root);
     return plan;
 }
 
