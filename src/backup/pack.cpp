@@ -5,7 +5,6 @@
 #include "data/listfile.h"
 #include "data/programdirectory.h"
 #include "data/readingchoices.h"
-#include "data/savefile.h"
 #include "data/soundlibrary.h"
 
 #include <QCoreApplication>
@@ -30,7 +29,6 @@ namespace {
 const QString readingsName = DataFiles::name(DataFiles::Role::Readings);
 // The sound library, the folder of the recordings.
 const QString soundName = DataFiles::name(DataFiles::Role::Sounds);
-constexpr qint64 readingsMaxBytes = DataFiles::entry(DataFiles::Role::Readings).mostBytes;
 
 int stopAt = -1;
 int lastSteps = 0;
@@ -65,12 +63,6 @@ ListFile::ReadResult familyList(const QString &root)
     if (!QFileInfo::exists(path))
         return {};
     return ListFile::read(path);
-}
-
-QMap<QChar, QString> readingsIn(const QString &root)
-{
-    const SaveFile::ReadResult read = SaveFile::read(root + u'/' + readingsName, readingsMaxBytes);
-    return read.refusal == SaveFile::Refusal::None ? ReadingChoices::parse(read.bytes) : QMap<QChar, QString>{};
 }
 
 bool writeWhole(const QString &path, const QByteArray &bytes)
@@ -448,7 +440,7 @@ Pack::Written Pack::write(const QString &archive, const QStringList &chosen, con
                                 .arg(QDir::toNativeSeparators(QDir::tempPath()));
         return written;
     }
-    QMap<QChar, QString> readings = readingsIn(root);
+    QMap<QChar, QString> readings = ReadingChoices::load(root);
     readings.removeIf([&characters](const auto &it) { return !characters.contains(QString(it.key())); });
     if (!readings.isEmpty() && !writeWhole(lay + u'/' + readingsName, ReadingChoices::format(readings))) {
         written.error = QCoreApplication::translate("Pack", "无法在临时文件夹 %1 里准备课程包。")
@@ -583,7 +575,7 @@ Pack::Imported Pack::import(const QString &archive, const QString &rootOrEmpty, 
             return failed(QCoreApplication::translate("Pack", "无法写入 %1。")
                                   .arg(QDir::toNativeSeparators(staging + u'/' + Voices::fileName())));
     }
-    QMap<QChar, QString> readings = readingsIn(root);
+    QMap<QChar, QString> readings = ReadingChoices::load(root);
     const QMap<QChar, QString> before = readings;
     for (auto it = imported.plan.readings.cbegin(); it != imported.plan.readings.cend(); ++it)
         if (!readings.contains(it.key()))
