@@ -317,6 +317,38 @@ bool removeStaging(Steps &steps, const QString &root)
     return removed && syncFolder(root);
 }
 
+// Why the files at `places` (relative to the data folder) may not be written, in the parent's
+// words; empty when each is free or a regular file, reached without a link, in a folder the
+// program may write. An import checks every place it would fill before it stages anything, so
+// that its mark is only ever written for an import that can be finished.
+QString placesRefusal(const QStringList &places, const QString &root)
+{
+    QStringList folders;
+    for (const QString &place : places) {
+        const QString path = root + u'/' + place;
+        if (const QString why = DataFolder::refusal(path, DataFolder::Kind::File, root); !why.isEmpty())
+            return why;
+        const QString folder = QFileInfo(path).path();
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    for (const QString &folder : std::as_const(folders)) {
+        const QFileInfo info(folder);
+        if (info.exists() && !info.isWritable())
+            return QCoreApplication::translate("Pack", "Tolvani 不能在文件夹 %1 里写入。")
+                    .arg(QDir::toNativeSeparators(folder));
+    }
+    return {};
+}
+
+// The named files still staged, each moved in whole (a staged recording whose place is taken
+// is dropped, never written over).
+const QStringList &namedFiles()
+{
+    static const QStringList names{Voices::fileName(), readingsName, ProgramDirectory::listFileName()};
+    return names;
+}
+
 // Moves every staged file in (the recordings, the readings, the list last), then removes the
 // mark and the staging folder. A recording that is in place already is the family's and stays.
 QString finish(Steps &steps, const QString &root)
@@ -336,7 +368,7 @@ QString finish(Steps &steps, const QString &root)
     }
     if (!sounds.isEmpty() && !syncFolder(root + u"/sound"_s))
         return QCoreApplication::translate("Pack", "无法把录音写到磁盘上。");
-    for (const QString &name : {Voices::fileName(), readingsName, ProgramDirectory::listFileName()}) {
+    for (const QString &name : namedFiles()) {
         const QString from = staging + u'/' + name;
         if (!QFileInfo::exists(from))
             continue;
@@ -357,7 +389,26 @@ QString finish(Steps &steps, const QString &root)
     return {};
 }
 
-// What an import cut short left: finished when it was marked, removed when not.
+// Why what a marked import still has staged can never be moved in: a place of it became a link,
+// a folder or something else that is no regular file since the import checked it (or an import
+// of an older Tolvani never checked). Empty when the rest may be moved in.
+QString restRefusal(const QString &root)
+{
+    const QString staging = root + u'/' + stagingFolder;
+    QStringList places;
+    for (const QString &name : namedFiles())
+        if (QFileInfo::exists(staging + u'/' + name))
+            places << name;
+    if (const QString why = placesRefusal(places, root); !why.isEmpty())
+        return why;
+    if (!QDir(staging + u'/' + soundName).isEmpty(QDir::Files | QDir::Hidden | QDir::System))
+        return DataFolder::refusal(root + u'/' + soundName, DataFolder::Kind::Folder, root);
+    return {};
+}
+
+// What an import cut short left: finished when it was marked, removed when not. A marked import
+// whose rest can never be moved in is given up: what it had moved in stays, the rest is removed
+// and the parent is told once, instead of at every start.
 QString settle(Steps &steps, const QString &root)
 {
     const QString staging = root + u'/' + stagingFolder;
@@ -366,12 +417,21 @@ QString settle(Steps &steps, const QString &root)
     if (!DataFolder::readOnlyReason().isEmpty())
         return DataFolder::readOnlyReason(); // another copy owns the folder: it settles it
     const QFileInfo info(staging);
-    if (info.isDir() && !info.isSymLink() && QFileInfo(staging + u'/' + committedMark).isFile())
-        return finish(steps, root);
+    QString givenUp;
+    if (info.isDir() && !info.isSymLink() && QFileInfo(staging + u'/' + committedMark).isFile()) {
+        givenUp = restRefusal(root);
+        if (givenUp.isEmpty())
+            return finish(steps, root);
+    }
     if (!removeStaging(steps, root))
         return steps.killed() ? stoppedForTesting
                               : QCoreApplication::translate("Pack", "无法删除导入课程包留下的文件夹 %1。")
                                         .arg(QDir::toNativeSeparators(staging));
+    if (!givenUp.isEmpty())
+        return QCoreApplication::translate("Pack",
+                                           "上次导入的课程包没能全部放进去：%1\n没放进去的部分已经放弃，"
+                                           "处理好以后可以把课程包再导入一次。")
+                .arg(givenUp);
     return {};
 }
 
@@ -527,6 +587,30 @@ Pack::Imported Pack::import(const QString &archive, const QString &rootOrEmpty, 
     if (imported.plan.changesNothing())
         return imported; // nothing new: nothing is written
 
+    // The readings as they will be, and every place the import fills, checked before anything
+    // is staged: a place it could not write refuses the whole import.
+    QMap<QChar, QString> readings = ReadingChoices::load(root);
+    const QMap<QChar, QString> before = readings;
+    for (auto it = imported.plan.readings.cbegin(); it != imported.plan.readings.cend(); ++it)
+        if (!readings.contains(it.key()))
+            readings.insert(it.key(), it.value());
+    QStringList places;
+    for (const QString &character : std::as_const(imported.plan.withRecording))
+        places << recordingMember(character);
+    for (const QString &character : std::as_const(imported.plan.withWord))
+        places << wordMember(character);
+    places << imported.plan.voices.values();
+    if (imported.plan.voiceNames)
+        places << Voices::fileName();
+    if (readings != before)
+        places << readingsName;
+    if (!imported.plan.added.isEmpty())
+        places << ProgramDirectory::listFileName();
+    if (const QString why = placesRefusal(places, root); !why.isEmpty()) {
+        imported.error = QCoreApplication::translate("Pack", "课程包没有导入，字表和录音都没有改动：%1").arg(why);
+        return imported;
+    }
+
     // Every file the import adds or replaces, laid out in the staging folder first.
     const QString staging = root + u'/' + stagingFolder;
     const auto failed = [&](const QString &why) {
@@ -575,11 +659,6 @@ Pack::Imported Pack::import(const QString &archive, const QString &rootOrEmpty, 
             return failed(QCoreApplication::translate("Pack", "无法写入 %1。")
                                   .arg(QDir::toNativeSeparators(staging + u'/' + Voices::fileName())));
     }
-    QMap<QChar, QString> readings = ReadingChoices::load(root);
-    const QMap<QChar, QString> before = readings;
-    for (auto it = imported.plan.readings.cbegin(); it != imported.plan.readings.cend(); ++it)
-        if (!readings.contains(it.key()))
-            readings.insert(it.key(), it.value());
     if (readings != before) {
         if (!steps.take())
             return failed(stoppedForTesting);
