@@ -261,6 +261,35 @@ private slots:
         QCOMPARE(snapshot(family.path()), after);
     }
 
+    // The family's recording of a character is the pack's only when it is the same, byte for
+    // byte: one of the same length with other samples becomes another voice.
+    void aRecordingIsTheFamilysOnlyByItsBytes_data()
+    {
+        QTest::addColumn<bool>("altered");
+        QTest::newRow("the same bytes") << false;
+        QTest::newRow("the same length, one sample other") << true;
+    }
+    void aRecordingIsTheFamilysOnlyByItsBytes()
+    {
+        QFETCH(bool, altered);
+        QTemporaryDir teacher;
+        QVERIFY(writeList(teacher.path(), {u"二"_s}));
+        QVERIFY(writeRecording(teacher.path(), u"二"_s, 882));
+        QTemporaryDir away;
+        const QString archive = away.filePath(u"pack.tar.gz"_s);
+        QVERIFY(Pack::write(archive, {}, teacher.path()).ok());
+        ProgramFolder family;
+        fillFamily(family);
+        QByteArray mine = snapshot(teacher.path()).value(u"sound/二.wav"_s);
+        if (altered)
+            mine[mine.size() - 1] = char(mine.back() ^ 1);
+        QVERIFY(writeFile(family.path() + u"/sound/二.wav"_s, mine));
+        const Pack::Plan plan = Pack::inspect(archive);
+        QVERIFY2(plan.ok(), qPrintable(plan.refusal));
+        const QMap<QString, QString> another{{u"sound/二.wav"_s, u"sound/二.v2.wav"_s}};
+        QCOMPARE(plan.voices, altered ? another : decltype(another)());
+    }
+
     // An empty data folder (no list yet) takes the whole pack.
     void importIntoAnEmptyFolder()
     {
