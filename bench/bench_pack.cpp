@@ -1,6 +1,7 @@
 // Lesson packs of 300 characters with a 1 s take each: the time and peak memory of the export,
-// of the import's look (the preview) and of the import into a family that shares none of them
-// (VmHWM, reset before each step through /proc/self/clear_refs).
+// of the import's look (the preview), of the import into a family that shares none of them and
+// of the same import once more, when the family holds every recording (VmHWM, reset before each
+// step through /proc/self/clear_refs).
 //   build/bench/bench_pack [characters] [seconds of each recording]
 #include "backup/pack.h"
 #include "data/listfile.h"
@@ -106,9 +107,15 @@ int main(int argc, char **argv)
     clock.start();
     const Pack::Imported imported = Pack::import(archive);
     step("import", clock.elapsed(), Measure::peakMemoryKiB());
+    // The same pack again: every recording is the family's now, each compared with its own.
+    resetPeak();
+    clock.start();
+    const Pack::Imported again = Pack::import(archive);
+    step("again", clock.elapsed(), Measure::peakMemoryKiB());
     ProgramDirectory::setForTesting({});
-    if (!plan.ok() || !imported.ok() || imported.plan.added.size() != count) {
-        std::fprintf(stderr, "%s%s\n", qPrintable(plan.refusal), qPrintable(imported.error));
+    if (!plan.ok() || !imported.ok() || imported.plan.added.size() != count || !again.ok()
+        || !again.plan.changesNothing()) {
+        std::fprintf(stderr, "%s%s%s\n", qPrintable(plan.refusal), qPrintable(imported.error), qPrintable(again.error));
         return 1;
     }
     return 0;

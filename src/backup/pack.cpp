@@ -5,7 +5,6 @@
 #include "data/listfile.h"
 #include "data/programdirectory.h"
 #include "data/readingchoices.h"
-#include "data/savefile.h"
 #include "data/soundlibrary.h"
 
 #include <QCoreApplication>
@@ -30,7 +29,6 @@ namespace {
 const QString readingsName = DataFiles::name(DataFiles::Role::Readings);
 // The sound library, the folder of the recordings.
 const QString soundName = DataFiles::name(DataFiles::Role::Sounds);
-constexpr qint64 readingsMaxBytes = DataFiles::entry(DataFiles::Role::Readings).mostBytes;
 
 int stopAt = -1;
 int lastSteps = 0;
@@ -67,12 +65,6 @@ ListFile::ReadResult familyList(const QString &root)
     return ListFile::read(path);
 }
 
-QMap<QChar, QString> readingsIn(const QString &root)
-{
-    const SaveFile::ReadResult read = SaveFile::read(root + u'/' + readingsName, readingsMaxBytes);
-    return read.refusal == SaveFile::Refusal::None ? ReadingChoices::parse(read.bytes) : QMap<QChar, QString>{};
-}
-
 bool writeWhole(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -85,21 +77,37 @@ struct Contents
     QByteArray list;
     QByteArray readings;
     QByteArray voices;
-    QSet<QString> recordings;             // the names of sound/<name>.wav
-    QSet<QString> words;                  // the names of sound/<name>.word.wav
-    QHash<QString, QByteArray> checksums; // member → its recording's checksum
+    QSet<QString> recordings; // the names of sound/<name>.wav
+    QSet<QString> words;      // the names of sound/<name>.word.wav
 };
 
-QByteArray checksum(const QByteArray &bytes)
+// The family's recordings, each read and hashed once, and only when one of the pack's has its
+// size: the pack's own are known from its manifest, which the reader checked every member against.
+class FamilySums
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
+public:
+    explicit FamilySums(const QString &root)
+        : m_root(root)
+    {}
+    bool same(const QString &member, const Manifest::Member &packed)
+    {
+        const QFileInfo info(m_root + u'/' + member);
+        if (!info.isFile() || info.size() != packed.size)
+            return false;
+        auto it = m_sums.constFind(member);
+        if (it == m_sums.cend()) {
+            QFile file(info.filePath());
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            const bool read = file.open(QIODevice::ReadOnly) && hash.addData(&file);
+            it = m_sums.insert(member, read ? hash.result().toHex() : QByteArray());
+        }
+        return !it->isEmpty() && *it == packed.sha256;
+    }
 
-QByteArray fileChecksum(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? checksum(file.readAll()) : QByteArray();
-}
+private:
+    QString m_root;
+    QHash<QString, QByteArray> m_sums;
+};
 
 // The name a pack's voice takes in the family: the pack's own name for it; its first voice
 // unnamed is the pack's.
@@ -114,8 +122,13 @@ QString packVoiceName(const Voices::Book &pack, int number)
 // does not hold yet, byte for byte, under the family's voice of the same name (a new voice when
 // none has it). Those the family holds already only lend their names, so that an import cut short
 // after placing them and done again ends exactly as one import.
-void planVoices(Pack::Plan &plan, const Contents &contents, const QStringList &characters, const QString &root)
+void planVoices(Pack::Plan &plan, const Contents &contents, const Manifest &manifest, const QStringList &characters,
+                const QString &root)
 {
+    QHash<QString, Manifest::Member> packed;
+    for (const Manifest::Member &member : manifest.members)
+        packed.insert(member.path, member);
+    FamilySums sums(root);
     const Voices::Book pack = Voices::parse(contents.voices).book;
     const Voices::Book family = Voices::load(root);
     Voices::Book book = family;
@@ -127,14 +140,16 @@ void planVoices(Pack::Plan &plan, const Contents &contents, const QStringList &c
     };
     QList<Candidate> candidates;
     for (const QString &character : characters) {
+        const QList<int> mines = Voices::of(character, root);
         for (int number = 1; number <= Voices::Most; ++number) {
             const QString member = Voices::member(character, number);
-            if (!contents.checksums.contains(member) || (number == 1 && plan.added.contains(character)))
+            const auto packedMember = packed.constFind(member);
+            if (packedMember == packed.cend() || (number == 1 && plan.added.contains(character)))
                 continue;
             const QString name = packVoiceName(pack, number);
             bool held = false;
-            for (const int mine : Voices::of(character, root)) {
-                if (fileChecksum(root + u'/' + Voices::member(character, mine)) != contents.checksums.value(member))
+            for (const int mine : mines) {
+                if (!sums.same(Voices::member(character, mine), *packedMember))
                     continue;
                 held = true;
                 if (mine > 1 && !book.names.contains(mine) && Voices::numberOf(book, name) == 0)
@@ -181,7 +196,6 @@ Restore::EachMember keeper(Contents *contents)
         }
         if (parts.size() == 2 && parts[0] == soundName && parts[1].endsWith(u".wav"_s)) {
             contents->recordings.insert(parts[1].chopped(4));
-            contents->checksums.insert(relative, checksum(bytes));
             return {};
         }
         return QCoreApplication::translate("Pack", "课程包里有“%1”：课程包只带字表、读音和录音，Tolvani 不导入它。")
@@ -231,7 +245,7 @@ Pack::Plan planOf(const Restore::Preview &preview, const Contents &contents, con
         return plan;
     }
     if (!root.isEmpty())
-        planVoices(plan, contents, pack.characters, root);
+        planVoices(plan, contents, preview.manifest, pack.characters, root);
     return plan;
 }
 
@@ -303,6 +317,38 @@ bool removeStaging(Steps &steps, const QString &root)
     return removed && syncFolder(root);
 }
 
+// Why the files at `places` (relative to the data folder) may not be written, in the parent's
+// words; empty when each is free or a regular file, reached without a link, in a folder the
+// program may write. An import checks every place it would fill before it stages anything, so
+// that its mark is only ever written for an import that can be finished.
+QString placesRefusal(const QStringList &places, const QString &root)
+{
+    QStringList folders;
+    for (const QString &place : places) {
+        const QString path = root + u'/' + place;
+        if (const QString why = DataFolder::refusal(path, DataFolder::Kind::File, root); !why.isEmpty())
+            return why;
+        const QString folder = QFileInfo(path).path();
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    for (const QString &folder : std::as_const(folders)) {
+        const QFileInfo info(folder);
+        if (info.exists() && !info.isWritable())
+            return QCoreApplication::translate("Pack", "Tolvani 不能在文件夹 %1 里写入。")
+                    .arg(QDir::toNativeSeparators(folder));
+    }
+    return {};
+}
+
+// The named files still staged, each moved in whole (a staged recording whose place is taken
+// is dropped, never written over).
+const QStringList &namedFiles()
+{
+    static const QStringList names{Voices::fileName(), readingsName, ProgramDirectory::listFileName()};
+    return names;
+}
+
 // Moves every staged file in (the recordings, the readings, the list last), then removes the
 // mark and the staging folder. A recording that is in place already is the family's and stays.
 QString finish(Steps &steps, const QString &root)
@@ -322,7 +368,7 @@ QString finish(Steps &steps, const QString &root)
     }
     if (!sounds.isEmpty() && !syncFolder(root + u"/sound"_s))
         return QCoreApplication::translate("Pack", "无法把录音写到磁盘上。");
-    for (const QString &name : {Voices::fileName(), readingsName, ProgramDirectory::listFileName()}) {
+    for (const QString &name : namedFiles()) {
         const QString from = staging + u'/' + name;
         if (!QFileInfo::exists(from))
             continue;
@@ -343,7 +389,26 @@ QString finish(Steps &steps, const QString &root)
     return {};
 }
 
-// What an import cut short left: finished when it was marked, removed when not.
+// Why what a marked import still has staged can never be moved in: a place of it became a link,
+// a folder or something else that is no regular file since the import checked it (or an import
+// of an older Tolvani never checked). Empty when the rest may be moved in.
+QString restRefusal(const QString &root)
+{
+    const QString staging = root + u'/' + stagingFolder;
+    QStringList places;
+    for (const QString &name : namedFiles())
+        if (QFileInfo::exists(staging + u'/' + name))
+            places << name;
+    if (const QString why = placesRefusal(places, root); !why.isEmpty())
+        return why;
+    if (!QDir(staging + u'/' + soundName).isEmpty(QDir::Files | QDir::Hidden | QDir::System))
+        return DataFolder::refusal(root + u'/' + soundName, DataFolder::Kind::Folder, root);
+    return {};
+}
+
+// What an import cut short left: finished when it was marked, removed when not. A marked import
+// whose rest can never be moved in is given up: what it had moved in stays, the rest is removed
+// and the parent is told once, instead of at every start.
 QString settle(Steps &steps, const QString &root)
 {
     const QString staging = root + u'/' + stagingFolder;
@@ -352,12 +417,21 @@ QString settle(Steps &steps, const QString &root)
     if (!DataFolder::readOnlyReason().isEmpty())
         return DataFolder::readOnlyReason(); // another copy owns the folder: it settles it
     const QFileInfo info(staging);
-    if (info.isDir() && !info.isSymLink() && QFileInfo(staging + u'/' + committedMark).isFile())
-        return finish(steps, root);
+    QString givenUp;
+    if (info.isDir() && !info.isSymLink() && QFileInfo(staging + u'/' + committedMark).isFile()) {
+        givenUp = restRefusal(root);
+        if (givenUp.isEmpty())
+            return finish(steps, root);
+    }
     if (!removeStaging(steps, root))
         return steps.killed() ? stoppedForTesting
                               : QCoreApplication::translate("Pack", "无法删除导入课程包留下的文件夹 %1。")
                                         .arg(QDir::toNativeSeparators(staging));
+    if (!givenUp.isEmpty())
+        return QCoreApplication::translate("Pack",
+                                           "上次导入的课程包没能全部放进去：%1\n没放进去的部分已经放弃，"
+                                           "处理好以后可以把课程包再导入一次。")
+                .arg(givenUp);
     return {};
 }
 
@@ -426,7 +500,7 @@ Pack::Written Pack::write(const QString &archive, const QStringList &chosen, con
                                 .arg(QDir::toNativeSeparators(QDir::tempPath()));
         return written;
     }
-    QMap<QChar, QString> readings = readingsIn(root);
+    QMap<QChar, QString> readings = ReadingChoices::load(root);
     readings.removeIf([&characters](const auto &it) { return !characters.contains(QString(it.key())); });
     if (!readings.isEmpty() && !writeWhole(lay + u'/' + readingsName, ReadingChoices::format(readings))) {
         written.error = QCoreApplication::translate("Pack", "无法在临时文件夹 %1 里准备课程包。")
@@ -513,6 +587,30 @@ Pack::Imported Pack::import(const QString &archive, const QString &rootOrEmpty, 
     if (imported.plan.changesNothing())
         return imported; // nothing new: nothing is written
 
+    // The readings as they will be, and every place the import fills, checked before anything
+    // is staged: a place it could not write refuses the whole import.
+    QMap<QChar, QString> readings = ReadingChoices::load(root);
+    const QMap<QChar, QString> before = readings;
+    for (auto it = imported.plan.readings.cbegin(); it != imported.plan.readings.cend(); ++it)
+        if (!readings.contains(it.key()))
+            readings.insert(it.key(), it.value());
+    QStringList places;
+    for (const QString &character : std::as_const(imported.plan.withRecording))
+        places << recordingMember(character);
+    for (const QString &character : std::as_const(imported.plan.withWord))
+        places << wordMember(character);
+    places << imported.plan.voices.values();
+    if (imported.plan.voiceNames)
+        places << Voices::fileName();
+    if (readings != before)
+        places << readingsName;
+    if (!imported.plan.added.isEmpty())
+        places << ProgramDirectory::listFileName();
+    if (const QString why = placesRefusal(places, root); !why.isEmpty()) {
+        imported.error = QCoreApplication::translate("Pack", "课程包没有导入，字表和录音都没有改动：%1").arg(why);
+        return imported;
+    }
+
     // Every file the import adds or replaces, laid out in the staging folder first.
     const QString staging = root + u'/' + stagingFolder;
     const auto failed = [&](const QString &why) {
@@ -561,11 +659,6 @@ Pack::Imported Pack::import(const QString &archive, const QString &rootOrEmpty, 
             return failed(QCoreApplication::translate("Pack", "无法写入 %1。")
                                   .arg(QDir::toNativeSeparators(staging + u'/' + Voices::fileName())));
     }
-    QMap<QChar, QString> readings = readingsIn(root);
-    const QMap<QChar, QString> before = readings;
-    for (auto it = imported.plan.readings.cbegin(); it != imported.plan.readings.cend(); ++it)
-        if (!readings.contains(it.key()))
-            readings.insert(it.key(), it.value());
     if (readings != before) {
         if (!steps.take())
             return failed(stoppedForTesting);

@@ -22,6 +22,9 @@
 // is then marked; only after the mark are the files moved into place, the list last. A kill
 // before the mark leaves the family's files as they were (recover() removes the staging folder),
 // a kill after it leaves an import that recover() finishes: as before or as after, never a mix.
+// Before anything is staged, every place the import fills is checked (a regular file or free,
+// no link on the way, a folder it may write in): one it may not write refuses the whole import,
+// so a mark is only written for an import that can be finished.
 namespace Pack {
 
 struct Written
@@ -70,8 +73,10 @@ struct Imported
 Imported import(const QString &archive, const QString &root = {}, const Restore::Limits &limits = {});
 
 // Settles what an import cut short left in `root` (the program directory when empty): finishes it
-// when it was marked, else removes what it staged. Empty on success, else why not, for the
-// parent. Called at every start beside Restore::recover(), and by import() before it begins.
+// when it was marked, else removes what it staged. A marked import whose rest can never be moved
+// in (a place of it is a link or no regular file now) is given up: what it moved in stays, the
+// rest is removed and the text says so, once. Empty on success, else what the parent is told.
+// Called at every start beside Restore::recover(), and by import() before it begins.
 QString recover(const QString &root = {});
 
 // Tests stop an import or a recovery at its step number `step` as a kill would (that step and

@@ -58,9 +58,9 @@ QString ReadingChoices::path()
     return DataFiles::path(DataFiles::Role::Readings);
 }
 
-QMap<QChar, QString> ReadingChoices::load()
+QMap<QChar, QString> ReadingChoices::load(const QString &folder)
 {
-    const QString file = path();
+    const QString file = folder.isEmpty() ? path() : folder + u'/' + DataFiles::name(DataFiles::Role::Readings);
     const QFileInfo info(file);
     Cache &known = cache();
     if (known.path == file && known.modified == info.lastModified() && known.size == info.size())

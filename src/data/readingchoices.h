@@ -13,9 +13,10 @@ namespace ReadingChoices {
 // Program directory + "/Tolvani.readings".
 QString path();
 
-// The choices in the file; a missing or unreadable file is no choice. Lines that name no
-// reading of their character are left out.
-QMap<QChar, QString> load();
+// The choices in the file of the data folder `folder` (the program directory when empty); a
+// missing or unreadable file is no choice. Lines that name no reading of their character are
+// left out.
+QMap<QChar, QString> load(const QString &folder = {});
 
 // Remembers the reading of each character (a character's most frequent reading removes its
 // choice). An error text for the parent when the file could not be written; empty when saved.

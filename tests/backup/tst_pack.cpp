@@ -9,6 +9,7 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -260,6 +261,35 @@ private slots:
         QCOMPARE(snapshot(family.path()), after);
     }
 
+    // The family's recording of a character is the pack's only when it is the same, byte for
+    // byte: one of the same length with other samples becomes another voice.
+    void aRecordingIsTheFamilysOnlyByItsBytes_data()
+    {
+        QTest::addColumn<bool>("altered");
+        QTest::newRow("the same bytes") << false;
+        QTest::newRow("the same length, one sample other") << true;
+    }
+    void aRecordingIsTheFamilysOnlyByItsBytes()
+    {
+        QFETCH(bool, altered);
+        QTemporaryDir teacher;
+        QVERIFY(writeList(teacher.path(), {u"二"_s}));
+        QVERIFY(writeRecording(teacher.path(), u"二"_s, 882));
+        QTemporaryDir away;
+        const QString archive = away.filePath(u"pack.tar.gz"_s);
+        QVERIFY(Pack::write(archive, {}, teacher.path()).ok());
+        ProgramFolder family;
+        fillFamily(family);
+        QByteArray mine = snapshot(teacher.path()).value(u"sound/二.wav"_s);
+        if (altered)
+            mine[mine.size() - 1] = char(mine.back() ^ 1);
+        QVERIFY(writeFile(family.path() + u"/sound/二.wav"_s, mine));
+        const Pack::Plan plan = Pack::inspect(archive);
+        QVERIFY2(plan.ok(), qPrintable(plan.refusal));
+        const QMap<QString, QString> another{{u"sound/二.wav"_s, u"sound/二.v2.wav"_s}};
+        QCOMPARE(plan.voices, altered ? another : decltype(another)());
+    }
+
     // An empty data folder (no list yet) takes the whole pack.
     void importIntoAnEmptyFolder()
     {
@@ -321,6 +351,128 @@ private slots:
         QVERIFY(!Pack::inspect(archive).ok());
         const Pack::Imported imported = Pack::import(archive);
         QVERIFY2(imported.error.contains(character + u".word.wav"_s), qPrintable(imported.error));
+        QCOMPARE(snapshot(family.path()), before);
+    }
+
+    // A place the import would fill that it may not write (a link, live or dangling, a folder
+    // where a file goes, a folder it may not write in) refuses the whole import before anything
+    // is staged: the family's folder stays as it was, a file a link leads to outside it too, and
+    // the next start finds nothing to settle.
+    void importRefusesAPlaceItMayNotWrite_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("voices' names a dangling link") << Voices::fileName() << u"dangling"_s;
+        QTest::newRow("voices' names a link elsewhere") << Voices::fileName() << u"elsewhere"_s;
+        QTest::newRow("voices' names a folder") << Voices::fileName() << u"folder"_s;
+        QTest::newRow("list a dangling link") << u"Tolvani.dbf"_s << u"dangling"_s;
+        QTest::newRow("list a link elsewhere") << u"Tolvani.dbf"_s << u"elsewhere"_s;
+        QTest::newRow("list a folder") << u"Tolvani.dbf"_s << u"folder"_s;
+        QTest::newRow("readings a link elsewhere") << u"Tolvani.readings"_s << u"elsewhere"_s;
+        QTest::newRow("a new voice's place a dangling link") << u"sound/二.v2.wav"_s << u"dangling"_s;
+        QTest::newRow("a new recording's place a folder") << u"sound/三.wav"_s << u"folder"_s;
+        QTest::newRow("sound folder not writable") << u"sound"_s << u"unwritable"_s;
+    }
+    void importRefusesAPlaceItMayNotWrite()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, what);
+        QTemporaryDir teacher;
+        QTemporaryDir away;
+        const QString archive = away.filePath(u"pack.tar.gz"_s);
+        makePack(teacher.path(), archive);
+        ProgramFolder family;
+        fillFamily(family);
+        const QString path = family.path() + u'/' + place;
+        // Elsewhere: the family's own file moved out of the folder and linked to, or a file there.
+        const QString elsewhere = away.filePath(u"elsewhere"_s);
+        if (what == u"dangling"_s || what == u"elsewhere"_s) {
+            if (QFileInfo::exists(path))
+                QVERIFY(QFile::rename(path, elsewhere));
+            else
+                QVERIFY(writeFile(elsewhere, "not the family's\n"));
+            if (what == u"dangling"_s)
+                QVERIFY(QFile::remove(elsewhere));
+            QVERIFY(QFile::link(elsewhere, path));
+        } else if (what == u"folder"_s) {
+            QFile::remove(path);
+            QVERIFY(writeFile(path + u"/kept"_s, "kept\n"));
+        } else {
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const auto writable = qScopeGuard(
+                [&] { QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+        if (what == u"unwritable"_s && QFileInfo(path).isWritable())
+            QSKIP("this user writes into any folder");
+        const QByteArray outside = snapshot(away.path()).value(u"elsewhere"_s);
+        const Snapshot before = snapshot(family.path());
+
+        const Pack::Imported imported = Pack::import(archive);
+        QVERIFY(!imported.ok());
+        QVERIFY2(imported.error.contains(QFileInfo(place).fileName()), qPrintable(imported.error));
+        QCOMPARE(snapshot(family.path()), before);
+        QCOMPARE(snapshot(away.path()).value(u"elsewhere"_s), outside);
+        QVERIFY(!QFileInfo::exists(family.path() + u"/.tolvani-pack-new"_s));
+        if (what != u"folder"_s && what != u"unwritable"_s)
+            QCOMPARE(QFileInfo(path).symLinkTarget(), elsewhere);
+        QCOMPARE(Pack::recover(family.path()), QString());
+        QCOMPARE(snapshot(family.path()), before);
+    }
+
+    // A marked import whose rest a place no longer lets in (it became a link or a folder after
+    // the import checked it, or an older import never checked) is given up: what it had moved in
+    // stays, the rest is removed, and the parent is told once, not at every start.
+    void markedImportThatCannotFinishIsGivenUpOnce_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<int>("moved"); // the steps taken after the mark
+        QTest::newRow("voices' names a dangling link, right after the mark") << Voices::fileName() << false << 0;
+        QTest::newRow("voices' names a dangling link, a recording moved in") << Voices::fileName() << false << 1;
+        QTest::newRow("list a folder, every recording moved in") << u"Tolvani.dbf"_s << true << 6;
+        QTest::newRow("readings a dangling link, the voices' names moved in") << u"Tolvani.readings"_s << false << 7;
+    }
+    void markedImportThatCannotFinishIsGivenUpOnce()
+    {
+        QFETCH(QString, place);
+        QFETCH(bool, folder);
+        QFETCH(int, moved);
+        QTemporaryDir teacher;
+        QTemporaryDir away;
+        const QString archive = away.filePath(u"pack.tar.gz"_s);
+        makePack(teacher.path(), archive);
+        // The step after the mark: the first import stopped there leaves it.
+        int afterMark = 0;
+        for (;; ++afterMark) {
+            ProgramFolder family;
+            fillFamily(family);
+            Pack::stopAtStepForTesting(afterMark);
+            QVERIFY(!Pack::import(archive).ok());
+            if (QFileInfo::exists(family.path() + u"/.tolvani-pack-new/.committed"_s))
+                break;
+            QVERIFY(afterMark < 100);
+        }
+        ProgramFolder family;
+        fillFamily(family);
+        Pack::stopAtStepForTesting(afterMark + moved);
+        QVERIFY(!Pack::import(archive).ok());
+        Pack::stopAtStepForTesting(-1);
+        QVERIFY(QFileInfo::exists(family.path() + u"/.tolvani-pack-new/.committed"_s));
+        const QString path = family.path() + u'/' + place;
+        QFile::remove(path);
+        if (folder)
+            QVERIFY(writeFile(path + u"/kept"_s, "kept\n"));
+        else
+            QVERIFY(QFile::link(away.filePath(u"none"_s), path));
+        Snapshot before = snapshot(family.path());
+        before.removeIf([](const auto &it) { return it.key().startsWith(u".tolvani-pack-new/"_s); });
+
+        const QString told = Pack::recover(family.path());
+        QVERIFY2(told.contains(QFileInfo(place).fileName()), qPrintable(told));
+        QCOMPARE(snapshot(family.path()), before);
+        QVERIFY(!QFileInfo::exists(family.path() + u"/.tolvani-pack-new"_s));
+        QVERIFY(!QFileInfo::exists(away.filePath(u"none"_s)));
+        QCOMPARE(Pack::recover(family.path()), QString());
         QCOMPARE(snapshot(family.path()), before);
     }
 

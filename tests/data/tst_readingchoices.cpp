@@ -28,6 +28,7 @@ private slots:
     void foreignLinesAreLeftOut_data();
     void foreignLinesAreLeftOut();
     void noWriteThroughALink();
+    void anotherFolderIsReadApart();
 };
 
 void TestReadingChoices::aChoiceIsShownAndKept()
@@ -82,6 +83,26 @@ void TestReadingChoices::noWriteThroughALink()
     QVERIFY(notes.linkFrom(ReadingChoices::path()));
     QVERIFY(!ReadingChoices::choose({{u'只', u"zhǐ"_s}}).isEmpty());
     QCOMPARE(notes.bytes(), QByteArray("mine\n"));
+}
+
+// The choices of another data folder (a lesson pack's family) are its own: reading them neither
+// takes nor changes the program folder's.
+void TestReadingChoices::anotherFolderIsReadApart()
+{
+    ProgramFolder folder;
+    QCOMPARE(ReadingChoices::choose({{u'只', u"zhǐ"_s}}), QString());
+    QTemporaryDir other;
+    QFile file(other.filePath(u"Tolvani.readings"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(u"# Tolvani readings: character reading\n了 liǎo\n"_s.toUtf8());
+    file.close();
+    for (int twice = 0; twice < 2; ++twice) {
+        QCOMPARE(ReadingChoices::load(other.path()), (QMap<QChar, QString>{{u'了', u"liǎo"_s}}));
+        QCOMPARE(ReadingChoices::load(), (QMap<QChar, QString>{{u'只', u"zhǐ"_s}}));
+        QCOMPARE(ReadingChoices::load(folder.path()), (QMap<QChar, QString>{{u'只', u"zhǐ"_s}}));
+    }
+    QTemporaryDir none;
+    QCOMPARE(ReadingChoices::load(none.path()), (QMap<QChar, QString>()));
 }
 
 QTEST_GUILESS_MAIN(TestReadingChoices)

@@ -302,7 +302,8 @@ private slots:
 
     // --export-pack of two characters, --import-pack into another family's portable folder: they
     // are appended with their recordings and the line says so; a second import changes nothing,
-    // and a file that is no pack is refused with the folder untouched.
+    // and a file that is no pack is refused with the folder untouched. A link in the place of a
+    // recording the import would bring refuses it first, in one line, with nothing changed.
     void packExportedThenImported()
     {
         const Run exported = run({u"--export-pack"_s, u"pack.tar.gz"_s, u"三"_s, u"人"_s});
@@ -324,6 +325,22 @@ private slots:
         const QString program = std::exchange(m_program, folder + u"/tolvani"_s);
         const auto back = qScopeGuard([&] { m_program = program; });
 
+        const QString link = folder + u"/sound/三.wav"_s;
+        QVERIFY(QFile::link(place.filePath(u"nowhere.wav"_s), link));
+        auto before = checksums(folder);
+        const Run linked = run({u"--import-pack"_s, m_dir.filePath(u"pack.tar.gz"_s)});
+        QCOMPARE(linked.status, 1);
+        QCOMPARE(linked.err.count(u'\n'), 1);
+        QVERIFY2(linked.err.contains(u"三.wav"_s), qPrintable(linked.err));
+        auto now = checksums(folder);
+        now.remove(u"Tolvani.lock"_s);
+        before.remove(u"Tolvani.lock"_s);
+        QCOMPARE(now, before);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(!QFileInfo::exists(folder + u"/.tolvani-pack-new"_s));
+        QVERIFY(!QFileInfo::exists(place.filePath(u"nowhere.wav"_s)));
+        QVERIFY(QFile::remove(link));
+
         const Run imported = run({u"--import-pack"_s, m_dir.filePath(u"pack.tar.gz"_s)});
         QVERIFY2(imported.status == 0, qPrintable(imported.err));
         QCOMPARE(imported.out.count(u'\n'), 1);
@@ -339,7 +356,7 @@ private slots:
         const Run refused = run({u"--import-pack"_s, m_dir.filePath(u"not-a-pack.tar.gz"_s)});
         QCOMPARE(refused.status, 1);
         QCOMPARE(refused.err.count(u'\n'), 1);
-        auto now = checksums(folder);
+        now = checksums(folder);
         now.remove(u"Tolvani.lock"_s);
         after.remove(u"Tolvani.lock"_s);
         QCOMPARE(now, after);
