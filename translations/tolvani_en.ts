@@ -1006,6 +1006,20 @@ If Tolvani on that computer has been closed (say, the USB stick was pulled out w
         <source>课程包里的 %1 个录音加为另一个声音，放在你们的录音旁边。</source>
         <translation>%1 recordings of the pack are added as another voice beside your own recordings.</translation>
     </message>
+    <message>
+        <source>Tolvani 不能在文件夹 %1 里写入。</source>
+        <translation>Tolvani may not write in the folder %1.</translation>
+    </message>
+    <message>
+        <source>上次导入的课程包没能全部放进去：%1
+没放进去的部分已经放弃，处理好以后可以把课程包再导入一次。</source>
+        <translation>The lesson pack imported last time could not be put in whole: %1
+What was not put in has been given up; once that is seen to, import the lesson pack again.</translation>
+    </message>
+    <message>
+        <source>课程包没有导入，字表和录音都没有改动：%1</source>
+        <translation>The lesson pack was not imported; the list and the recordings are unchanged: %1</translation>
+    </message>
 </context>
 <context>
     <name>PackPreview</name>
