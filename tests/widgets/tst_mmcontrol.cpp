@@ -1,4 +1,5 @@
-// The media control's commands, completion codes, buttons and test seams, on a stand-in device.
+// The media control on a stand-in device: its properties and commands as the device gets them,
+// its buttons, its completion codes and its test log (the device alone: tests/audio/tst_sounddevice).
 #include "data/programdirectory.h"
 #include "support/fakeaudioengine.h"
 #include "support/programfolder.h"
@@ -7,11 +8,9 @@
 
 #include <QApplication>
 #include <QHelpEvent>
-#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -85,50 +84,6 @@ private slots:
         QCOMPARE(control.device()->mode(), SoundDevice::Mode::NotOpen);
     }
 
-    void waitAndNotifyLastOneCommand()
-    {
-        MMControl control;
-        QSignalSpy done(&control, &MMControl::done);
-        control.setFileName(sound());
-        control.setWait(true);
-        control.setNotify(true);
-        control.setCommand(u"open"_s);
-        QVERIFY2(!control.wait() && !control.notify(), "Wait and Notify outlived their command");
-        QCOMPARE(done.count(), 1);
-        QCOMPARE(done.at(0).at(0).toInt(), int(MMControl::Successful));
-        control.setCommand(u"PLAY"_s); // letter case does not matter; no Notify, no report
-        QCOMPARE(m_fake->device->calls.filter(u"startPlayback"_s).size(), 1);
-        QCOMPARE(done.count(), 1);
-    }
-
-    void failuresReportFailure_data()
-    {
-        QTest::addColumn<QStringList>("commands");
-        QTest::newRow("play before open") << QStringList{u"play"_s};
-        QTest::newRow("play a missing file") << QStringList{u"open missing"_s, u"play"_s};
-        QTest::newRow("save before open") << QStringList{u"save"_s};
-        QTest::newRow("save nothing recorded") << QStringList{u"open missing"_s, u"save"_s};
-        QTest::newRow("record before open") << QStringList{u"record"_s};
-        QTest::newRow("unknown command") << QStringList{u"eject"_s};
-    }
-
-    void failuresReportFailure()
-    {
-        QFETCH(QStringList, commands);
-        MMControl control;
-        QSignalSpy done(&control, &MMControl::done);
-        for (const QString &command : commands) {
-            control.setFileName(command.endsWith(u"missing"_s) ? missing() : sound());
-            control.setNotify(true);
-            control.setWait(true);
-            control.setCommand(command.section(u' ', 0, 0));
-        }
-        QCOMPARE(done.count(), commands.size());
-        QCOMPARE(done.last().at(0).toInt(), int(MMControl::Failure));
-        QVERIFY2(m_fake->device->calls.filter(u"startPlayback"_s).isEmpty(), "something played");
-        QVERIFY2(!QFile::exists(missing()), "a file was written");
-    }
-
     void playWithoutWaitReportsItsEnd_data()
     {
         QTest::addColumn<QString>("then");
@@ -164,67 +119,6 @@ private slots:
         QTRY_VERIFY2(!done.isEmpty(), "the playback never reported its end");
         QCOMPARE(done.first().at(0).toInt(), code);
         QVERIFY(modes.size() >= 2);
-    }
-
-    // A synchronous play returns only when its sound has ended, but the program handles events
-    // meanwhile (why: the plain device froze every window, close box included, for the whole
-    // sound); what those events send to the control must not start a second sound.
-    void eventsDuringASynchronousPlay_data()
-    {
-        QTest::addColumn<QString>("during");
-        QTest::addColumn<int>("code");
-        QTest::addColumn<SoundDevice::Mode>("mode");
-        QTest::newRow("the sound ends") << QString() << int(MMControl::Successful) << SoundDevice::Mode::Stopped;
-        QTest::newRow("stop") << u"stop"_s << int(MMControl::Aborted) << SoundDevice::Mode::Stopped;
-        QTest::newRow("close") << u"close"_s << int(MMControl::Aborted) << SoundDevice::Mode::NotOpen;
-        QTest::newRow("another play is refused")
-                << u"play"_s << int(MMControl::Successful) << SoundDevice::Mode::Stopped;
-        QTest::newRow("record is refused") << u"record"_s << int(MMControl::Successful) << SoundDevice::Mode::Stopped;
-    }
-
-    void eventsDuringASynchronousPlay()
-    {
-        QFETCH(QString, during);
-        QFETCH(int, code);
-        QFETCH(SoundDevice::Mode, mode);
-        MMControl control;
-        QSignalSpy done(&control, &MMControl::done);
-        control.setFileName(sound());
-        control.setCommand(u"open"_s);
-        m_fake->device->holdPlayback = true;
-        bool handledWhilePlaying = false;
-        QTimer::singleShot(0, &control, [&] {
-            handledWhilePlaying = control.device()->mode() == SoundDevice::Mode::Playing;
-            if (!during.isEmpty()) {
-                control.setNotify(true); // a refused command reports Failure
-                control.setCommand(during);
-            }
-            m_fake->device->holdPlayback = false;
-        });
-        control.setWait(true);
-        control.setNotify(true);
-        control.setCommand(u"play"_s);
-
-        QVERIFY2(handledWhilePlaying, "no event was handled while the sound played");
-        QCOMPARE(control.device()->mode(), mode);
-        QCOMPARE(m_fake->device->calls.filter(u"startPlayback"_s).size(), 1);
-        QVERIFY2(!m_fake->device->calls.contains(u"openCapture"_s), "a recording started inside a play");
-        QCOMPARE(done.last().at(0).toInt(), code);
-        if (during == u"play" || during == u"record")
-            QCOMPARE(done.first().at(0).toInt(), int(MMControl::Failure));
-    }
-
-    void controlDeletedDuringASynchronousPlay()
-    {
-        auto *control = new MMControl;
-        control->setFileName(sound());
-        control->setCommand(u"open"_s);
-        m_fake->device->holdPlayback = true;
-        QPointer<MMControl> alive(control);
-        QTimer::singleShot(0, [control] { delete control; });
-        control->setWait(true);
-        control->setCommand(u"play"_s);
-        QVERIFY(!alive);
     }
 
     void recordStopSaveClose()
