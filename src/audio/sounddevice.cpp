@@ -109,6 +109,7 @@ bool SoundDevice::replaceSound(const Sound &sound)
     if (m_mode != Mode::Stopped)
         return false;
     m_sound = sound;
+    emit soundReplaced();
     return true;
 }
 

@@ -70,7 +70,8 @@ public:
     // Why the last "save" wrote no file, in the parent's words; empty after a save that did.
     QString saveProblem() const { return m_saveProblem; }
     // Puts another sound in the place of the one that is open (a processed take, say), for the
-    // next "play" or "save". Refused (false) while nothing is open, playing or recording.
+    // next "play" or "save", and tells soundReplaced(). Refused (false) while nothing is open,
+    // playing or recording.
     bool replaceSound(const Sound &sound);
 
     // The engine each device created afterwards drives: main() installs SDL2's; a device made
@@ -95,6 +96,8 @@ signals:
     void levelChanged(float peak);
     // The device changed between not open, stopped, playing and recording.
     void modeChanged(SoundDevice::Mode mode);
+    // replaceSound() put another sound in place (the mode stays Stopped).
+    void soundReplaced();
     // A recording reached the longest sound the program reads and ended by itself; done(Aborted)
     // follows, as for a stop.
     void recordingFull();

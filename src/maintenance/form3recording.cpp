@@ -40,14 +40,14 @@ void tell(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 
 void Form3::connectRecording()
 {
-    m_recorder = new TakeRecorder(m_mmControl, this);
+    m_recorder = new TakeRecorder(m_mmControl->device(), this);
     m_recorder->setStillListed([this](const QString &character) { return entries().contains(character); });
     connect(m_recorder, &TakeRecorder::accepted, this, &Form3::takeAccepted);
     connect(m_recorder, &TakeRecorder::refused, this,
             [this](const QString &reason) { tell(this, QMessageBox::Information, reason); });
     connect(m_recorder, &TakeRecorder::noMicrophone, this, &Form3::reportNoMicrophone);
-    connect(m_mmControl, &MMControl::levelChanged, m_level, &LevelMeter::setLevel);
-    connect(m_mmControl, &MMControl::modeChanged, this, &Form3::mediaModeChanged);
+    connect(m_mmControl->device(), &SoundDevice::levelChanged, m_level, &LevelMeter::setLevel);
+    connect(m_mmControl->device(), &SoundDevice::modeChanged, this, &Form3::mediaModeChanged);
 
     m_listMenu = new QMenu(this);
     m_retake = m_listMenu->addAction(tr("重新录音"), this, &Form3::retakeEntry);
@@ -155,10 +155,10 @@ void Form3::takeAccepted(const QString &character, bool newEntry, const QStringL
 
 void Form3::mediaModeChanged()
 {
-    const MMControl::Mode mode = m_mmControl->mode();
-    m_level->setActive(mode == MMControl::Mode::Recording);
+    const SoundDevice::Mode mode = m_mmControl->device()->mode();
+    m_level->setActive(mode == SoundDevice::Mode::Recording);
     // A finished recording is only for listening: a new one starts with add.
-    if (m_recorder->isReviewing() && mode != MMControl::Mode::NotOpen)
+    if (m_recorder->isReviewing() && mode != SoundDevice::Mode::NotOpen)
         m_mmControl->recordButton()->setEnabled(false);
 }
 

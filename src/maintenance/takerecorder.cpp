@@ -1,9 +1,9 @@
 #include "maintenance/takerecorder.h"
+#include "audio/sounddevice.h"
 #include "audio/takeprocessor.h"
 #include "data/datafolder.h"
 #include "data/soundlibrary.h"
 #include "data/wavefile.h"
-#include "widgets/mmcontrol.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -68,14 +68,14 @@ QString retakePath(const QString &path)
 
 }
 
-TakeRecorder::TakeRecorder(MMControl *control, QObject *parent)
+TakeRecorder::TakeRecorder(SoundDevice *device, QObject *parent)
     : QObject(parent)
-    , m_control(control)
+    , m_device(device)
 {
-    connect(m_control, &MMControl::done, this, &TakeRecorder::finish);
-    connect(m_control, &MMControl::recordingFull, this, [this] { m_recordingFull = true; });
+    connect(m_device, &SoundDevice::done, this, &TakeRecorder::finish);
+    connect(m_device, &SoundDevice::recordingFull, this, [this] { m_recordingFull = true; });
     // Told after the record button's click has finished, not from inside it.
-    connect(m_control, &MMControl::captureUnavailable, this, &TakeRecorder::noMicrophone, Qt::QueuedConnection);
+    connect(m_device, &SoundDevice::captureUnavailable, this, &TakeRecorder::noMicrophone, Qt::QueuedConnection);
 }
 
 void TakeRecorder::setStillListed(std::function<bool(const QString &)> stillListed)
@@ -103,24 +103,24 @@ void TakeRecorder::prepareControl(const QString &path)
     m_reviewing = false;
     m_recordingFull = false;
     m_path = path;
-    m_control->setDeviceType(u"WaveAudio"_s);
-    m_control->setFileName(path);
-    m_control->setNotify(false);
-    m_control->setWait(true);
-    m_control->setCommand(u"open"_s);
-    m_control->setNotify(true);
+    m_device->setDeviceType(u"WaveAudio"_s);
+    m_device->setFileName(path);
+    m_device->setNotify(false);
+    m_device->setWait(true);
+    m_device->setCommand(u"open"_s);
+    m_device->setNotify(true);
 }
 
 void TakeRecorder::closeControl()
 {
-    m_control->setWait(true);
-    m_control->setCommand(u"close"_s);
+    m_device->setWait(true);
+    m_device->setCommand(u"close"_s);
 }
 
 // Code 4 (aborted) is a recording the user ended with stop; every other code changes nothing.
 void TakeRecorder::finish(int notifyCode)
 {
-    if (notifyCode != MMControl::Aborted || m_finishing || m_reviewing)
+    if (notifyCode != SoundDevice::Aborted || m_finishing || m_reviewing)
         return;
     const QScopedValueRollback finishing(m_finishing, true);
     const bool full = std::exchange(m_recordingFull, false);
@@ -132,18 +132,18 @@ void TakeRecorder::finish(int notifyCode)
                false);
         return;
     }
-    const TakeProcessor::Result take = TakeProcessor::process(m_control->sound());
+    const TakeProcessor::Result take = TakeProcessor::process(m_device->sound());
     if (take.verdict != TakeProcessor::Verdict::Ok) {
         refuse(refusal(take.verdict), true);
         return;
     }
-    m_control->replaceSound(take.sound);
-    m_control->setWait(true);
-    m_control->setCommand(u"save"_s);
+    m_device->replaceSound(take.sound);
+    m_device->setWait(true);
+    m_device->setCommand(u"save"_s);
     // An empty recording or a failed write leaves no file: a character without its sound
     // does not join the list. A file the program would not play is removed: its card would stay
     // silent for ever. A new take of an entry replaces the old recording by a rename.
-    QString problem = m_control->saveProblem();
+    QString problem = m_device->saveProblem();
     if (problem.isEmpty() && WaveFile::read(m_path).isEmpty()) {
         DataFolder::remove(m_path);
         problem = QCoreApplication::translate("TakeRecorder", "保存后的声音文件无法播放");
@@ -166,9 +166,9 @@ void TakeRecorder::finish(int notifyCode)
     }
     closeControl();
     // The new recording stays open so that the parent can listen to it with the play button.
-    m_control->setFileName(recording);
-    m_control->setWait(true);
-    m_control->setCommand(u"open"_s);
+    m_device->setFileName(recording);
+    m_device->setWait(true);
+    m_device->setCommand(u"open"_s);
     m_reviewing = true;
     // The entry is the character the take was made for: the window's box may have changed
     // meanwhile (a child's key), and a recording under one name must not join the list under another.

@@ -5,20 +5,20 @@
 
 #include <functional>
 
-class MMControl;
+class SoundDevice;
 
-// One take of a character on the maintenance window's media control, from the moment add (or
-// 重新录音) fixes its name to the moment the parent has it back to listen to: the control is
-// prepared for the recording; when the parent stops it, the take is trimmed and levelled and
-// then refused (the control ready for another try at once) or saved in its place and left open
-// for listening. A new take of an entry is recorded beside the old recording, under a hidden
-// name, and takes its place only once accepted. The window keeps the list and the buttons; it
-// hears the outcome by signal and tells the parent.
+// One take of a character on the maintenance window's media control, driven through its device
+// (MMControl::device()), from the moment add (or 重新录音) fixes its name to the moment the
+// parent has it back to listen to: the control is prepared for the recording; when the parent
+// stops it, the take is trimmed and levelled and then refused (the control ready for another try
+// at once) or saved in its place and left open for listening. A new take of an entry is recorded
+// beside the old recording, under a hidden name, and takes its place only once accepted. The
+// window keeps the list and the buttons; it hears the outcome by signal and tells the parent.
 class TakeRecorder : public QObject
 {
     Q_OBJECT
 public:
-    explicit TakeRecorder(MMControl *control, QObject *parent = nullptr);
+    explicit TakeRecorder(SoundDevice *device, QObject *parent = nullptr);
 
     // Whether the character a take is for is still in the working list when the take ends (an
     // entry deleted meanwhile has nothing left to replace). Default: always.
@@ -56,7 +56,7 @@ private:
     void refuse(const QString &reason, bool readyAgain);
     void closeControl();
 
-    MMControl *m_control;
+    SoundDevice *m_device;
     std::function<bool(const QString &)> m_stillListed;
     bool m_finishing = false;     // inside the save and close of a finished recording
     bool m_reviewing = false;     // the control holds a saved recording for listening

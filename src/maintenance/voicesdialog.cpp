@@ -33,7 +33,7 @@ VoicesDialog::VoicesDialog(const QString &character, QWidget *parent)
     , m_state(new QLabel(this))
     , m_control(new MMControl(this))
     , m_level(new LevelMeter(this))
-    , m_recorder(new TakeRecorder(m_control, this))
+    , m_recorder(new TakeRecorder(m_control->device(), this))
 {
     setWindowTitle(tr("Tolvani——几个声音"));
     auto *explanation = new QLabel(tr("“%1”可以有几个人的声音：妈妈、爸爸、奶奶、老师……"
@@ -58,8 +58,8 @@ VoicesDialog::VoicesDialog(const QString &character, QWidget *parent)
     connect(m_play, &QPushButton::clicked, this, &VoicesDialog::playVoice);
     connect(m_voices, &QListWidget::currentRowChanged, this, &VoicesDialog::modeChanged);
     connect(m_heard, &QComboBox::activated, this, &VoicesDialog::heardChanged);
-    connect(m_control, &MMControl::levelChanged, m_level, &LevelMeter::setLevel);
-    connect(m_control, &MMControl::modeChanged, this, &VoicesDialog::modeChanged);
+    connect(m_control->device(), &SoundDevice::levelChanged, m_level, &LevelMeter::setLevel);
+    connect(m_control->device(), &SoundDevice::modeChanged, this, &VoicesDialog::modeChanged);
     connect(m_recorder, &TakeRecorder::accepted, this, [this](const QString &, bool, const QStringList &notes) {
         takeAccepted();
         if (!notes.isEmpty())
@@ -248,12 +248,12 @@ void VoicesDialog::takeAccepted()
 
 void VoicesDialog::modeChanged()
 {
-    const MMControl::Mode mode = m_control->mode();
-    m_level->setActive(mode == MMControl::Mode::Recording);
+    const SoundDevice::Mode mode = m_control->device()->mode();
+    m_level->setActive(mode == SoundDevice::Mode::Recording);
     const bool taking = m_recording != 0 && !m_recorder->isReviewing();
-    m_control->recordButton()->setEnabled(taking && mode != MMControl::Mode::NotOpen);
+    m_control->recordButton()->setEnabled(taking && mode != SoundDevice::Mode::NotOpen);
     const int number = selected();
-    const bool idle = mode != MMControl::Mode::Recording;
+    const bool idle = mode != SoundDevice::Mode::Recording;
     m_play->setEnabled(number != 0 && idle);
     m_retake->setEnabled(number != 0 && idle);
     m_delete->setEnabled(number >= 2 && idle);

@@ -28,7 +28,7 @@ WordTakeDialog::WordTakeDialog(const QString &character, QWidget *parent)
     , m_state(new QLabel(this))
     , m_control(new MMControl(this))
     , m_level(new LevelMeter(this))
-    , m_recorder(new TakeRecorder(m_control, this))
+    , m_recorder(new TakeRecorder(m_control->device(), this))
     , m_again(new QPushButton(tr("再录一次"), this))
 {
     setWindowTitle(tr("Tolvani——录例词"));
@@ -56,8 +56,8 @@ WordTakeDialog::WordTakeDialog(const QString &character, QWidget *parent)
     connect(closeBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_word, &QComboBox::currentTextChanged, this, &WordTakeDialog::showWord);
     connect(m_again, &QPushButton::clicked, this, &WordTakeDialog::prepare);
-    connect(m_control, &MMControl::levelChanged, m_level, &LevelMeter::setLevel);
-    connect(m_control, &MMControl::modeChanged, this, &WordTakeDialog::modeChanged);
+    connect(m_control->device(), &SoundDevice::levelChanged, m_level, &LevelMeter::setLevel);
+    connect(m_control->device(), &SoundDevice::modeChanged, this, &WordTakeDialog::modeChanged);
     connect(m_recorder, &TakeRecorder::accepted, this, [this](const QString &, bool, const QStringList &notes) {
         modeChanged();
         if (!notes.isEmpty())
@@ -112,12 +112,12 @@ void WordTakeDialog::showWord()
 
 void WordTakeDialog::modeChanged()
 {
-    const MMControl::Mode mode = m_control->mode();
-    m_level->setActive(mode == MMControl::Mode::Recording);
+    const SoundDevice::Mode mode = m_control->device()->mode();
+    m_level->setActive(mode == SoundDevice::Mode::Recording);
     // A take kept is only for listening; another starts with 再录一次.
-    const bool reviewing = m_recorder->isReviewing() && mode != MMControl::Mode::NotOpen;
-    m_control->recordButton()->setEnabled(!reviewing && mode != MMControl::Mode::NotOpen);
-    m_again->setEnabled(reviewing || mode == MMControl::Mode::NotOpen);
+    const bool reviewing = m_recorder->isReviewing() && mode != SoundDevice::Mode::NotOpen;
+    m_control->recordButton()->setEnabled(!reviewing && mode != SoundDevice::Mode::NotOpen);
+    m_again->setEnabled(reviewing || mode == SoundDevice::Mode::NotOpen);
     m_state->setText(SoundLibrary::exists(SoundLibrary::wordPath(m_character))
                              ? tr("“%1”已经有例词的录音，新的录音会换掉它。").arg(m_character)
                              : tr("“%1”还没有例词的录音。").arg(m_character));

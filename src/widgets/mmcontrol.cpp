@@ -32,13 +32,9 @@ MMControl::MMControl(QWidget *parent)
     , m_device(new SoundDevice(this))
 {
     connect(m_device, &SoundDevice::done, this, &MMControl::done);
-    connect(m_device, &SoundDevice::levelChanged, this, &MMControl::levelChanged);
-    connect(m_device, &SoundDevice::modeChanged, this, [this](Mode mode) {
-        updateButtons();
-        emit modeChanged(mode);
-    });
-    connect(m_device, &SoundDevice::recordingFull, this, &MMControl::recordingFull);
-    connect(m_device, &SoundDevice::captureUnavailable, this, &MMControl::captureUnavailable);
+    // Made before any window's own connections: the buttons follow first.
+    connect(m_device, &SoundDevice::modeChanged, this, &MMControl::updateButtons);
+    connect(m_device, &SoundDevice::soundReplaced, this, &MMControl::updateButtons);
 
     struct ButtonSpec
     {
@@ -85,16 +81,9 @@ void MMControl::buttonCommand(const QString &command)
     m_device->transport(command);
 }
 
-bool MMControl::replaceSound(const Sound &sound)
-{
-    if (!m_device->replaceSound(sound))
-        return false;
-    updateButtons();
-    return true;
-}
-
 void MMControl::updateButtons()
 {
+    using Mode = SoundDevice::Mode;
     const Mode mode = m_device->mode();
     const bool open = mode != Mode::NotOpen;
     const bool recording = mode == Mode::Recording;

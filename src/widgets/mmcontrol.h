@@ -6,9 +6,10 @@
 
 class QToolButton;
 
-// The multimedia control: the wave-audio device (SoundDevice, which holds the whole behaviour of
-// its properties and commands) with its transport buttons. Its properties, commands, signals and
-// test log are the device's; see SoundDevice.
+// The multimedia control: its properties (DeviceType, FileName, Wait, Notify), its Command and
+// completion notification, sent to and reported by its wave-audio device (SoundDevice, which holds
+// their whole behaviour), and its transport buttons. What a window needs of the device beyond
+// these (its mode, the sound recorded, the input level) it asks device() for.
 //
 // Visible on a window, the control offers record, play and stop buttons (121 × 36 pixels). The
 // buttons send their commands with the Notify currently set (they leave it set) and never wait.
@@ -22,7 +23,6 @@ class MMControl : public QWidget
 public:
     using NotifyCode = SoundDevice::NotifyCode;
     using enum SoundDevice::NotifyCode;
-    using Mode = SoundDevice::Mode;
 
     explicit MMControl(QWidget *parent = nullptr);
     ~MMControl() override;
@@ -39,14 +39,8 @@ public:
     // "open", "play", "record", "stop", "save", "close".
     void setCommand(const QString &command) { m_device->setCommand(command); }
 
-    void prepareOutput(const QString &path) { m_device->prepareOutput(path); }
-    void setResponse(AudioEngine::Response response) { m_device->setResponse(response); }
-
-    Mode mode() const { return m_device->mode(); }
-    qint64 length() const { return m_device->length(); }
-    const Sound &sound() const { return m_device->sound(); }
-    QString saveProblem() const { return m_device->saveProblem(); }
-    bool replaceSound(const Sound &sound);
+    // The wave-audio device the control drives; the control owns it.
+    SoundDevice *device() const { return m_device; }
 
     QToolButton *recordButton() const { return m_record; }
     QToolButton *playButton() const { return m_play; }
@@ -54,19 +48,13 @@ public:
 
     QSize sizeHint() const override { return {121, 36}; }
 
-    // The device's engine and test log (SoundDevice::setEngineFactory, setLogForTesting).
-    using EngineFactory = SoundDevice::EngineFactory;
-    static void setEngineFactory(EngineFactory factory) { SoundDevice::setEngineFactory(std::move(factory)); }
+    // The test log of the control's properties, commands and buttons (SoundDevice::setLogForTesting).
     using Log = SoundDevice::Log;
     static void setLogForTesting(Log log) { SoundDevice::setLogForTesting(std::move(log)); }
 
 signals:
-    // The device's signals, passed on (SoundDevice).
+    // The completion notification (SoundDevice::done).
     void done(int notifyCode);
-    void levelChanged(float peak);
-    void modeChanged(MMControl::Mode mode);
-    void recordingFull();
-    void captureUnavailable(const QString &reason);
 
 private:
     void buttonCommand(const QString &command);

@@ -376,7 +376,7 @@ void TestForm3::addRefusesACharacterThatCannotNameAFile()
     QTest::mouseClick(form.Command1(Form3::Add), Qt::LeftButton);
     QCOMPARE(boxes.seen.size(), 1);
     QVERIFY2(boxes.seen[0].text.contains(u"“/”"_s), qPrintable(boxes.seen[0].text));
-    QCOMPARE(form.MMControl1()->mode(), MMControl::Mode::NotOpen);
+    QCOMPARE(form.MMControl1()->device()->mode(), SoundDevice::Mode::NotOpen);
     QCOMPARE(folder.soundFiles(), QStringList());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{u"Tolvani.dbf"_s});
 }

@@ -7,12 +7,12 @@
 #include "support/modalwatcher.h"
 #include "support/programfolder.h"
 
+#include "audio/sounddevice.h"
 #include "audio/syntheticvoice.h"
 #include "data/pinyintable.h"
 #include "data/readingchoices.h"
 #include "data/soundlibrary.h"
 #include "data/wavefile.h"
-#include "widgets/mmcontrol.h"
 
 #include <QAction>
 #include <QApplication>
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(m_reported, std::optional(saved.characters));
 
         // Each recording is marked synthetic and plays on the real engine.
-        MMControl player;
+        SoundDevice player;
         player.setDeviceType(u"Waveaudio"_s);
         for (const QString &character : saved.characters) {
             const QString path = SoundLibrary::characterPath(character);
@@ -236,7 +236,7 @@ private slots:
         player.setCommand(u"open"_s);
         player.setWait(true);
         player.setCommand(u"play"_s);
-        QCOMPARE(player.mode(), MMControl::Mode::Stopped);
+        QCOMPARE(player.mode(), SoundDevice::Mode::Stopped);
         player.setCommand(u"close"_s);
     }
 

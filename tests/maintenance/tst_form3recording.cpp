@@ -152,13 +152,14 @@ class TestForm3Recording : public QObject
     {
         QVERIFY(mm()->recordButton()->isEnabled());
         mm()->recordButton()->click();
-        QCOMPARE(mm()->mode(), MMControl::Mode::Recording);
+        QCOMPARE(mm()->device()->mode(), SoundDevice::Mode::Recording);
     }
 
     void waitForTheInput()
     {
         // and a little more than the margin kept after the voice
-        QTRY_VERIFY2_WITH_TIMEOUT(mm()->length() >= m_inputFrames + 44100 / 5, "the input was not recorded", 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(mm()->device()->length() >= m_inputFrames + 44100 / 5, "the input was not recorded",
+                                  10000);
     }
 
     // Record until the whole input has been heard.
@@ -305,7 +306,7 @@ private slots:
         QCOMPARE(m_log,
                  (QStringList{u"DeviceType=WaveAudio"_s, u"FileName="_s + path, u"Notify=false"_s, u"Wait=true"_s,
                               u"Command=open"_s, u"Notify=true"_s}));
-        QCOMPARE(mm()->mode(), MMControl::Mode::Stopped);
+        QCOMPARE(mm()->device()->mode(), SoundDevice::Mode::Stopped);
         QVERIFY2(!m_form->inputLevel()->isActive(), "the level meter runs before recording");
 
         startRecording();
@@ -328,7 +329,7 @@ private slots:
         // The parent can listen to the new recording; a new one starts with add.
         QVERIFY(mm()->playButton()->isEnabled());
         QVERIFY(!mm()->recordButton()->isEnabled());
-        QCOMPARE(mm()->length(), readRecording(path).samples.size());
+        QCOMPARE(mm()->device()->length(), readRecording(path).samples.size());
 
         // The list file and the window's opener learn of it only on save.
         QVERIFY(!m_reported);
@@ -351,13 +352,13 @@ private slots:
         recordWordOf(0, [&](WordTakeDialog *dialog) {
             QVERIFY(dialog->wordBox()->isEditable());
             MMControl *control = dialog->mediaControl();
-            QCOMPARE(control->mode(), MMControl::Mode::Stopped);
+            QCOMPARE(control->device()->mode(), SoundDevice::Mode::Stopped);
             QVERIFY(control->recordButton()->isEnabled());
             control->recordButton()->click();
-            QCOMPARE(control->mode(), MMControl::Mode::Recording);
+            QCOMPARE(control->device()->mode(), SoundDevice::Mode::Recording);
             QVERIFY(dialog->inputLevel()->isActive());
-            QTRY_VERIFY2_WITH_TIMEOUT(control->length() >= m_inputFrames + 44100 / 5, "the word was not recorded",
-                                      10000);
+            QTRY_VERIFY2_WITH_TIMEOUT(control->device()->length() >= m_inputFrames + 44100 / 5,
+                                      "the word was not recorded", 10000);
             control->stopButton()->click();
             verifyRecordingOfTheInput(word);
             firstTake = fileBytes(word);
@@ -369,8 +370,8 @@ private slots:
             dialog->againButton()->click();
             QVERIFY(control->recordButton()->isEnabled());
             control->recordButton()->click();
-            QTRY_VERIFY2_WITH_TIMEOUT(control->length() >= m_inputFrames + 44100 / 5, "the word was not recorded",
-                                      10000);
+            QTRY_VERIFY2_WITH_TIMEOUT(control->device()->length() >= m_inputFrames + 44100 / 5,
+                                      "the word was not recorded", 10000);
             control->stopButton()->click();
             QTRY_VERIFY(control->playButton()->isEnabled());
         });
@@ -401,13 +402,13 @@ private slots:
             QVERIFY(!control->recordButton()->isEnabled());
             dialog->nameBox()->setCurrentText(u"爸爸"_s);
             dialog->newVoiceButton()->click();
-            QCOMPARE(control->mode(), MMControl::Mode::Stopped);
+            QCOMPARE(control->device()->mode(), SoundDevice::Mode::Stopped);
             QVERIFY(control->recordButton()->isEnabled());
             control->recordButton()->click();
-            QCOMPARE(control->mode(), MMControl::Mode::Recording);
+            QCOMPARE(control->device()->mode(), SoundDevice::Mode::Recording);
             QVERIFY(dialog->inputLevel()->isActive());
-            QTRY_VERIFY2_WITH_TIMEOUT(control->length() >= m_inputFrames + 44100 / 5, "the voice was not recorded",
-                                      10000);
+            QTRY_VERIFY2_WITH_TIMEOUT(control->device()->length() >= m_inputFrames + 44100 / 5,
+                                      "the voice was not recorded", 10000);
             control->stopButton()->click();
             verifyRecordingOfTheInput(second);
             QCOMPARE(shownVoices(dialog), (QStringList{u"第一个声音（字表里的录音）"_s, u"爸爸"_s}));
@@ -425,7 +426,7 @@ private slots:
             dialog->playButton()->click();
             QVERIFY2(m_log.contains(u"FileName="_s + second) && m_log.contains(u"Command=play"_s),
                      qPrintable(m_log.join(u", "_s)));
-            QTRY_VERIFY(control->mode() != MMControl::Mode::Playing);
+            QTRY_VERIFY(control->device()->mode() != SoundDevice::Mode::Playing);
             QVERIFY(!control->recordButton()->isEnabled());
 
             QVERIFY(dialog->deleteButton()->isEnabled());
@@ -505,7 +506,7 @@ private slots:
         QCOMPARE(box.buttonCount, 1);
         QVERIFY(box.hasOk);
         QVERIFY2(!m_log.contains(u"Command=open"_s), "the device was opened for a character that has its file");
-        QCOMPARE(mm()->mode(), MMControl::Mode::NotOpen);
+        QCOMPARE(mm()->device()->mode(), SoundDevice::Mode::NotOpen);
         QFile after(m_folder->soundPath(u"中"_s));
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), before);
@@ -554,7 +555,7 @@ private slots:
         QVERIFY(!m_form->Command1(Form3::Add)->isEnabled());
         m_form->Command1(Form3::Add)->click();
         QVERIFY(m_log.isEmpty());
-        QCOMPARE(mm()->mode(), MMControl::Mode::NotOpen);
+        QCOMPARE(mm()->device()->mode(), SoundDevice::Mode::NotOpen);
         QCOMPARE(m_folder->soundFiles(), QStringList{u"中.wav"_s});
     }
 
@@ -575,7 +576,7 @@ private slots:
         m_log.clear();
         emit mm()->done(code);
         QVERIFY2(m_log.isEmpty(), qPrintable(m_log.join(u", "_s)));
-        QCOMPARE(mm()->mode(), MMControl::Mode::Recording);
+        QCOMPARE(mm()->device()->mode(), SoundDevice::Mode::Recording);
         QCOMPARE(entries(*m_form), QStringList{u"中"_s});
         QCOMPARE(m_folder->soundFiles(), QStringList{u"中.wav"_s});
     }
@@ -619,7 +620,7 @@ private slots:
         QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
         QCOMPARE(entries(*m_form), QStringList{u"中"_s});
         QCOMPARE(m_folder->soundFiles(), QStringList{u"中.wav"_s});
-        QCOMPARE(mm()->mode(), MMControl::Mode::NotOpen);
+        QCOMPARE(mm()->device()->mode(), SoundDevice::Mode::NotOpen);
         QVERIFY(m_form->Command1(Form3::Add)->isEnabled());
     }
 
@@ -628,7 +629,7 @@ private slots:
         openWindow(u"国"_s);
         qputenv("SDL_DISKAUDIOFILEIN", QFile::encodeName(m_folder->path() + u"/no-such-microphone.raw"_s));
         m_form->Command1(Form3::Add)->click();
-        QCOMPARE(mm()->mode(), MMControl::Mode::Stopped);
+        QCOMPARE(mm()->device()->mode(), SoundDevice::Mode::Stopped);
         MessageBoxes boxes;
         mm()->recordButton()->click();
         QTRY_COMPARE(boxes.seen.size(), 1);
@@ -637,7 +638,7 @@ private slots:
         QVERIFY2(!boxes.seen[0].text.contains(QRegularExpression(u"[A-Za-z]{3,}"_s)), qPrintable(boxes.seen[0].text));
         QCOMPARE(boxes.seen[0].title, u"Tolvani"_s);
         QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
-        QVERIFY(mm()->mode() != MMControl::Mode::Recording);
+        QVERIFY(mm()->device()->mode() != SoundDevice::Mode::Recording);
         mm()->stopButton()->click();
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(entries(*m_form), QStringList{u"中"_s});
@@ -743,8 +744,8 @@ private slots:
         recordWordOf(0, [&](WordTakeDialog *dialog) {
             MMControl *control = dialog->mediaControl();
             control->recordButton()->click();
-            QTRY_VERIFY2_WITH_TIMEOUT(control->length() >= m_inputFrames + 44100 / 5, "the word was not recorded",
-                                      10000);
+            QTRY_VERIFY2_WITH_TIMEOUT(control->device()->length() >= m_inputFrames + 44100 / 5,
+                                      "the word was not recorded", 10000);
             MessageBoxes boxes;
             control->stopButton()->click();
             for (const MessageBoxes::Seen &seen : boxes.seen)
@@ -775,7 +776,8 @@ private slots:
         m_form->Command1(Form3::Add)->click();
         qint64 longest = 0;
         const QObject watching;
-        connect(mm(), &MMControl::levelChanged, &watching, [&] { longest = std::max(longest, mm()->length()); });
+        connect(mm()->device(), &SoundDevice::levelChanged, &watching,
+                [&] { longest = std::max(longest, mm()->device()->length()); });
         MessageBoxes boxes;
         startRecording();
         QTRY_VERIFY2_WITH_TIMEOUT(boxes.seen.size() == 1, "the take did not stop by itself", 120000);
@@ -808,7 +810,7 @@ private slots:
         QStringList files = allSoundFiles();
         setMicrophone(ending == u"refused" ? TestTakes::toSound(TestTakes::Samples(22050, 0.0f)).data : spokenTake());
         retake(1);
-        QCOMPARE(mm()->mode(), MMControl::Mode::Stopped);
+        QCOMPARE(mm()->device()->mode(), SoundDevice::Mode::Stopped);
         recordTheInput();
         QCOMPARE(fileBytes(path), old);
         MessageBoxes boxes;

@@ -95,8 +95,9 @@ class TestForm3Wholeness : public QObject
         if (!mm->recordButton()->isEnabled())
             return; // nothing prepared (the character was refused, or taken back)
         mm->recordButton()->click();
-        QCOMPARE(mm->mode(), MMControl::Mode::Recording);
-        QTRY_VERIFY2_WITH_TIMEOUT(mm->length() >= inputFrames + 44100 / 5, "the input was not recorded", 20000);
+        QCOMPARE(mm->device()->mode(), SoundDevice::Mode::Recording);
+        QTRY_VERIFY2_WITH_TIMEOUT(mm->device()->length() >= inputFrames + 44100 / 5, "the input was not recorded",
+                                  20000);
         mm->stopButton()->click();
     }
 

@@ -50,8 +50,8 @@ private slots:
         form.Command1(Form3::Add)->click();
         MMControl *mm = form.MMControl1();
         mm->recordButton()->click();
-        QCOMPARE(mm->mode(), MMControl::Mode::Recording);
-        QTRY_VERIFY2_WITH_TIMEOUT(mm->length() >= qint64(voice.size()), "the input was not recorded", 10000);
+        QCOMPARE(mm->device()->mode(), SoundDevice::Mode::Recording);
+        QTRY_VERIFY2_WITH_TIMEOUT(mm->device()->length() >= qint64(voice.size()), "the input was not recorded", 10000);
         MessageBoxes boxes;
         mm->stopButton()->click();
 

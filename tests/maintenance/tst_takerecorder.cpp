@@ -81,17 +81,17 @@ void TestTakeRecorder::takeTurnsInto()
     const QByteArray before = bytesOf(recording);
 
     MMControl control;
-    TakeRecorder recorder(&control);
+    TakeRecorder recorder(control.device());
     recorder.setStillListed([&](const QString &) { return stillListed; });
     QSignalSpy accepted(&recorder, &TakeRecorder::accepted);
     QSignalSpy refused(&recorder, &TakeRecorder::refused);
     retake ? recorder.prepareRetake(character, recording) : recorder.prepare(character, recording);
-    QCOMPARE(control.mode(), MMControl::Mode::Stopped);
+    QCOMPARE(control.device()->mode(), SoundDevice::Mode::Stopped);
 
     control.recordButton()->click();
-    QCOMPARE(control.mode(), MMControl::Mode::Recording);
+    QCOMPARE(control.device()->mode(), SoundDevice::Mode::Recording);
     scope.device->captured = pcm(silent ? TestTakes::Samples(size_t(TestTakes::frames(1000)), 0.0f) : voice());
-    QTRY_VERIFY(control.length() > 0);
+    QTRY_VERIFY(control.device()->length() > 0);
     control.stopButton()->click();
 
     if (outcome == u"accepted") {
@@ -112,7 +112,7 @@ void TestTakeRecorder::takeTurnsInto()
         QCOMPARE(SoundLibrary::exists(recording), retake);
         QCOMPARE(bytesOf(recording), before);
         const bool readyAgain = outcome == u"refused, ready again";
-        QCOMPARE(control.mode(), readyAgain ? MMControl::Mode::Stopped : MMControl::Mode::NotOpen);
+        QCOMPARE(control.device()->mode(), readyAgain ? SoundDevice::Mode::Stopped : SoundDevice::Mode::NotOpen);
     }
     // No hidden take is left beside the recordings.
     QCOMPARE(QDir(folder.path() + u"/sound"_s).entryList({u"*.new"_s}, QDir::Files | QDir::Hidden), QStringList());
@@ -124,7 +124,7 @@ void TestTakeRecorder::noMicrophoneIsReported()
     scope.device->captureWorks = false;
     ProgramFolder folder;
     MMControl control;
-    TakeRecorder recorder(&control);
+    TakeRecorder recorder(control.device());
     QSignalSpy noMicrophone(&recorder, &TakeRecorder::noMicrophone);
     recorder.prepare(u"语"_s, SoundLibrary::characterPath(u"语"_s));
     control.recordButton()->click();

@@ -137,7 +137,7 @@ void TestStartLibraries::playNeedsNeitherMeterNorVoice()
     control.setCommand(u"open"_s);
     control.setWait(true);
     control.setCommand(u"play"_s);
-    QCOMPARE(control.mode(), MMControl::Mode::Stopped);
+    QCOMPARE(control.device()->mode(), SoundDevice::Mode::Stopped);
     control.setCommand(u"close"_s);
 
     // The loudness meter is for a parent's takes, the synthetic voice for characters without a

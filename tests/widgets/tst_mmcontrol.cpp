@@ -1,4 +1,5 @@
-// The media control's commands, completion codes, buttons and test seams, on a stand-in device.
+// The media control on a stand-in device: its properties and commands as the device gets them,
+// its buttons, its completion codes and its test log (the device alone: tests/audio/tst_sounddevice).
 #include "data/programdirectory.h"
 #include "support/fakeaudioengine.h"
 #include "support/programfolder.h"
@@ -7,11 +8,9 @@
 
 #include <QApplication>
 #include <QHelpEvent>
-#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -73,7 +72,7 @@ private slots:
         control.setCommand(u"open"_s);
         control.setWait(true);
         control.setCommand(u"play"_s);
-        QCOMPARE(control.mode(), MMControl::Mode::Stopped);
+        QCOMPARE(control.device()->mode(), SoundDevice::Mode::Stopped);
         control.setCommand(u"close"_s);
 
         QCOMPARE(m_log,
@@ -82,51 +81,7 @@ private slots:
         QCOMPARE(m_fake->device->calls,
                  (QStringList{u"openOutput 22050/2"_s, u"startPlayback 2205"_s, u"closeOutput"_s}));
         QCOMPARE(done.count(), 0);
-        QCOMPARE(control.mode(), MMControl::Mode::NotOpen);
-    }
-
-    void waitAndNotifyLastOneCommand()
-    {
-        MMControl control;
-        QSignalSpy done(&control, &MMControl::done);
-        control.setFileName(sound());
-        control.setWait(true);
-        control.setNotify(true);
-        control.setCommand(u"open"_s);
-        QVERIFY2(!control.wait() && !control.notify(), "Wait and Notify outlived their command");
-        QCOMPARE(done.count(), 1);
-        QCOMPARE(done.at(0).at(0).toInt(), int(MMControl::Successful));
-        control.setCommand(u"PLAY"_s); // letter case does not matter; no Notify, no report
-        QCOMPARE(m_fake->device->calls.filter(u"startPlayback"_s).size(), 1);
-        QCOMPARE(done.count(), 1);
-    }
-
-    void failuresReportFailure_data()
-    {
-        QTest::addColumn<QStringList>("commands");
-        QTest::newRow("play before open") << QStringList{u"play"_s};
-        QTest::newRow("play a missing file") << QStringList{u"open missing"_s, u"play"_s};
-        QTest::newRow("save before open") << QStringList{u"save"_s};
-        QTest::newRow("save nothing recorded") << QStringList{u"open missing"_s, u"save"_s};
-        QTest::newRow("record before open") << QStringList{u"record"_s};
-        QTest::newRow("unknown command") << QStringList{u"eject"_s};
-    }
-
-    void failuresReportFailure()
-    {
-        QFETCH(QStringList, commands);
-        MMControl control;
-        QSignalSpy done(&control, &MMControl::done);
-        for (const QString &command : commands) {
-            control.setFileName(command.endsWith(u"missing"_s) ? missing() : sound());
-            control.setNotify(true);
-            control.setWait(true);
-            control.setCommand(command.section(u' ', 0, 0));
-        }
-        QCOMPARE(done.count(), commands.size());
-        QCOMPARE(done.last().at(0).toInt(), int(MMControl::Failure));
-        QVERIFY2(m_fake->device->calls.filter(u"startPlayback"_s).isEmpty(), "something played");
-        QVERIFY2(!QFile::exists(missing()), "a file was written");
+        QCOMPARE(control.device()->mode(), SoundDevice::Mode::NotOpen);
     }
 
     void playWithoutWaitReportsItsEnd_data()
@@ -145,13 +100,13 @@ private slots:
         QFETCH(int, code);
         MMControl control;
         QSignalSpy done(&control, &MMControl::done);
-        QSignalSpy modes(&control, &MMControl::modeChanged);
+        QSignalSpy modes(control.device(), &SoundDevice::modeChanged);
         control.setFileName(sound());
         control.setCommand(u"open"_s);
         control.setNotify(true);
         m_fake->device->holdPlayback = true;
         control.setCommand(u"play"_s);
-        QCOMPARE(control.mode(), MMControl::Mode::Playing);
+        QCOMPARE(control.device()->mode(), SoundDevice::Mode::Playing);
         QVERIFY2(control.stopButton()->isEnabled() && !control.playButton()->isEnabled(),
                  "buttons do not follow playing");
         QCOMPARE(done.count(), 0);
@@ -166,72 +121,12 @@ private slots:
         QVERIFY(modes.size() >= 2);
     }
 
-    // A synchronous play returns only when its sound has ended, but the program handles events
-    // meanwhile (why: the plain device froze every window, close box included, for the whole
-    // sound); what those events send to the control must not start a second sound.
-    void eventsDuringASynchronousPlay_data()
-    {
-        QTest::addColumn<QString>("during");
-        QTest::addColumn<int>("code");
-        QTest::addColumn<MMControl::Mode>("mode");
-        QTest::newRow("the sound ends") << QString() << int(MMControl::Successful) << MMControl::Mode::Stopped;
-        QTest::newRow("stop") << u"stop"_s << int(MMControl::Aborted) << MMControl::Mode::Stopped;
-        QTest::newRow("close") << u"close"_s << int(MMControl::Aborted) << MMControl::Mode::NotOpen;
-        QTest::newRow("another play is refused") << u"play"_s << int(MMControl::Successful) << MMControl::Mode::Stopped;
-        QTest::newRow("record is refused") << u"record"_s << int(MMControl::Successful) << MMControl::Mode::Stopped;
-    }
-
-    void eventsDuringASynchronousPlay()
-    {
-        QFETCH(QString, during);
-        QFETCH(int, code);
-        QFETCH(MMControl::Mode, mode);
-        MMControl control;
-        QSignalSpy done(&control, &MMControl::done);
-        control.setFileName(sound());
-        control.setCommand(u"open"_s);
-        m_fake->device->holdPlayback = true;
-        bool handledWhilePlaying = false;
-        QTimer::singleShot(0, &control, [&] {
-            handledWhilePlaying = control.mode() == MMControl::Mode::Playing;
-            if (!during.isEmpty()) {
-                control.setNotify(true); // a refused command reports Failure
-                control.setCommand(during);
-            }
-            m_fake->device->holdPlayback = false;
-        });
-        control.setWait(true);
-        control.setNotify(true);
-        control.setCommand(u"play"_s);
-
-        QVERIFY2(handledWhilePlaying, "no event was handled while the sound played");
-        QCOMPARE(control.mode(), mode);
-        QCOMPARE(m_fake->device->calls.filter(u"startPlayback"_s).size(), 1);
-        QVERIFY2(!m_fake->device->calls.contains(u"openCapture"_s), "a recording started inside a play");
-        QCOMPARE(done.last().at(0).toInt(), code);
-        if (during == u"play" || during == u"record")
-            QCOMPARE(done.first().at(0).toInt(), int(MMControl::Failure));
-    }
-
-    void controlDeletedDuringASynchronousPlay()
-    {
-        auto *control = new MMControl;
-        control->setFileName(sound());
-        control->setCommand(u"open"_s);
-        m_fake->device->holdPlayback = true;
-        QPointer<MMControl> alive(control);
-        QTimer::singleShot(0, [control] { delete control; });
-        control->setWait(true);
-        control->setCommand(u"play"_s);
-        QVERIFY(!alive);
-    }
-
     void recordStopSaveClose()
     {
         const QString path = m_folder.path() + u"/我.wav"_s;
         MMControl control;
         prepareRecording(control, path);
-        QSignalSpy levels(&control, &MMControl::levelChanged);
+        QSignalSpy levels(control.device(), &SoundDevice::levelChanged);
         QList<int> codes;
         bool savedInHandler = false;
         // What the maintenance window does when the user's stop ends the recording.
@@ -247,7 +142,7 @@ private slots:
         });
 
         control.recordButton()->click();
-        QCOMPARE(control.mode(), MMControl::Mode::Recording);
+        QCOMPARE(control.device()->mode(), SoundDevice::Mode::Recording);
         QVERIFY2(control.recordButton()->isChecked(), "recording does not show on the record button");
         QVERIFY(!control.playButton()->isEnabled());
         m_fake->device->captured = samples({100, -16384, 3});
@@ -261,7 +156,7 @@ private slots:
         QVERIFY2(savedInHandler, "save wrote no file");
         QCOMPARE(TestSounds::readShorts(path), (std::vector<short>{100, -16384, 3, 7, 8}));
         QCOMPARE(levels.last().at(0).toFloat(), 0.0f);
-        QCOMPARE(control.mode(), MMControl::Mode::NotOpen);
+        QCOMPARE(control.device()->mode(), SoundDevice::Mode::NotOpen);
         QVERIFY(!control.recordButton()->isChecked());
         QCOMPARE(m_log.filter(u"Button="_s), (QStringList{u"Button=record"_s, u"Button=stop"_s}));
     }
@@ -272,14 +167,14 @@ private slots:
         m_fake->device->captureWorks = false;
         MMControl control;
         prepareRecording(control, path);
-        QSignalSpy unavailable(&control, &MMControl::captureUnavailable);
+        QSignalSpy unavailable(control.device(), &SoundDevice::captureUnavailable);
         QSignalSpy done(&control, &MMControl::done);
         control.recordButton()->click();
         QCOMPARE(unavailable.count(), 1);
         QCOMPARE(unavailable.at(0).at(0).toString(), u"no microphone here"_s);
         QCOMPARE(done.count(), 1);
         QCOMPARE(done.at(0).at(0).toInt(), int(MMControl::Failure));
-        QCOMPARE(control.mode(), MMControl::Mode::Stopped);
+        QCOMPARE(control.device()->mode(), SoundDevice::Mode::Stopped);
         control.setCommand(u"save"_s);
         QVERIFY2(!QFile::exists(path), "a file was left without a recording");
     }
@@ -312,7 +207,7 @@ private slots:
         // Only close's own completion: the recording it ended is not reported.
         QCOMPARE(done.count(), 1);
         QCOMPARE(done.at(0).at(0).toInt(), int(MMControl::Successful));
-        QCOMPARE(control.mode(), MMControl::Mode::NotOpen);
+        QCOMPARE(control.device()->mode(), SoundDevice::Mode::NotOpen);
         QVERIFY(!QFile::exists(path));
     }
 
@@ -326,7 +221,7 @@ private slots:
         control.setCommand(u"play"_s);
         QCOMPARE(done.count(), 1);
         QCOMPARE(done.at(0).at(0).toInt(), int(MMControl::Failure));
-        QCOMPARE(control.mode(), MMControl::Mode::Recording);
+        QCOMPARE(control.device()->mode(), SoundDevice::Mode::Recording);
     }
 
     void recordingCanBePlayedBack()
@@ -350,15 +245,15 @@ private slots:
         const QString path = m_folder.path() + u"/换.wav"_s;
         MMControl control;
         const Sound processed{{SampleKind::S16, 22050, 1}, samples({9, 10, 11})};
-        QVERIFY(!control.replaceSound(processed));
+        QVERIFY(!control.device()->replaceSound(processed));
         prepareRecording(control, path);
         control.recordButton()->click();
-        QVERIFY(!control.replaceSound(processed));
+        QVERIFY(!control.device()->replaceSound(processed));
         m_fake->device->captured = samples({1, 2, 3, 4});
         control.stopButton()->click();
-        QCOMPARE(control.sound().data, samples({1, 2, 3, 4}));
-        QVERIFY(control.replaceSound(processed));
-        QCOMPARE(control.length(), 3);
+        QCOMPARE(control.device()->sound().data, samples({1, 2, 3, 4}));
+        QVERIFY(control.device()->replaceSound(processed));
+        QCOMPARE(control.device()->length(), 3);
         control.playButton()->click();
         QCOMPARE(m_fake->device->lastPlayed.data, processed.data);
         QCOMPARE(m_fake->device->lastPlayed.format.rate, 22050);
@@ -367,6 +262,20 @@ private slots:
         TestSounds::Info info;
         QCOMPARE(TestSounds::readShorts(path, &info), (std::vector<short>{9, 10, 11}));
         QCOMPARE(info.rate, 22050);
+    }
+
+    // The play button follows a sound put in place on the device: offered once there is one.
+    void playButtonFollowsAReplacedSound()
+    {
+        MMControl control;
+        prepareRecording(control, m_folder.path() + u"/替.wav"_s);
+        control.recordButton()->click();
+        control.stopButton()->click(); // nothing was captured: nothing to play
+        QVERIFY(!control.playButton()->isEnabled());
+        QVERIFY(control.device()->replaceSound({{SampleKind::S16, 22050, 1}, samples({9, 10, 11})}));
+        QVERIFY2(control.playButton()->isEnabled(), "play not offered for the sound put in place");
+        QVERIFY(control.device()->replaceSound({}));
+        QVERIFY2(!control.playButton()->isEnabled(), "play offered with nothing to play");
     }
 
     // The control's own tool tip shows wherever the pointer rests on it, its buttons too.
