@@ -167,11 +167,13 @@ class TestForm3Recording : public QObject
     }
     void waitForTheInput() { waitForTheInput(mm()); }
 
-    // Record until the whole input has been heard.
+    // Record until the whole input has been heard. A caller inside a take window's handler
+    // returns on a failed check, as the check would have (a take window left open blocks).
     void recordTheInput(MMControl *control, const LevelMeter *level = nullptr)
     {
         startRecording(control, level);
-        waitForTheInput(control);
+        if (!QTest::currentTestFailed())
+            waitForTheInput(control);
     }
     void recordTheInput() { recordTheInput(mm()); }
 
@@ -240,6 +242,8 @@ class TestForm3Recording : public QObject
     void retake(int row)
     {
         chooseFromListMenu(row, m_form->listMenu()->actions().first(), u"重新录音"_s);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY(!m_form->listMenu()->isVisible());
         QCOMPARE(m_form->List1()->currentRow(), row);
     }
@@ -349,6 +353,8 @@ private slots:
             MMControl *control = dialog->mediaControl();
             QCOMPARE(control->mode(), MMControl::Mode::Stopped);
             recordTheInput(control, dialog->inputLevel());
+            if (QTest::currentTestFailed())
+                return;
             control->stopButton()->click();
             verifyRecordingOfTheInput(word);
             firstTake = fileBytes(word);
@@ -359,6 +365,8 @@ private slots:
             setMicrophone(inputSamples().repeated(2));
             dialog->againButton()->click();
             recordTheInput(control);
+            if (QTest::currentTestFailed())
+                return;
             control->stopButton()->click();
             QTRY_VERIFY(control->playButton()->isEnabled());
         });
@@ -391,6 +399,8 @@ private slots:
             dialog->newVoiceButton()->click();
             QCOMPARE(control->mode(), MMControl::Mode::Stopped);
             recordTheInput(control, dialog->inputLevel());
+            if (QTest::currentTestFailed())
+                return;
             control->stopButton()->click();
             verifyRecordingOfTheInput(second);
             QCOMPARE(shownVoices(dialog), (QStringList{u"第一个声音（字表里的录音）"_s, u"爸爸"_s}));
@@ -726,6 +736,8 @@ private slots:
         recordWordOf(0, [&](WordTakeDialog *dialog) {
             MMControl *control = dialog->mediaControl();
             recordTheInput(control);
+            if (QTest::currentTestFailed())
+                return;
             MessageBoxes boxes;
             control->stopButton()->click();
             for (const MessageBoxes::Seen &seen : boxes.seen)
