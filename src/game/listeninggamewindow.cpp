@@ -365,7 +365,7 @@ void ListeningGameWindow::listenAgain()
 void ListeningGameWindow::showEnd()
 {
     m_endStars->setMarks(m_game.marks());
-    m_problem->setText(m_game.progressProblem());
+    m_problem->setText(m_game.memoryProblem());
     m_pencil->setVisible(StrokeData::shared().available());
     placeEndButtons();
     m_askAgain->stop();
@@ -426,7 +426,7 @@ void ListeningGameWindow::again()
 void ListeningGameWindow::showProgress()
 {
     m_speaker->hush();
-    ProgressWindow window(m_game.list(), m_children, m_child, this, m_game.progressProblem());
+    ProgressWindow window(m_game.list(), m_children, m_child, this, m_game.memoryProblem());
     connect(&window, &ProgressWindow::childrenChanged, this, [this](const Family::Children &changed) {
         m_children = changed;
         emit childrenChanged(changed);

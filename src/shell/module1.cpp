@@ -3,12 +3,12 @@
 #include "backup/pack.h"
 #include "backup/restore.h"
 #include "cards/form1.h"
-#include "child/childscreen.h"
-#include "child/childsettings.h"
+#include "childmode/childmodescreen.h"
 #include "data/datafolder.h"
 #include "data/family.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
+#include "data/settingsfile.h"
 #include "data/soundlibrary.h"
 #include "data/wavefile.h"
 #include "game/childwindows.h"
@@ -94,7 +94,7 @@ void Main(const QStringList &arguments)
     case SingleCopy::State::OtherCopyRuns:
         // In child mode the other copy covers the screen and a child may have started this one:
         // nothing is shown.
-        if (!ChildSettings::childMode())
+        if (!SettingsFile::childMode())
             tell(QCoreApplication::translate("Main", "Tolvani 已经打开了，请使用已经打开的窗口。"));
         return;
     case SingleCopy::State::OtherComputer:
@@ -148,15 +148,15 @@ void Main(const QStringList &arguments)
 
     // Child mode, asked for now or remembered from before.
     if (arguments.contains(u"--child"_s)) {
-        if (const QString error = ChildSettings::setChildMode(true); !error.isEmpty())
+        if (const QString error = SettingsFile::setChildMode(true); !error.isEmpty())
             tell(error);
     }
-    bool childMode = arguments.contains(u"--child"_s) || ChildSettings::childMode();
+    bool childMode = arguments.contains(u"--child"_s) || SettingsFile::childMode();
     // Turned on from a parent's window: kept at once, and the child's screen comes when the
     // parent's windows have closed.
     bool childModeAsked = false;
     const auto askChildMode = [&](QWidget *window) {
-        if (const QString error = ChildSettings::setChildMode(true); !error.isEmpty()) {
+        if (const QString error = SettingsFile::setChildMode(true); !error.isEmpty()) {
             Messages::tell(window, u"Tolvani"_s, error);
             return;
         }
@@ -245,14 +245,14 @@ void Main(const QStringList &arguments)
 
     for (;;) {
         if (childMode) {
-            ChildScreen screen(&board);
+            ChildModeScreen screen(&board);
             // The child's windows, drawn as pages of the child's screen.
             screen.setPageKinds({&PronunciationWindow::staticMetaObject, &Form5::staticMetaObject,
                                  &PinyinBoard::staticMetaObject, &ChildPickerWindow::staticMetaObject,
                                  &ListeningGameWindow::staticMetaObject, &TracingGameWindow::staticMetaObject});
-            QObject::connect(&screen, &ChildScreen::maintenanceRequested, &board, openMaintenance);
+            QObject::connect(&screen, &ChildModeScreen::maintenanceRequested, &board, openMaintenance);
             actions.serve(screen);
-            QObject::connect(&screen, &ChildScreen::progressRequested, &board, [&] { openProgress(&board); });
+            QObject::connect(&screen, &ChildModeScreen::progressRequested, &board, [&] { openProgress(&board); });
             screen.showOnEveryScreen();
             if (screen.run() == ParentMenu::Quit)
                 return;

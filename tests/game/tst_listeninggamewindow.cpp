@@ -149,7 +149,7 @@ void TestListeningGameWindow::open(const QStringList &characters)
     QVERIFY(m_fixture->writeGameList(characters, characters));
     // The real clock, on the test's day.
     m_game = std::make_unique<ListeningGame>(
-            characters, ProgressFile::path(), Family::historyPath(1),
+            characters, MemoryFile::path(), Family::historyPath(1),
             [] {
                 const QDateTime now = QDateTime::currentDateTime();
                 return now.addDays(now.date().daysTo(today));
@@ -254,12 +254,12 @@ void TestListeningGameWindow::rightCardLightsCheersAndMovesOn()
     // Clicks while the next question is on its way change nothing.
     clickCard((right + 1) % 4);
     QCOMPARE(m_window->card((right + 1) % 4)->state(), GameCard::State::Plain);
-    QCOMPARE(m_game->progress().value(first).missed, 0);
+    QCOMPARE(m_game->memory().value(first).missed, 0);
     waitForQuestion(3);
     QVERIFY(m_game->question().answer != first);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(m_window->card(i)->state(), GameCard::State::Plain);
-    QVERIFY(QFile::exists(ProgressFile::path()));
+    QVERIFY(QFile::exists(MemoryFile::path()));
 }
 
 // A character whose example word the parent recorded is followed by the word (小猫 after 猫).
@@ -306,8 +306,8 @@ void TestListeningGameWindow::wrongCardDimsSpeaksItselfThenTheQuestion()
     QTRY_COMPARE(played().mid(4), QStringList{answer});
     clickCard(answerIndex());
     QCOMPARE(m_window->starRow()->marks().first(), Mark::RightAfterMiss);
-    QCOMPARE(m_game->progress().value(answer).missed, 1);
-    QCOMPARE(m_game->progress().value(answer).box, 1);
+    QCOMPARE(m_game->memory().value(answer).missed, 1);
+    QCOMPARE(m_game->memory().value(answer).box, 1);
 }
 
 void TestListeningGameWindow::answerSoundsAreTheServersEventSounds_data()
@@ -521,7 +521,7 @@ void TestListeningGameWindow::roundEndsWithStarsAgainAndClose()
     QCOMPARE(m_game->stars(), 4);
     // Found: rounds on one day moved characters up a box each round.
     for (const QString &c : m_game->recorded())
-        QVERIFY2(m_game->progress().value(c).box <= 2, qPrintable(c));
+        QVERIFY2(m_game->memory().value(c).box <= 2, qPrintable(c));
 
     QTest::mouseClick(m_window->closeButton(), Qt::LeftButton);
     QVERIFY(!m_window->isVisible());
@@ -602,7 +602,7 @@ void TestListeningGameWindow::playsOnTheRealEngine()
     playRound(true);
     QTRY_VERIFY_WITH_TIMEOUT(m_window->isAtEnd(), 20000);
     QCOMPARE(m_game->stars(), 3);
-    QCOMPARE(ProgressFile::load(ProgressFile::path(), QDateTime::currentDateTime()).table, m_game->progress());
+    QCOMPARE(MemoryFile::load(MemoryFile::path(), QDateTime::currentDateTime()).table, m_game->memory());
 }
 
 // 只 shows zhī with a picture-less cell; the parent picks zhǐ with a right-click on its row, and
@@ -639,12 +639,12 @@ void TestListeningGameWindow::parentViewListsWeakestFirst()
     const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, u"二"_s, u"a"_s};
     QVERIFY(m_fixture->writeGameList(list, {u"一"_s, u"三"_s}));
     QCOMPARE(SyntheticVoice().record(u"四"_s, SoundLibrary::characterPath(u"四"_s)), QString());
-    const ProgressFile::Table progress = {{u"一"_s, {3, 5, 1, QDate(2024, 5, 1)}},
-                                          {u"二"_s, {1, 1, 4, QDate(2024, 5, 2)}},
-                                          {u"三"_s, {1, 2, 4, QDate(2024, 5, 3)}},
-                                          {u"五"_s, {5, 9, 0, QDate(2024, 5, 4)}},
-                                          {u"木"_s, {2, 2, 2, QDate(2024, 5, 5)}}};
-    QCOMPARE(ProgressFile::write(Family::memoryPath(1), progress), QString());
+    const MemoryFile::Table progress = {{u"一"_s, {3, 5, 1, QDate(2024, 5, 1)}},
+                                        {u"二"_s, {1, 1, 4, QDate(2024, 5, 2)}},
+                                        {u"三"_s, {1, 2, 4, QDate(2024, 5, 3)}},
+                                        {u"五"_s, {5, 9, 0, QDate(2024, 5, 4)}},
+                                        {u"木"_s, {2, 2, 2, QDate(2024, 5, 5)}}};
+    QCOMPARE(MemoryFile::write(Family::memoryPath(1), progress), QString());
     ProgressWindow view(list, {{1, Family::Animal::Cat, u"宝宝"_s}}, 1, nullptr);
     QCOMPARE(view.windowTitle(), u"Tolvani——学习情况"_s);
     // Characters never asked (四, a) are not weak: 未练习, after every character asked. None was
@@ -735,10 +735,10 @@ void TestListeningGameWindow::parentViewShowsTheLastWeeks()
     };
     for (const HistoryFile::Answer &a : answers)
         QCOMPARE(HistoryFile::append(Family::historyPath(1), a), QString());
-    QCOMPARE(ProgressFile::write(Family::memoryPath(1),
-                                 {{u"一"_s, {1, 2, 1, at(4, 0).date()}},
-                                  {u"二"_s, {2, 1, 1, at(4, 0).date()}},
-                                  {u"三"_s, {2, 1, 0, today}}}),
+    QCOMPARE(MemoryFile::write(Family::memoryPath(1),
+                               {{u"一"_s, {1, 2, 1, at(4, 0).date()}},
+                                {u"二"_s, {2, 1, 1, at(4, 0).date()}},
+                                {u"三"_s, {2, 1, 0, today}}}),
              QString());
     ProgressWindow view(list, {{1, Family::Animal::Cat, u"宝宝"_s}}, 1, nullptr, {}, today);
     view.show();
@@ -865,8 +865,8 @@ void TestListeningGameWindow::twoChildrenPickTheirPictureAndKeepSeparateMemories
     QCOMPARE(none.count(), 0);
 
     // Each child's answer went to its own memory and history.
-    const ProgressFile::Table first = ProgressFile::peek(Family::memoryPath(1)).table;
-    const ProgressFile::Table second = ProgressFile::peek(Family::memoryPath(2)).table;
+    const MemoryFile::Table first = MemoryFile::peek(Family::memoryPath(1)).table;
+    const MemoryFile::Table second = MemoryFile::peek(Family::memoryPath(2)).table;
     QCOMPARE(first.size(), 1);
     QCOMPARE(second.size(), 1);
     QCOMPARE(HistoryFile::read(Family::historyPath(1)).answers.size(), 1);
@@ -902,7 +902,7 @@ void TestListeningGameWindow::parentAddsRenamesAndRemovesChildren()
 {
     const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"四"_s};
     QVERIFY(m_fixture->writeGameList(list, list));
-    QCOMPARE(ProgressFile::write(Family::memoryPath(1), {{u"一"_s, {3, 2, 0, today}}}), QString());
+    QCOMPARE(MemoryFile::write(Family::memoryPath(1), {{u"一"_s, {3, 2, 0, today}}}), QString());
     const Family::Children one{{1, Family::Animal::Cat, u"宝宝"_s}};
     QCOMPARE(Family::write(one), QString());
     ProgressWindow view(list, one, 1, nullptr, {}, today);
@@ -964,7 +964,7 @@ void TestListeningGameWindow::parentAddsRenamesAndRemovesChildren()
     QVERIFY(!QFile::exists(Family::memoryPath(1)));
     const QStringList aside = QDir(m_fixture->path()).entryList({u"Tolvani.child-1.progress.removed-*"_s});
     QCOMPARE(aside.size(), 1);
-    QCOMPARE(ProgressFile::peek(m_fixture->path() + u'/' + aside.first()).table.value(u"一"_s).box, 3);
+    QCOMPARE(MemoryFile::peek(m_fixture->path() + u'/' + aside.first()).table.value(u"一"_s).box, 3);
     QCOMPARE(reported.size(), 3);
     QCOMPARE(reported.last(), view.children());
 }
@@ -992,7 +992,7 @@ void TestListeningGameWindow::randomClicksAreNotAnswers()
     click.stop();
     int highest = 0;
     for (const QString &c : m_game->recorded())
-        highest = std::max(highest, m_game->progress().value(c).box);
+        highest = std::max(highest, m_game->memory().value(c).box);
     qInfo("a minute of random clicks: %d clicks, %d counted, highest box %d", m_game->clicks(),
           m_game->countedAnswers(), highest);
     QVERIFY(m_game->clicks() > 60);
@@ -1207,7 +1207,7 @@ void TestListeningGameWindow::tracingGoesIntoThePlayersHistory()
     };
     const QByteArray memory = memoryBytes();
     QVERIFY(!memory.isEmpty());
-    const ProgressFile::Table boxes = m_game->progress();
+    const MemoryFile::Table boxes = m_game->memory();
     const QList<HistoryFile::Answer> answers = HistoryFile::read(Family::historyPath(2)).answers;
     QCOMPARE(answers.size(), m_game->countedAnswers());
 
@@ -1233,6 +1233,6 @@ void TestListeningGameWindow::tracingGoesIntoThePlayersHistory()
     QVERIFY(qAbs(history.tracings[0].at.secsTo(QDateTime::currentDateTime())) < 60);
     QCOMPARE(history.answers, answers);
     QCOMPARE(memoryBytes(), memory);
-    QCOMPARE(m_game->progress(), boxes);
+    QCOMPARE(m_game->memory(), boxes);
     QVERIFY2(!QFile::exists(Family::historyPath(1)), "written into another child's history");
 }

@@ -1,13 +1,13 @@
 #include "backup/backup.h"
-#include "backup/takealong.h"
+#include "backup/backupdialogs.h"
 #include "cards/form1.h"
-#include "child/childscreen.h"
-#include "child/childsettings.h"
-#include "child/holdcorner.h"
+#include "childmode/childmodescreen.h"
+#include "childmode/holdcorner.h"
 #include "data/datafolder.h"
 #include "data/family.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
+#include "data/settingsfile.h"
 #include "data/soundlibrary.h"
 #include "game/listeninggamewindow.h"
 #include "game/progresswindow.h"
@@ -436,7 +436,7 @@ void TestModule1::childModeRunsOnTheBackdropUntilTheParentQuits()
             menu->button(ParentMenu::Quit)->click();
         } else if (!modal && !holding) {
             for (QWidget *window : QApplication::topLevelWidgets()) {
-                auto *screen = qobject_cast<ChildScreen *>(window);
+                auto *screen = qobject_cast<ChildModeScreen *>(window);
                 if (!screen || !screen->isVisible())
                     continue;
                 auto *board = screen->findChild<Form1 *>();
@@ -460,7 +460,7 @@ void TestModule1::childModeRunsOnTheBackdropUntilTheParentQuits()
     QCOMPARE(seen,
              (QStringList{u"splash"_s, u"child screen"_s, u"gate asks for the hold"_s, u"gate asks the sum"_s,
                           u"menu"_s}));
-    QVERIFY(ChildSettings::childMode());
+    QVERIFY(SettingsFile::childMode());
     QCOMPARE(ListFile::read(ListFile::path()).characters, QStringList{u"中"_s});
 }
 
@@ -469,7 +469,7 @@ void TestModule1::childModeRunsOnTheBackdropUntilTheParentQuits()
 void TestModule1::secondStartInChildModeShowsNothing()
 {
     QVERIFY(ListFile::write(ListFile::path(), {u"中"_s}).isEmpty());
-    QVERIFY(ChildSettings::setChildMode(true).isEmpty());
+    QVERIFY(SettingsFile::setChildMode(true).isEmpty());
     SingleCopy running;
     QVERIFY(!running.otherCopyRuns());
     QCOMPARE(runMainThrough(), QStringList());
@@ -653,10 +653,10 @@ void answerTheSum(ParentGateDialog *gate)
 }
 
 // The child screen on show, if there is one yet.
-ChildScreen *shownChildScreen()
+ChildModeScreen *shownChildModeScreen()
 {
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *screen = qobject_cast<ChildScreen *>(window); screen && screen->isVisible())
+        if (auto *screen = qobject_cast<ChildModeScreen *>(window); screen && screen->isVisible())
             return screen;
     }
     return nullptr;
@@ -664,7 +664,7 @@ ChildScreen *shownChildScreen()
 
 // The parent's gate asking the sum on `screen`, as the held corner opens it, once the driver
 // that calls this has returned to the event loop.
-void openTheGate(ChildScreen *screen)
+void openTheGate(ChildModeScreen *screen)
 {
     QMetaObject::invokeMethod(
             screen, [screen] { screen->openGate(ParentGateDialog::Start::Sum); }, Qt::QueuedConnection);
@@ -688,7 +688,7 @@ void TestModule1::cardsFromChildModeAndMaintenanceAreTheShellsList()
     QString written;  // where the dialog wrote it
     QStringList printed;
     QStringList cardCounts;
-    ChildScreen *screen = nullptr;
+    ChildModeScreen *screen = nullptr;
     bool gateAsked = false;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
@@ -733,7 +733,7 @@ void TestModule1::cardsFromChildModeAndMaintenanceAreTheShellsList()
             box->close();
             gateAsked = printing.endsWith(u"maintenance.pdf"_s); // child mode's turn ends here
         } else if (!modal && !gateAsked) {
-            if (ChildScreen *shown = shownChildScreen())
+            if (ChildModeScreen *shown = shownChildModeScreen())
                 screen = shown;
             if (!screen)
                 return;
@@ -794,7 +794,7 @@ void TestModule1::restoreFromChildModeShowsOnTheBoard()
             box->close(); // the restore, told: the parent's turn ends
             gateAsked = false;
         } else if (!modal && !gateAsked) {
-            ChildScreen *screen = shownChildScreen();
+            ChildModeScreen *screen = shownChildModeScreen();
             if (!screen)
                 return;
             const auto *board = screen->findChild<Form1 *>();
