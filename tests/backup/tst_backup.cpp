@@ -111,6 +111,16 @@ private:
         QVERIFY(writeFile(folder.path() + u"/Tolvani.dbf.tolvani-save-abc123"_s, "a save cut short"));
         QVERIFY(QFile::link(u"/etc/hostname"_s, folder.path() + u"/sound/二二.wav"_s));
     }
+    // The folder backed up into `archive`, counting `recordings` recordings, as its preview does.
+    static void backUp(const QString &archive, int recordings)
+    {
+        const Backup::Result made = Backup::write(archive);
+        QVERIFY2(made.ok(), qPrintable(made.error));
+        QCOMPARE(made.recordings, recordings);
+        const Restore::Preview preview = Restore::inspect(archive);
+        QVERIFY2(preview.ok(), qPrintable(preview.refusal));
+        QCOMPARE(preview.counts.recordings, recordings);
+    }
     static Snapshot members(const Snapshot &all)
     {
         Snapshot kept;
@@ -197,12 +207,7 @@ private slots:
         QVERIFY(BackupMembers::isMember(u"sound/人.word.wav"_s));
         QTemporaryDir elsewhere;
         const QString archive = elsewhere.filePath(u"backup.tar.gz"_s);
-        const Backup::Result made = Backup::write(archive);
-        QVERIFY2(made.ok(), qPrintable(made.error));
-        QCOMPARE(made.recordings, 2);
-        const Restore::Preview preview = Restore::inspect(archive);
-        QVERIFY2(preview.ok(), qPrintable(preview.refusal));
-        QCOMPARE(preview.counts.recordings, 2);
+        backUp(archive, 2);
 
         QVERIFY(QFile::remove(word));
         QVERIFY(writeFile(folder.path() + u"/Tolvani.dbf"_s, listOfOne));
@@ -226,12 +231,7 @@ private slots:
         const Snapshot before = snapshot(folder.path());
         QTemporaryDir elsewhere;
         const QString archive = elsewhere.filePath(u"backup.tar.gz"_s);
-        const Backup::Result made = Backup::write(archive);
-        QVERIFY2(made.ok(), qPrintable(made.error));
-        QCOMPARE(made.recordings, 2);
-        const Restore::Preview preview = Restore::inspect(archive);
-        QVERIFY2(preview.ok(), qPrintable(preview.refusal));
-        QCOMPARE(preview.counts.recordings, 2);
+        backUp(archive, 2);
 
         QVERIFY(QFile::remove(second) && QFile::remove(third));
         QVERIFY(QFile::remove(folder.path() + u'/' + Voices::fileName()));

@@ -16,51 +16,10 @@ target=-18 # LUFS, the program's loudness for every take
 source "$(dirname "$0")/session.sh"
 lay_out_program "$program"
 
-# 1 s silence, a 300 ms buzz at 160 Hz with a 20 ms rise and a 40 ms fall, peak -30 dBFS, 1 s silence.
-sox -n -r 44100 -c 1 -b 16 "$work/take.wav" synth 0.3 sawtooth 160 fade t 0.02 0.3 0.04 vol -30dB pad 1 1
+# The maintenance window's MMControl1: 1785, 1365, 1815 × 540 twips in Frame1.
+record_x=146 stop_x=226 buttons_y=116
+source "$(dirname "$0")/takes.sh"
 echo "the take played: $("$loudness" "$work/take.wav") LUFS"
-
-# record_take <maintenance window> [<wave file played into the sink>]: record button, the take
-# (or 2.5 s of nothing), stop button. MMControl1: 1785, 1365, 1815 × 540 twips in Frame1.
-record_take() {
-    click "$1" 146 116
-    sleep 0.5
-    if [ -n "${2:-}" ]; then paplay --device=e2e "$2"; else sleep 2.5; fi
-    sleep 0.3
-    click "$1" 226 116
-}
-
-# check_take <wave file> <what>: the margins around the sound and its loudness.
-check_take() {
-    [ -s "$1" ] || fail "$2 was not saved"
-    local found length level
-    found=$("$bursts" "$1") || fail "cannot read $2"
-    length=$(soxi -D "$1")
-    level=$("$loudness" "$1") || fail "no sound in $2"
-    echo "$2: sound at (ms) $found of $length s, $level LUFS"
-    awk -v len="$length" -v level="$level" -v target="$target" -v what="$2" '
-        { start[NR] = $1; end[NR] = $2 }
-        END {
-            if (NR != 1) { printf "FAIL: %s: %d bursts of sound, not 1\n", what, NR; exit 1 }
-            before = start[1]; after = len * 1000 - end[1]
-            if (before > 150) { printf "FAIL: %s: %d ms before the sound\n", what, before; exit 1 }
-            if (after > 250) { printf "FAIL: %s: %d ms after the sound\n", what, after; exit 1 }
-            if (level < target - 1 || level > target + 1) { printf "FAIL: %s: %s LUFS, not %s\n", what, level, target; exit 1 }
-            printf "%s: %d ms before, %d ms after the sound\n", what, before, after
-        }' <<<"$found" || fail "$2 is not trimmed and levelled"
-}
-
-# message_box <card board> <seconds>: the id of a message box titled "Tolvani" (as the board is).
-message_box() {
-    local deadline=$(($(now_ms) + $2 * 1000)) id
-    while [ "$(now_ms)" -lt "$deadline" ]; do
-        for id in $(xdotool search --onlyvisible --name '^Tolvani$' 2>/dev/null || true); do
-            [ "$id" = "$1" ] || { echo "$id"; return 0; }
-        done
-        sleep 0.05
-    done
-    fail "no message box within $2 s"
-}
 
 start_program
 board=$(wait_window '^Tolvani$' 10 742x503)
@@ -80,7 +39,7 @@ xdotool key ctrl+a
 xdotool type --delay 50 '大'
 click "$form3" 186 81
 record_take "$form3"
-box=$(message_box "$board" 5)
+box=$(message_box '^Tolvani$' "$board" 5)
 echo "the silent take: a message box"
 xdotool windowfocus --sync "$box" key Return
 wait_gone "$box" 5 "the message box"

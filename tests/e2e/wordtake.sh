@@ -16,47 +16,9 @@ target=-18 # LUFS, the program's loudness for every take
 source "$(dirname "$0")/session.sh"
 lay_out_program "$program"
 
-sox -n -r 44100 -c 1 -b 16 "$work/take.wav" synth 0.3 sawtooth 160 fade t 0.02 0.3 0.04 vol -30dB pad 1 1
-
-# The word's window, 400 × 240 pixels: the media control's record and stop buttons.
+# The word's window, 400 × 240 pixels: the media control's record and stop buttons, 再录一次.
 record_x=34 stop_x=126 again_x=222 buttons_y=161
-
-record_word() { # record_word <word window> [<wave file played into the sink>]
-    click "$1" "$record_x" "$buttons_y"
-    sleep 0.5
-    if [ -n "${2:-}" ]; then paplay --device=e2e "$2"; else sleep 2.5; fi
-    sleep 0.3
-    click "$1" "$stop_x" "$buttons_y"
-}
-
-check_take() { # check_take <wave file> <what>: the margins around the sound and its loudness
-    [ -s "$1" ] || fail "$2 was not saved"
-    local found length level
-    found=$("$bursts" "$1") || fail "cannot read $2"
-    length=$(soxi -D "$1")
-    level=$("$loudness" "$1") || fail "no sound in $2"
-    echo "$2: sound at (ms) $found of $length s, $level LUFS"
-    awk -v len="$length" -v level="$level" -v target="$target" -v what="$2" '
-        { start[NR] = $1; end[NR] = $2 }
-        END {
-            if (NR != 1) { printf "FAIL: %s: %d bursts of sound, not 1\n", what, NR; exit 1 }
-            before = start[1]; after = len * 1000 - end[1]
-            if (before > 150) { printf "FAIL: %s: %d ms before the sound\n", what, before; exit 1 }
-            if (after > 250) { printf "FAIL: %s: %d ms after the sound\n", what, after; exit 1 }
-            if (level < target - 1 || level > target + 1) { printf "FAIL: %s: %s LUFS, not %s\n", what, level, target; exit 1 }
-        }' <<<"$found" || fail "$2 is not trimmed and levelled"
-}
-
-message_box() { # message_box <word window> <seconds>: the id of a message box titled as it is
-    local deadline=$(($(now_ms) + $2 * 1000)) id
-    while [ "$(now_ms)" -lt "$deadline" ]; do
-        for id in $(xdotool search --onlyvisible --name '^Tolvani——录例词$' 2>/dev/null || true); do
-            [ "$id" = "$1" ] || { echo "$id"; return 0; }
-        done
-        sleep 0.05
-    done
-    fail "no message box within $2 s"
-}
+source "$(dirname "$0")/takes.sh"
 
 start_program
 board=$(wait_window '^Tolvani$' 10 742x503)
@@ -71,20 +33,20 @@ xdotool key Down Down Return
 word=$(wait_window '^Tolvani——录例词$' 5)
 xdotool type --delay 50 '一个'
 
-record_word "$word" "$work/take.wav"
+record_take "$word" "$work/take.wav"
 check_take "$prog/sound/一.word.wav" "the word of 一"
 first_sum=$(md5sum <"$prog/sound/一.word.wav")
 
 # A silent take: a message, and the word recorded before stays.
 click "$word" "$again_x" "$buttons_y"
-record_word "$word"
-box=$(message_box "$word" 5)
+record_take "$word"
+box=$(message_box '^Tolvani——录例词$' "$word" 5)
 xdotool windowfocus --sync "$box" key Return
 wait_gone "$box" 5 "the message box"
 [ "$(md5sum <"$prog/sound/一.word.wav")" = "$first_sum" ] || fail "the silent take replaced the word"
 
 # Recorded again: the new take takes its place.
-record_word "$word" "$work/take.wav"
+record_take "$word" "$work/take.wav"
 check_take "$prog/sound/一.word.wav" "the new take of the word"
 xdotool windowfocus --sync "$word" key Escape
 wait_gone "$word" 5 "the word's window"

@@ -148,26 +148,35 @@ class TestForm3Recording : public QObject
 
     MMControl *mm() const { return m_form->MMControl1(); }
 
-    void startRecording()
+    // Press record on `control` (the window's own, or a take window's); the take window's level
+    // meter, when given, follows the input.
+    void startRecording(MMControl *control, const LevelMeter *level = nullptr)
     {
-        QVERIFY(mm()->recordButton()->isEnabled());
-        mm()->recordButton()->click();
-        QCOMPARE(mm()->device()->mode(), SoundDevice::Mode::Recording);
+        QVERIFY(control->recordButton()->isEnabled());
+        control->recordButton()->click();
+        QCOMPARE(control->device()->mode(), SoundDevice::Mode::Recording);
+        if (level)
+            QVERIFY(level->isActive());
     }
+    void startRecording() { startRecording(mm()); }
 
-    void waitForTheInput()
+    void waitForTheInput(const MMControl *control)
     {
         // and a little more than the margin kept after the voice
-        QTRY_VERIFY2_WITH_TIMEOUT(mm()->device()->length() >= m_inputFrames + 44100 / 5, "the input was not recorded",
-                                  10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(control->device()->length() >= m_inputFrames + 44100 / 5,
+                                  "the input was not recorded", 10000);
     }
+    void waitForTheInput() { waitForTheInput(mm()); }
 
-    // Record until the whole input has been heard.
-    void recordTheInput()
+    // Record until the whole input has been heard. A caller inside a take window's handler
+    // returns on a failed check, as the check would have (a take window left open blocks).
+    void recordTheInput(MMControl *control, const LevelMeter *level = nullptr)
     {
-        startRecording();
-        waitForTheInput();
+        startRecording(control, level);
+        if (!QTest::currentTestFailed())
+            waitForTheInput(control);
     }
+    void recordTheInput() { recordTheInput(mm()); }
 
     void stop() { mm()->stopButton()->click(); }
 
@@ -216,63 +225,54 @@ class TestForm3Recording : public QObject
         return QDir(m_folder->path() + u"/sound"_s).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
-    // Right-click on an entry of List1 and choose "重新录音" from its menu.
+    // Right-click on an entry of List1 and choose `action`, which reads `text`, from its menu.
+    void chooseFromListMenu(int row, QAction *action, const QString &text)
+    {
+        QListWidget *list = m_form->List1();
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        QMenu *menu = m_form->listMenu();
+        QTRY_VERIFY2(menu->isVisible(), "List1 shows no menu");
+        QVERIFY(action && action->isVisible());
+        QCOMPARE(action->text(), text);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    }
+
+    // Right-click on an entry of List1 and choose "重新录音", the menu's first action.
     void retake(int row)
     {
-        QListWidget *list = m_form->List1();
-        const QPoint at = list->visualItemRect(list->item(row)).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(list->viewport(), &event);
-        QMenu *menu = m_form->listMenu();
-        QTRY_VERIFY2(menu->isVisible(), "List1 shows no menu");
-        QAction *action = menu->actions().first();
-        QVERIFY(action->isVisible());
-        QCOMPARE(action->text(), u"重新录音"_s);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        QTRY_VERIFY(!menu->isVisible());
-        QCOMPARE(list->currentRow(), row);
+        chooseFromListMenu(row, m_form->listMenu()->actions().first(), u"重新录音"_s);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY(!m_form->listMenu()->isVisible());
+        QCOMPARE(m_form->List1()->currentRow(), row);
     }
 
-    // Right-click on an entry of List1 and choose "录例词……": the word's take, in its own window,
-    // handed to `take` while it is open.
-    void recordWordOf(int row, const std::function<void(WordTakeDialog *)> &take)
-    {
-        QListWidget *list = m_form->List1();
-        const QPoint at = list->visualItemRect(list->item(row)).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(list->viewport(), &event);
-        QMenu *menu = m_form->listMenu();
-        QTRY_VERIFY2(menu->isVisible(), "List1 shows no menu");
-        QAction *action = m_form->recordWordAction();
-        QVERIFY(action && action->isVisible());
-        QCOMPARE(action->text(), u"录例词……"_s);
-        ModalWatcher<WordTakeDialog> watcher([&](WordTakeDialog *dialog) {
-            take(dialog);
-            dialog->reject();
-        });
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        QCOMPARE(watcher.count(), 1);
-    }
-
-    // Right-click on an entry of List1 and choose "几个声音……": the voices' window, handed to
+    // Right-click on an entry of List1 and choose `action`: the window it opens, handed to
     // `work` while it is open.
-    void voicesOf(int row, const std::function<void(VoicesDialog *)> &work)
+    template<typename Dialog>
+    void workInWindowFromListMenu(int row, QAction *action, const QString &text,
+                                  const std::function<void(Dialog *)> &work)
     {
-        QListWidget *list = m_form->List1();
-        const QPoint at = list->visualItemRect(list->item(row)).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(list->viewport(), &event);
-        QMenu *menu = m_form->listMenu();
-        QTRY_VERIFY2(menu->isVisible(), "List1 shows no menu");
-        QAction *action = m_form->voicesAction();
-        QVERIFY(action && action->isVisible());
-        QCOMPARE(action->text(), u"几个声音……"_s);
-        ModalWatcher<VoicesDialog> watcher([&](VoicesDialog *dialog) {
+        ModalWatcher<Dialog> watcher([&](Dialog *dialog) {
             work(dialog);
             dialog->reject();
         });
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        chooseFromListMenu(row, action, text);
         QCOMPARE(watcher.count(), 1);
+    }
+
+    // "录例词……": the word's take, in its own window.
+    void recordWordOf(int row, const std::function<void(WordTakeDialog *)> &take)
+    {
+        workInWindowFromListMenu(row, m_form->recordWordAction(), u"录例词……"_s, take);
+    }
+
+    // "几个声音……": the voices' window.
+    void voicesOf(int row, const std::function<void(VoicesDialog *)> &work)
+    {
+        workInWindowFromListMenu(row, m_form->voicesAction(), u"几个声音……"_s, work);
     }
 
     static QStringList shownVoices(const VoicesDialog *dialog)
@@ -353,12 +353,9 @@ private slots:
             QVERIFY(dialog->wordBox()->isEditable());
             MMControl *control = dialog->mediaControl();
             QCOMPARE(control->device()->mode(), SoundDevice::Mode::Stopped);
-            QVERIFY(control->recordButton()->isEnabled());
-            control->recordButton()->click();
-            QCOMPARE(control->device()->mode(), SoundDevice::Mode::Recording);
-            QVERIFY(dialog->inputLevel()->isActive());
-            QTRY_VERIFY2_WITH_TIMEOUT(control->device()->length() >= m_inputFrames + 44100 / 5,
-                                      "the word was not recorded", 10000);
+            recordTheInput(control, dialog->inputLevel());
+            if (QTest::currentTestFailed())
+                return;
             control->stopButton()->click();
             verifyRecordingOfTheInput(word);
             firstTake = fileBytes(word);
@@ -368,10 +365,9 @@ private slots:
             QVERIFY(dialog->againButton()->isEnabled());
             setMicrophone(inputSamples().repeated(2));
             dialog->againButton()->click();
-            QVERIFY(control->recordButton()->isEnabled());
-            control->recordButton()->click();
-            QTRY_VERIFY2_WITH_TIMEOUT(control->device()->length() >= m_inputFrames + 44100 / 5,
-                                      "the word was not recorded", 10000);
+            recordTheInput(control);
+            if (QTest::currentTestFailed())
+                return;
             control->stopButton()->click();
             QTRY_VERIFY(control->playButton()->isEnabled());
         });
@@ -403,12 +399,9 @@ private slots:
             dialog->nameBox()->setCurrentText(u"爸爸"_s);
             dialog->newVoiceButton()->click();
             QCOMPARE(control->device()->mode(), SoundDevice::Mode::Stopped);
-            QVERIFY(control->recordButton()->isEnabled());
-            control->recordButton()->click();
-            QCOMPARE(control->device()->mode(), SoundDevice::Mode::Recording);
-            QVERIFY(dialog->inputLevel()->isActive());
-            QTRY_VERIFY2_WITH_TIMEOUT(control->device()->length() >= m_inputFrames + 44100 / 5,
-                                      "the voice was not recorded", 10000);
+            recordTheInput(control, dialog->inputLevel());
+            if (QTest::currentTestFailed())
+                return;
             control->stopButton()->click();
             verifyRecordingOfTheInput(second);
             QCOMPARE(shownVoices(dialog), (QStringList{u"第一个声音（字表里的录音）"_s, u"爸爸"_s}));
@@ -743,9 +736,9 @@ private slots:
         QStringList notes;
         recordWordOf(0, [&](WordTakeDialog *dialog) {
             MMControl *control = dialog->mediaControl();
-            control->recordButton()->click();
-            QTRY_VERIFY2_WITH_TIMEOUT(control->device()->length() >= m_inputFrames + 44100 / 5,
-                                      "the word was not recorded", 10000);
+            recordTheInput(control);
+            if (QTest::currentTestFailed())
+                return;
             MessageBoxes boxes;
             control->stopButton()->click();
             for (const MessageBoxes::Seen &seen : boxes.seen)

@@ -3,14 +3,13 @@
 // delete them, asked first. Only what a take left unfinished is set aside, and never deleted.
 #include "maintenance/form3.h"
 #include "maintenance/unnamedrecordingsdialog.h"
+#include "support/checksums.h"
 #include "support/modalwatcher.h"
 #include "support/programfolder.h"
 
 #include "data/soundlibrary.h"
 
 #include <QAction>
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -20,20 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Every file under sound/, hidden ones too, by its relative path → its bytes' checksum.
-QMap<QString, QByteArray> checksums(const QString &folder)
-{
-    QMap<QString, QByteArray> sums;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly))
-            sums.insert(QDir(folder).relativeFilePath(file.fileName()),
-                        QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
-    }
-    return sums;
-}
 
 // What a start does with the library before any window opens.
 void start(const ProgramFolder &folder)

@@ -5,8 +5,8 @@
 #include "data/characterpictures.h"
 #include "data/listfile.h"
 #include "data/pinyintable.h"
+#include "support/checksums.h"
 
-#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -35,20 +35,6 @@ struct Run
     QString out;
     QString err;
 };
-
-// Every file under the folder, hidden ones too, by its relative path → its bytes' checksum.
-QMap<QString, QByteArray> checksums(const QString &folder)
-{
-    QMap<QString, QByteArray> sums;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly))
-            sums.insert(QDir(folder).relativeFilePath(file.fileName()),
-                        QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
-    }
-    return sums;
-}
 
 }
 

@@ -642,6 +642,36 @@ void TestModule1::restoreCutShortIsSettledAndToldOnce()
     QCOMPARE(runMainThrough(), (QStringList{u"splash"_s, u"board"_s}));
 }
 
+namespace {
+
+// The parent's gate, answered with the right sum.
+void answerTheSum(ParentGateDialog *gate)
+{
+    const QStringList parts = gate->question()->text().split(u' ');
+    gate->answerBox()->setText(QString::number(parts.at(0).toInt() + parts.at(2).toInt()));
+    gate->okButton()->click();
+}
+
+// The child screen on show, if there is one yet.
+ChildModeScreen *shownChildModeScreen()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *screen = qobject_cast<ChildModeScreen *>(window); screen && screen->isVisible())
+            return screen;
+    }
+    return nullptr;
+}
+
+// The parent's gate asking the sum on `screen`, as the held corner opens it, once the driver
+// that calls this has returned to the event loop.
+void openTheGate(ChildModeScreen *screen)
+{
+    QMetaObject::invokeMethod(
+            screen, [screen] { screen->openGate(ParentGateDialog::Start::Sum); }, Qt::QueuedConnection);
+}
+
+}
+
 // 打印卡片 in child mode's parent menu and 打印生字卡片 in 系统维护 (opened from the same menu) go
 // the one way through the shell: both print the list the shell read at the start and keeps, not
 // a list file changed behind its back since.
@@ -666,9 +696,7 @@ void TestModule1::cardsFromChildModeAndMaintenanceAreTheShellsList()
         if (auto *splash = qobject_cast<frmSplash *>(modal)) {
             QTest::keyClick(splash, Qt::Key_Space);
         } else if (auto *gate = qobject_cast<ParentGateDialog *>(modal)) {
-            const QStringList parts = gate->question()->text().split(u' ');
-            gate->answerBox()->setText(QString::number(parts.at(0).toInt() + parts.at(2).toInt()));
-            gate->okButton()->click();
+            answerTheSum(gate);
         } else if (auto *menu = qobject_cast<ParentMenu *>(modal)) {
             ++choice;
             if (menuChoices.value(choice) == u"cards"_s) {
@@ -705,17 +733,14 @@ void TestModule1::cardsFromChildModeAndMaintenanceAreTheShellsList()
             box->close();
             gateAsked = printing.endsWith(u"maintenance.pdf"_s); // child mode's turn ends here
         } else if (!modal && !gateAsked) {
-            for (QWidget *window : QApplication::topLevelWidgets()) {
-                if (auto *shown = qobject_cast<ChildModeScreen *>(window); shown && shown->isVisible())
-                    screen = shown;
-            }
+            if (ChildModeScreen *shown = shownChildModeScreen())
+                screen = shown;
             if (!screen)
                 return;
             if (choice == -1) // the list file changes behind the shell's back
                 QVERIFY(ListFile::write(ListFile::path(), {u"爸"_s}).isEmpty());
             gateAsked = true;
-            QMetaObject::invokeMethod(
-                    screen, [screen] { screen->openGate(ParentGateDialog::Start::Sum); }, Qt::QueuedConnection);
+            openTheGate(screen);
         }
     });
     driver.start(10);
@@ -754,9 +779,7 @@ void TestModule1::restoreFromChildModeShowsOnTheBoard()
         if (auto *splash = qobject_cast<frmSplash *>(modal)) {
             QTest::keyClick(splash, Qt::Key_Space);
         } else if (auto *gate = qobject_cast<ParentGateDialog *>(modal)) {
-            const QStringList parts = gate->question()->text().split(u' ');
-            gate->answerBox()->setText(QString::number(parts.at(0).toInt() + parts.at(2).toInt()));
-            gate->okButton()->click();
+            answerTheSum(gate);
         } else if (auto *menu = qobject_cast<ParentMenu *>(modal)) {
             menu->button(seen.size() == 1 ? ParentMenu::Restore : ParentMenu::Quit)->click();
         } else if (auto *file = qobject_cast<QFileDialog *>(modal)) {
@@ -771,19 +794,16 @@ void TestModule1::restoreFromChildModeShowsOnTheBoard()
             box->close(); // the restore, told: the parent's turn ends
             gateAsked = false;
         } else if (!modal && !gateAsked) {
-            for (QWidget *window : QApplication::topLevelWidgets()) {
-                auto *screen = qobject_cast<ChildModeScreen *>(window);
-                if (!screen || !screen->isVisible())
-                    continue;
-                const auto *board = screen->findChild<Form1 *>();
-                QStringList shown;
-                for (int card = 0; card < board->CharCount(); ++card)
-                    shown << board->Label1(card)->text();
-                seen << shown.join(u' ');
-                gateAsked = true;
-                QMetaObject::invokeMethod(
-                        screen, [screen] { screen->openGate(ParentGateDialog::Start::Sum); }, Qt::QueuedConnection);
-            }
+            ChildModeScreen *screen = shownChildModeScreen();
+            if (!screen)
+                return;
+            const auto *board = screen->findChild<Form1 *>();
+            QStringList shown;
+            for (int card = 0; card < board->CharCount(); ++card)
+                shown << board->Label1(card)->text();
+            seen << shown.join(u' ');
+            gateAsked = true;
+            openTheGate(screen);
         }
     });
     driver.start(10);

@@ -65,6 +65,22 @@ class TestTracingGameWindow : public QObject
         QTest::mouseRelease(board, Qt::LeftButton, {}, path.back().toPoint());
     }
 
+    // What the window has said, each call's files in turn, and what it does once the last has
+    // been heard, held until the test calls it.
+    struct Voice
+    {
+        QList<QStringList> said;
+        std::function<void()> afterSpeaking;
+
+        TracingGameWindow::Say say()
+        {
+            return [this](const QStringList &files, std::function<void()> then) {
+                said.append(files);
+                afterSpeaking = std::move(then);
+            };
+        }
+    };
+
 private slots:
     void initTestCase()
     {
@@ -193,51 +209,37 @@ private slots:
     void strokesSoundAtOnce()
     {
         TracingGame game({u"二"_s}, *data);
-        QList<QStringList> said;
-        std::function<void()> afterSpeaking;
-        TracingGameWindow window(
-                game,
-                [&](const QStringList &files, std::function<void()> then) {
-                    said.append(files);
-                    afterSpeaking = std::move(then);
-                },
-                nullptr);
+        Voice voice;
+        TracingGameWindow window(game, voice.say(), nullptr);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QString happy = SoundLibrary::gamePath(u"happy"_s);
         const QString gentle = SoundLibrary::gamePath(u"gentle"_s);
 
         drag(window.board(), {{700, 580}, {300, 580}});
-        QCOMPARE(said, (QList<QStringList>{{gentle}}));
+        QCOMPARE(voice.said, (QList<QStringList>{{gentle}}));
         drag(window.board(), {{300, 580}, {700, 580}});
-        QCOMPARE(said.last(), QStringList{happy});
+        QCOMPARE(voice.said.last(), QStringList{happy});
         drag(window.board(), {{150, 180}, {850, 180}});
-        QCOMPARE(said.last(), (QStringList{happy, SoundLibrary::characterPath(u"二"_s)}));
-        QCOMPARE(said.size(), 3);
+        QCOMPARE(voice.said.last(), (QStringList{happy, SoundLibrary::characterPath(u"二"_s)}));
+        QCOMPARE(voice.said.size(), 3);
     }
 
     void finishedCharacterIsSpokenAndEarnsAStar()
     {
         TracingGame game({u"丨"_s, u"二"_s}, *data);
-        QList<QStringList> said;
-        std::function<void()> afterSpeaking;
-        TracingGameWindow window(
-                game,
-                [&](const QStringList &files, std::function<void()> then) {
-                    said.append(files);
-                    afterSpeaking = std::move(then);
-                },
-                nullptr);
+        Voice voice;
+        TracingGameWindow window(game, voice.say(), nullptr);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         drag(window.board(), {{510, 800}, {510, 400}, {510, 0}});
-        QCOMPARE(said.size(), 1);
-        QCOMPARE(said.last().last(), SoundLibrary::characterPath(u"丨"_s));
+        QCOMPARE(voice.said.size(), 1);
+        QCOMPARE(voice.said.last().last(), SoundLibrary::characterPath(u"丨"_s));
         QCOMPARE(window.starsLabel()->text(), u"★"_s);
         QVERIFY2(!window.board()->isTracing(), "no line is taken between characters");
 
-        afterSpeaking();
+        voice.afterSpeaking();
         QTRY_COMPARE(game.currentIndex(), 1);
         QCOMPARE(window.board()->character().strokeCount(), 2);
         QVERIFY(window.board()->isTracing());
