@@ -13,6 +13,7 @@
 #include "game/listeninggamewindow.h"
 #include "game/progresswindow.h"
 #include "game/starrow.h"
+#include "shell/shell.h"
 #include "support/fakeaudioengine.h"
 #include "support/fakeeventsounds.h"
 #include "support/modalwatcher.h"
@@ -45,6 +46,13 @@ namespace {
 
 const QDate today(2024, 5, 6);
 using Mark = ListeningGame::Mark;
+
+// The way in from the card board: the shell picks the child and opens the game.
+int play(const QStringList &characters, const Family::Children &children)
+{
+    Shell shell(characters, children, children.first().number, false);
+    return shell.playGame(nullptr);
+}
 
 int colouredPixels(const QImage &image)
 {
@@ -484,7 +492,7 @@ void TestListeningGameWindow::firstQuestionWaitsASecondAfterThePick()
         });
         poll->start(10);
     });
-    ListeningGameWindow::play(chars, children, nullptr);
+    play(chars, children);
     // A coarse timer may fire 5 % early.
     QVERIFY2(asked >= ListeningGameWindow::AfterChoosingDelay * 9 / 10, qPrintable(QString::number(asked)));
     QVERIFY2(asked < ListeningGameWindow::AfterChoosingDelay + 2000, qPrintable(QString::number(asked)));
@@ -534,6 +542,9 @@ void TestListeningGameWindow::parentViewOpensOnlyAfterAHold()
     QTRY_VERIFY(m_window->isAtEnd());
     HoldButton *gate = m_window->parentButton();
     QVERIFY(gate->isVisible());
+    // The shell answers the game's request for the parent's view.
+    Shell shell(m_game->list(), {}, 1, false);
+    shell.serve(*m_window, 1);
 
     // Clicks, however many, do not open it.
     ModalWatcher<ProgressWindow> watcher([](ProgressWindow *view) {
@@ -587,7 +598,7 @@ void TestListeningGameWindow::boardWayInNeedsFourRecordings()
     });
     ModalWatcher<ListeningGameWindow> windows([](ListeningGameWindow *) { return true; });
     Family::Children children{{1, Family::Animal::Cat, u"宝宝"_s}};
-    ListeningGameWindow::play(ProgramFolder::characters(8), children, nullptr);
+    play(ProgramFolder::characters(8), children);
     QCOMPARE(windows.count(), game ? 1 : 0);
     QCOMPARE(message, game ? QString() : ListeningGameWindow::tooFewMessage());
     QVERIFY(ListeningGameWindow::tooFewMessage().contains(u"四个"_s));
@@ -813,7 +824,7 @@ void TestListeningGameWindow::oneChildIsNotAsked()
     ModalWatcher<ChildPickerWindow> pickers([](ChildPickerWindow *) { return true; });
     ModalWatcher<ListeningGameWindow> windows([](ListeningGameWindow *) { return true; });
     Family::Children children{{1, Family::Animal::Cat, u"宝宝"_s}};
-    QCOMPARE(ListeningGameWindow::play(ProgramFolder::characters(4), children, nullptr), 1);
+    QCOMPARE(play(ProgramFolder::characters(4), children), 1);
     QCOMPARE(pickers.count(), 0);
     QCOMPARE(windows.count(), 1);
 }
@@ -854,14 +865,14 @@ void TestListeningGameWindow::twoChildrenPickTheirPictureAndKeepSeparateMemories
             });
             poll->start(20);
         });
-        QCOMPARE(ListeningGameWindow::play(chars, children, nullptr), children.at(pick).number);
+        QCOMPARE(play(chars, children), children.at(pick).number);
         QCOMPARE(pickers.count(), 1);
         QCOMPARE(windows.count(), 1);
     }
     // Esc on the pictures plays no game.
     ModalWatcher<ChildPickerWindow> escape([](ChildPickerWindow *picker) { QTest::keyClick(picker, Qt::Key_Escape); });
     ModalWatcher<ListeningGameWindow> none([](ListeningGameWindow *) { return true; });
-    QCOMPARE(ListeningGameWindow::play(chars, children, nullptr), 0);
+    QCOMPARE(play(chars, children), 0);
     QCOMPARE(none.count(), 0);
 
     // Each child's answer went to its own memory and history.
@@ -893,7 +904,7 @@ void TestListeningGameWindow::pickerSaysItsQuestionAndEachName()
         heard = played();
         QTest::keyClick(picker, Qt::Key_Escape);
     });
-    QCOMPARE(ListeningGameWindow::play(chars, children, nullptr), 0);
+    QCOMPARE(play(chars, children), 0);
     QCOMPARE(heard,
              (QStringList{u"who"_s, ChildPickerWindow::nameVoice(u"宝宝"_s), ChildPickerWindow::nameVoice(u"小明"_s)}));
 }
@@ -1195,7 +1206,7 @@ void TestListeningGameWindow::tracingGoesIntoThePlayersHistory()
     m_game = std::make_unique<ListeningGame>(characters, Family::memoryPath(2), Family::historyPath(2),
                                              &QDateTime::currentDateTime, &m_random);
     const Family::Children children{{1, Family::Animal::Cat, u"宝宝"_s}, {2, Family::Animal::Panda, u"小明"_s}};
-    m_window = std::make_unique<ListeningGameWindow>(*m_game, nullptr, children, 2);
+    m_window = std::make_unique<ListeningGameWindow>(*m_game, nullptr, children.at(1));
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     playRound(true);
