@@ -2,8 +2,8 @@
 #include "backup/packdialogs.h"
 #include "backup/takealong.h"
 #include "child/childscreen.h"
-#include "child/languagedialog.h"
 #include "maintenance/form3.h"
+#include "shell/languagedialog.h"
 
 ParentActions::ParentActions(const QStringList &list, QObject *parent)
     : QObject(parent)

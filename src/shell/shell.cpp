@@ -5,9 +5,9 @@
 #include "child/childsettings.h"
 #include "data/datafolder.h"
 #include "data/wavefile.h"
-#include "game/childwindows.h"
+#include "family/childwindows.h"
+#include "family/progresswindow.h"
 #include "game/listeninggamewindow.h"
-#include "game/progresswindow.h"
 #include "maintenance/form3.h"
 #include "pinyin/form5.h"
 #include "pinyin/pinyinboard.h"
@@ -154,9 +154,8 @@ void Shell::serve(ListeningGameWindow &window, int player)
 {
     // The parent's view from the end screen: on the child who plays, with what went wrong with its
     // memory; child mode is not offered to a child.
-    connect(&window, &ListeningGameWindow::progressRequested, this, [this, &window, player] {
-        openProgress(&window, player, window.game().progressProblem(), false);
-    });
+    connect(&window, &ListeningGameWindow::progressRequested, this,
+            [this, &window, player] { openProgress(&window, player, window.game().progressProblem(), false); });
 }
 
 void Shell::run()

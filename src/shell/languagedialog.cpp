@@ -1,4 +1,4 @@
-#include "child/languagedialog.h"
+#include "shell/languagedialog.h"
 #include "child/childsettings.h"
 #include "widgets/look.h"
 #include "widgets/messages.h"
