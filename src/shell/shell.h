@@ -39,8 +39,6 @@ public:
     int playGame(QWidget *over);
     // Answers the requests of the game window of child `player` for as long as it lives.
     void serve(ListeningGameWindow &window, int player);
-    // Archive actions, the cards and the language.
-    ParentActions &actions() { return m_actions; }
 
     const QStringList &list() const { return m_list; }
     const Family::Children &children() const { return m_children; }
@@ -61,6 +59,7 @@ private:
     // Turned on from a parent's window: kept at once, and the child's screen comes when the
     // parent's windows have closed.
     bool m_childModeAsked = false;
+    // The backup, the restore, lesson packs, the cards and the language, for every window that asks.
     ParentActions m_actions;
     QPointer<Form1> m_board; // while run() runs
 };
