@@ -25,8 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString caption = u"Tolvani——听音找字"_s;
-
 // Pixels inside the window (742 × 503, the card board's place and size).
 constexpr int cardSide = 150;
 constexpr int cardTop = 196;
@@ -76,6 +74,11 @@ QPushButton *pictureButton(const QIcon &icon, const QRect &place, QWidget *paren
 
 }
 
+QString ListeningGameWindow::caption()
+{
+    return u"Tolvani——听音找字"_s;
+}
+
 QString ListeningGameWindow::tooFewMessage()
 {
     return u"听音找字至少需要四个已录音的生字。\n请先在“系统维护”中添加生字并录音。"_s;
@@ -83,7 +86,7 @@ QString ListeningGameWindow::tooFewMessage()
 
 ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent,
                                          const std::optional<Family::Child> &player)
-    : FixedWindow(caption, {480, 555, 11130, 7545}, parent)
+    : FixedWindow(caption(), {480, 555, 11130, 7545}, parent)
     , MMControl1(new SoundDevice(this))
     , m_game(game)
     , m_eventSounds(EventSounds::make())

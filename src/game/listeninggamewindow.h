@@ -50,6 +50,8 @@ public:
     // The game needs this many recorded characters; with fewer, the parent is told so and no game
     // is played.
     static QString tooFewMessage();
+    // The window's caption, also that of the message for the parent.
+    static QString caption();
 
     // `player`: the child whose memory the game keeps, shown by its picture.
     ListeningGameWindow(ListeningGame &game, QWidget *parent, const std::optional<Family::Child> &player = {});

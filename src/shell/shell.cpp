@@ -124,7 +124,7 @@ void Shell::serve(ChildScreen &screen)
 int Shell::playGame(QWidget *over)
 {
     if (ListeningGame::recordedOf(m_list).size() < ListeningGame::MinimumCharacters) {
-        Messages::tell(over, u"Tolvani——听音找字"_s, ListeningGameWindow::tooFewMessage());
+        Messages::tell(over, ListeningGameWindow::caption(), ListeningGameWindow::tooFewMessage());
         return 0;
     }
     int child = m_children.isEmpty() ? 1 : m_children.first().number;
