@@ -2,9 +2,9 @@
 // every start reads it) or the stroke file (as the game's first look-up does), and tells how long
 // it took and what came of it: build/bench/bench_hostile list|sound|settings|strokes <path>
 // bench/hostile-files.sh runs it on the hostile cases under /usr/bin/time.
-#include "child/childsettings.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
+#include "data/settingsfile.h"
 #include "data/strokedata.h"
 #include "data/wavefile.h"
 #include "shell/singlecopy.h"
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
         outcome = result.ok() ? u"%1 characters"_s.arg(result.characters.size()) : result.error;
     } else if (args[1] == u"settings") {
         // What main() and Main() ask between them at every start.
-        const bool child = ChildSettings::childMode() || ChildSettings::childMode();
+        const bool child = SettingsFile::childMode() || SettingsFile::childMode();
         outcome = child ? u"child mode"_s : u"no child mode"_s;
     } else if (args[1] == u"lock") {
         const bool held = SingleCopy().state() == SingleCopy::State::Held;

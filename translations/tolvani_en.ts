@@ -212,7 +212,7 @@
     </message>
 </context>
 <context>
-    <name>ChildScreen</name>
+    <name>ChildModeScreen</name>
     <message>
         <source>回到卡片</source>
         <translation>回到卡片</translation>
@@ -227,7 +227,7 @@
     </message>
 </context>
 <context>
-    <name>ChildSettings</name>
+    <name>SettingsFile</name>
     <message>
         <source>无法保存设置文件 %1。</source>
         <translation>Cannot save the settings file %1.</translation>
@@ -1620,7 +1620,7 @@ Restoring replaces the current list, recordings, progress and settings with the 
     </message>
 </context>
 <context>
-    <name>TakeAlong</name>
+    <name>BackupDialogs</name>
     <message>
         <source>备份到一个文件</source>
         <translation>Back up to a file</translation>

@@ -3,8 +3,8 @@
 #include "data/family.h"
 #include "data/historyfile.h"
 #include "data/listfile.h"
+#include "data/memoryfile.h"
 #include "data/programdirectory.h"
-#include "data/progressfile.h"
 #include "data/soundlibrary.h"
 #include "data/voices.h"
 #include "data/wavefile.h"
@@ -72,7 +72,7 @@ QString MemberChecks::Tally::check(const QString &relative, const QByteArray &by
         return {};
     }
     if (isOldMemory(relative) || isChildFile(relative, DataFiles::Role::Memory)) {
-        const ProgressFile::ParseResult memory = ProgressFile::parse(bytes);
+        const MemoryFile::ParseResult memory = MemoryFile::parse(bytes);
         if (!memory.ok())
             return unreadable(relative);
         ++(isOldMemory(relative) ? m_oldMemories : m_memories);

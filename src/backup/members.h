@@ -6,7 +6,7 @@
 // (and the memory of the time before children), the settings, the readings the parent chose, and
 // the recordings of the sound library with the prepared ones in its folders. Paths are relative
 // to the data folder, with "/" between the parts. Anything else (the lock, the program's
-// temporary files, the recordings set aside, a damaged progress file kept for the parent, the
+// temporary files, the recordings set aside, a damaged memory file kept for the parent, the
 // executable of a portable folder) is neither saved nor restored.
 namespace BackupMembers {
 

@@ -7,7 +7,7 @@
 // The children who play, in "Tolvani.children" beside the list file. They share the list and the
 // recordings; each has a number, a picture (one of a few animals) and a name, and a memory and a
 // history of its own:
-//   Tolvani.child-<number>.progress   what the game remembers of each character (ProgressFile)
+//   Tolvani.child-<number>.progress   what the game remembers of each character (MemoryFile)
 //   Tolvani.child-<number>.history    every counted answer, every character written (HistoryFile)
 // One line a child, "<number> <animal> <name>", the name to the line's end; lines starting with
 // # are notes. A child removed by the parent leaves the list; its two files are renamed to

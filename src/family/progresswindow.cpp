@@ -101,7 +101,7 @@ void WeekChart::paintEvent(QPaintEvent *)
     p.drawText(124, y, 100, 16, Qt::AlignVCenter, tr("新学会的字"));
 }
 
-QList<ProgressWindow::Row> ProgressWindow::rows(const QStringList &list, const ProgressFile::Table &progress)
+QList<ProgressWindow::Row> ProgressWindow::rows(const QStringList &list, const MemoryFile::Table &progress)
 {
     QList<Row> rows;
     QStringList seen;
@@ -110,7 +110,7 @@ QList<ProgressWindow::Row> ProgressWindow::rows(const QStringList &list, const P
             continue;
         seen.append(character);
         const QString path = SoundLibrary::characterPath(character);
-        const ProgressFile::Entry entry = progress.value(character);
+        const MemoryFile::Entry entry = progress.value(character);
         const bool asked = entry.last.isValid() || entry.right > 0 || entry.missed > 0;
         rows.append({character, entry, asked, SoundLibrary::exists(path), SoundLibrary::isSynthetic(path)});
     }
@@ -228,7 +228,7 @@ void ProgressWindow::showChild()
     QStringList problems;
     if (number == m_problemChild && !m_firstProblem.isEmpty())
         problems << m_firstProblem;
-    const ProgressFile::ParseResult memory = ProgressFile::peek(Family::memoryPath(number));
+    const MemoryFile::ParseResult memory = MemoryFile::peek(Family::memoryPath(number));
     m_progress = memory.table;
     if (!memory.ok())
         problems << tr("学习情况文件读不出来：%1").arg(memory.error);
@@ -249,7 +249,7 @@ QString ProgressWindow::dueText(const Row &row, QDate today)
 {
     if (!row.asked || !row.entry.last.isValid())
         return tr("—");
-    const int box = std::clamp(row.entry.box, ProgressFile::LowestBox, ProgressFile::HighestBox);
+    const int box = std::clamp(row.entry.box, MemoryFile::LowestBox, MemoryFile::HighestBox);
     const QDate due = row.entry.last.addDays(ListeningGame::DueAfterDays[box - 1]);
     if (due > today && row.entry.last <= today)
         return tr("休息到 %1").arg(due.toString(tr("M月d日")));
@@ -268,9 +268,9 @@ void ProgressWindow::fill()
     m_table->setRowCount(int(all.size()));
     for (int r = 0; r < all.size(); ++r) {
         const Row &row = all[r];
-        const ProgressFile::Entry &e = row.entry;
+        const MemoryFile::Entry &e = row.entry;
         const QString box
-                = row.asked ? QString(e.box, u'★') + QString(ProgressFile::HighestBox - e.box, u'☆') : tr("未练习");
+                = row.asked ? QString(e.box, u'★') + QString(MemoryFile::HighestBox - e.box, u'☆') : tr("未练习");
         const QDate practised = std::max(lastPractised.value(row.character), e.last);
         const QString picture = CharacterPictures::of(row.character);
         QString recording = row.synthetic ? tr("合成") : row.recorded ? tr("有") : tr("无");

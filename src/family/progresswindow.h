@@ -1,7 +1,7 @@
 #pragma once
 #include "data/family.h"
 #include "data/historyfile.h"
-#include "data/progressfile.h"
+#include "data/memoryfile.h"
 #include "family/learninghistory.h"
 #include "widgets/fixedwindow.h"
 #include <QPointer>
@@ -49,14 +49,14 @@ public:
     struct Row
     {
         QString character;
-        ProgressFile::Entry entry;
+        MemoryFile::Entry entry;
         bool asked = false;
         bool recorded = false;
         bool synthetic = false;
     };
     // The list's distinct characters: those asked weakest first (lowest box, then most missed,
     // then fewest right), then those never asked; characters alike stay in list order.
-    static QList<Row> rows(const QStringList &list, const ProgressFile::Table &progress);
+    static QList<Row> rows(const QStringList &list, const MemoryFile::Table &progress);
     // Whether a character asked before is due today in 找一找, overdue (by how many days) or
     // resting until a later day; a dash for one never asked.
     static QString dueText(const Row &row, QDate today);
@@ -115,7 +115,7 @@ private:
     QString m_firstProblem; // told for the child the view opened on
     int m_problemChild = 0;
     QDate m_today;
-    ProgressFile::Table m_progress;
+    MemoryFile::Table m_progress;
     LearningHistory::Summary m_history; // the child's history, summed up as it was read
     QComboBox *m_childBox = nullptr;
     QPushButton *m_addChild = nullptr;

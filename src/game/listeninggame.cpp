@@ -8,21 +8,21 @@
 
 using namespace Qt::StringLiterals;
 
-ListeningGame::ListeningGame(const QStringList &list, const QString &progressPath, const QString &historyPath,
-                             Clock now, QRandomGenerator *random)
+ListeningGame::ListeningGame(const QStringList &list, const QString &memoryPath, const QString &historyPath, Clock now,
+                             QRandomGenerator *random)
     : m_list(list)
     , m_recorded(recordedOf(list))
-    , m_path(progressPath)
+    , m_path(memoryPath)
     , m_historyPath(historyPath)
     , m_now(std::move(now))
     , m_random(random)
 {
-    ProgressFile::LoadResult loaded = ProgressFile::load(m_path, QDateTime::currentDateTime());
-    m_progress = loaded.table;
+    MemoryFile::LoadResult loaded = MemoryFile::load(m_path, QDateTime::currentDateTime());
+    m_memory = loaded.table;
     m_keptAs = loaded.keptAs;
     m_mayWrite = loaded.mayWrite();
     if (!m_mayWrite) {
-        qWarning("%s; the game keeps no progress this time", qPrintable(loaded.error));
+        qWarning("%s; the game keeps no memory this time", qPrintable(loaded.error));
         m_problem = u"学习情况文件 %1 读不出来，也无法放在一边，这次不记录学习情况。"_s.arg(m_path);
     } else if (!m_keptAs.isEmpty()) {
         m_problem = u"原来的学习情况文件读不出来，已经改名为 %1 留着，学习情况从头记录。"_s.arg(m_keptAs);
@@ -39,11 +39,11 @@ QStringList ListeningGame::recordedOf(const QStringList &list)
     return recorded;
 }
 
-bool ListeningGame::isDue(const ProgressFile::Entry &entry, QDate today)
+bool ListeningGame::isDue(const MemoryFile::Entry &entry, QDate today)
 {
     if (!entry.last.isValid())
         return true;
-    const int box = std::clamp(entry.box, ProgressFile::LowestBox, ProgressFile::HighestBox);
+    const int box = std::clamp(entry.box, MemoryFile::LowestBox, MemoryFile::HighestBox);
     // A last day after today comes from a clock that was wrong: it holds nothing back.
     const qint64 days = entry.last.daysTo(today);
     return days < 0 || days >= DueAfterDays[box - 1];
@@ -96,7 +96,7 @@ QString ListeningGame::pickAnswer()
                  [&](const QString &c) { return m_toCheck.contains(c); });
     // When nothing is due the child still plays: the lowest box comes first all the same.
     const QStringList &pool = !fresh.isEmpty() ? fresh : !check.isEmpty() ? check : !due.isEmpty() ? due : candidates;
-    int lowest = ProgressFile::HighestBox;
+    int lowest = MemoryFile::HighestBox;
     for (const QString &c : pool)
         lowest = std::min(lowest, entry(c).box);
     QStringList lowestBox;
@@ -148,17 +148,17 @@ ListeningGame::Choice ListeningGame::choose(const QString &card)
         m_counted = m_heardAt.isValid() && !burst;
         if (m_counted) {
             ++m_countedAnswers;
-            ProgressFile::Entry &e = m_progress[m_question.answer];
+            MemoryFile::Entry &e = m_memory[m_question.answer];
             const QDate today = now.date();
             if (!right) {
                 m_toCheck.remove(m_question.answer);
                 e.missed += 1;
-                e.box = ProgressFile::LowestBox;
+                e.box = MemoryFile::LowestBox;
                 e.last = today;
             } else {
                 e.right += 1;
                 if (isDue(e, today)) {
-                    e.box = std::min(e.box + 1, int(ProgressFile::HighestBox));
+                    e.box = std::min(e.box + 1, int(MemoryFile::HighestBox));
                     e.last = today;
                     m_toCheck[m_question.answer] = e.box;
                 }
@@ -180,7 +180,7 @@ void ListeningGame::save(const QString &character, bool right, qint64 millisecon
 {
     if (!m_mayWrite)
         return;
-    const QString error = ProgressFile::write(m_path, m_progress);
+    const QString error = MemoryFile::write(m_path, m_memory);
     if (!error.isEmpty()) {
         qWarning("cannot save %s: %s", qPrintable(m_path), qPrintable(error));
         m_problem = u"学习情况没有保存：%1"_s.arg(error);
@@ -188,7 +188,7 @@ void ListeningGame::save(const QString &character, bool right, qint64 millisecon
     if (m_historyPath.isEmpty())
         return;
     const HistoryFile::Answer answer{m_now(), character, right, int(std::clamp<qint64>(milliseconds, 0, 3600 * 1000)),
-                                     m_progress.value(character).box};
+                                     m_memory.value(character).box};
     if (const QString why = HistoryFile::append(m_historyPath, answer); !why.isEmpty()) {
         qWarning("cannot append to %s: %s", qPrintable(m_historyPath), qPrintable(why));
         if (error.isEmpty())

@@ -1,6 +1,6 @@
 #pragma once
 #include "data/historyfile.h"
-#include "data/progressfile.h"
+#include "data/memoryfile.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -41,7 +41,7 @@ public:
     static constexpr int CardCount = 4;
     static constexpr int MinimumCharacters = CardCount;
     static constexpr int RoundLength = 10;
-    static constexpr int DueAfterDays[ProgressFile::HighestBox] = {0, 1, 2, 4, 8};
+    static constexpr int DueAfterDays[MemoryFile::HighestBox] = {0, 1, 2, 4, 8};
 
     static constexpr int BurstGap = 1000; // ms
 
@@ -58,24 +58,24 @@ public:
     // Tried: a card of this question clicked before.
     enum class Choice { Right, Wrong, NotAsked, Tried };
 
-    // The list file's characters; the child's memory is read from and written to progressPath,
+    // The list file's characters; the child's memory is read from and written to memoryPath,
     // each counted answer appended to historyPath (none when empty).
-    ListeningGame(const QStringList &list, const QString &progressPath, const QString &historyPath, Clock now,
+    ListeningGame(const QStringList &list, const QString &memoryPath, const QString &historyPath, Clock now,
                   QRandomGenerator *random);
 
     // The distinct characters of the list whose recording exists, in list order.
     static QStringList recordedOf(const QStringList &list);
-    static bool isDue(const ProgressFile::Entry &entry, QDate today);
+    static bool isDue(const MemoryFile::Entry &entry, QDate today);
 
     const QStringList &list() const { return m_list; }
     const QStringList &recorded() const { return m_recorded; }
     bool canPlay() const { return m_recorded.size() >= MinimumCharacters; }
-    const ProgressFile::Table &progress() const { return m_progress; }
-    // A progress file that could not be read and was moved aside (empty when there was none).
+    const MemoryFile::Table &memory() const { return m_memory; }
+    // A memory file that could not be read and was moved aside (empty when there was none).
     const QString &keptAs() const { return m_keptAs; }
-    // What went wrong with the progress file (read, kept aside, or the last save), in the
+    // What went wrong with the memory file (read, kept aside, or the last save), in the
     // parent's words; empty while all is well.
-    const QString &progressProblem() const { return m_problem; }
+    const QString &memoryProblem() const { return m_problem; }
     // The history the game appends its counted answers to, for 写一写 after the round to append
     // the characters written; empty when the game writes none this time.
     QString historyPath() const { return m_mayWrite ? m_historyPath : QString(); }
@@ -102,7 +102,7 @@ public:
     int countedAnswers() const { return m_countedAnswers; }
 
 private:
-    ProgressFile::Entry entry(const QString &character) const { return m_progress.value(character); }
+    MemoryFile::Entry entry(const QString &character) const { return m_memory.value(character); }
     QString pickAnswer();
     void save(const QString &character, bool right, qint64 milliseconds);
 
@@ -112,7 +112,7 @@ private:
     QString m_historyPath;
     Clock m_now;
     QRandomGenerator *m_random;
-    ProgressFile::Table m_progress;
+    MemoryFile::Table m_memory;
     QString m_keptAs;
     QString m_problem;
     bool m_mayWrite = true;

@@ -336,7 +336,7 @@ void ListeningGameWindow::listenAgain()
 void ListeningGameWindow::showEnd()
 {
     m_endStars->setMarks(m_game.marks());
-    m_problem->setText(m_game.progressProblem());
+    m_problem->setText(m_game.memoryProblem());
     m_pencil->setVisible(StrokeData::shared().available());
     placeEndButtons();
     m_askAgain->stop();

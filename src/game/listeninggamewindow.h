@@ -72,7 +72,7 @@ public:
     StarRow *starRow() const { return m_stars; }
     bool isAtEnd() const;
     StarRow *endStarRow() const { return m_endStars; }
-    QLabel *progressProblemLabel() const { return m_problem; }
+    QLabel *memoryProblemLabel() const { return m_problem; }
     QPushButton *againButton() const { return m_again; }
     QPushButton *closeButton() const { return m_close; }
     // 写一写 with the characters of the round; shown on the end screen when there is stroke data.

@@ -1,5 +1,5 @@
 #include "shell/language.h"
-#include "child/childsettings.h"
+#include "data/settingsfile.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -32,7 +32,7 @@ void load(const QString &name, const QString &folder)
 
 QString Language::chosen()
 {
-    const QString setting = ChildSettings::language();
+    const QString setting = SettingsFile::language();
     return setting.isEmpty() ? systemLanguage() : setting;
 }
 

@@ -1,5 +1,5 @@
 #include "shell/languagedialog.h"
-#include "child/childsettings.h"
+#include "data/settingsfile.h"
 #include "widgets/look.h"
 #include "widgets/messages.h"
 
@@ -41,9 +41,9 @@ QString LanguageDialog::setting() const
 
 void LanguageDialog::choose(QWidget *parent)
 {
-    LanguageDialog dialog(ChildSettings::language(), parent);
+    LanguageDialog dialog(SettingsFile::language(), parent);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (const QString error = ChildSettings::setLanguage(dialog.setting()); !error.isEmpty())
+    if (const QString error = SettingsFile::setLanguage(dialog.setting()); !error.isEmpty())
         Messages::tell(parent, u"Tolvani"_s, error);
 }

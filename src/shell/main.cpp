@@ -1,7 +1,7 @@
 #include "audio/sdlaudioengine.h"
 #include "audio/sounddevice.h"
-#include "child/childscreen.h"
-#include "child/childsettings.h"
+#include "childmode/childmodescreen.h"
+#include "data/settingsfile.h"
 #include "shell/commandline.h"
 #include "shell/fatal.h"
 #include "shell/language.h"
@@ -35,7 +35,7 @@ void scaleForChildMode(int argc, char *argv[])
     {
         QCoreApplication look(argc, argv);
         QCoreApplication::setApplicationName(u"Tolvani"_s);
-        if (!look.arguments().contains(u"--child"_s) && !ChildSettings::childMode())
+        if (!look.arguments().contains(u"--child"_s) && !SettingsFile::childMode())
             return;
     }
     QSize screen;
@@ -45,7 +45,7 @@ void scaleForChildMode(int argc, char *argv[])
             return;
         screen = QGuiApplication::primaryScreen()->size();
     }
-    qputenv("QT_SCALE_FACTOR", QByteArray::number(ChildScreen::scaleFor(screen)));
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(ChildModeScreen::scaleFor(screen)));
 }
 
 // File names reach libarchive in UTF-8, and it converts them through the C library's character

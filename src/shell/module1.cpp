@@ -1,11 +1,11 @@
 #include "shell/module1.h"
 #include "backup/pack.h"
 #include "backup/restore.h"
-#include "child/childsettings.h"
 #include "data/datafolder.h"
 #include "data/family.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
+#include "data/settingsfile.h"
 #include "data/soundlibrary.h"
 #include "shell/fatal.h"
 #include "shell/frmsplash.h"
@@ -81,7 +81,7 @@ void Main(const QStringList &arguments)
     case SingleCopy::State::OtherCopyRuns:
         // In child mode the other copy covers the screen and a child may have started this one:
         // nothing is shown.
-        if (!ChildSettings::childMode())
+        if (!SettingsFile::childMode())
             tell(QCoreApplication::translate("Main", "Tolvani 已经打开了，请使用已经打开的窗口。"));
         return;
     case SingleCopy::State::OtherComputer:
@@ -135,10 +135,10 @@ void Main(const QStringList &arguments)
 
     // Child mode, asked for now or remembered from before.
     if (arguments.contains(u"--child"_s)) {
-        if (const QString error = ChildSettings::setChildMode(true); !error.isEmpty())
+        if (const QString error = SettingsFile::setChildMode(true); !error.isEmpty())
             tell(error);
     }
-    const bool childMode = arguments.contains(u"--child"_s) || ChildSettings::childMode();
+    const bool childMode = arguments.contains(u"--child"_s) || SettingsFile::childMode();
 
     // From here the shell owns the family's data and opens every window.
     Shell shell(list, children, lastChild, childMode);

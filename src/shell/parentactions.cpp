@@ -1,7 +1,7 @@
 #include "shell/parentactions.h"
+#include "backup/backupdialogs.h"
 #include "backup/packdialogs.h"
-#include "backup/takealong.h"
-#include "child/childscreen.h"
+#include "childmode/childmodescreen.h"
 #include "maintenance/form3.h"
 #include "shell/languagedialog.h"
 
@@ -29,25 +29,25 @@ void ParentActions::serve(Form3 &window)
     connect(over, &Form3::languageRequested, over, [this, over] { chooseLanguage(over); });
 }
 
-void ParentActions::serve(ChildScreen &screen)
+void ParentActions::serve(ChildModeScreen &screen)
 {
-    ChildScreen *over = &screen;
-    connect(over, &ChildScreen::backupRequested, over, [this, over] { backup(over); });
-    connect(over, &ChildScreen::restoreRequested, over, [this, over] { restore(over); });
-    connect(over, &ChildScreen::exportPackRequested, over, [this, over] { exportPack(over); });
-    connect(over, &ChildScreen::importPackRequested, over, [this, over] { importPack(over); });
-    connect(over, &ChildScreen::printCardsRequested, over, [this, over] { printCards(over); });
-    connect(over, &ChildScreen::languageRequested, over, [this, over] { chooseLanguage(over); });
+    ChildModeScreen *over = &screen;
+    connect(over, &ChildModeScreen::backupRequested, over, [this, over] { backup(over); });
+    connect(over, &ChildModeScreen::restoreRequested, over, [this, over] { restore(over); });
+    connect(over, &ChildModeScreen::exportPackRequested, over, [this, over] { exportPack(over); });
+    connect(over, &ChildModeScreen::importPackRequested, over, [this, over] { importPack(over); });
+    connect(over, &ChildModeScreen::printCardsRequested, over, [this, over] { printCards(over); });
+    connect(over, &ChildModeScreen::languageRequested, over, [this, over] { chooseLanguage(over); });
 }
 
 bool ParentActions::backup(QWidget *over)
 {
-    return TakeAlong::backup(over);
+    return BackupDialogs::backup(over);
 }
 
 bool ParentActions::restore(QWidget *over)
 {
-    const auto restored = TakeAlong::restore(over);
+    const auto restored = BackupDialogs::restore(over);
     if (restored)
         emit this->restored(*restored);
     return restored.has_value();
@@ -68,7 +68,7 @@ std::optional<QStringList> ParentActions::importPack(QWidget *over)
 
 bool ParentActions::printCards(QWidget *over, const QStringList &characters)
 {
-    return TakeAlong::printCards(over, characters);
+    return BackupDialogs::printCards(over, characters);
 }
 
 void ParentActions::chooseLanguage(QWidget *over)

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-class ChildScreen;
+class ChildModeScreen;
 class Form3;
 class QWidget;
 
@@ -22,7 +22,7 @@ public:
 
     // Answers every request of the window for as long as it lives.
     void serve(Form3 &window);
-    void serve(ChildScreen &screen);
+    void serve(ChildModeScreen &screen);
 
     bool backup(QWidget *over);
     // The data replaced by a backup's: restored() has been reported, so the list is the restored one.

@@ -1,9 +1,9 @@
 #include "shell/shell.h"
 #include "audio/sdlaudioengine.h"
 #include "cards/form1.h"
-#include "child/childscreen.h"
-#include "child/childsettings.h"
+#include "childmode/childmodescreen.h"
 #include "data/datafolder.h"
+#include "data/settingsfile.h"
 #include "data/wavefile.h"
 #include "family/childwindows.h"
 #include "family/progresswindow.h"
@@ -53,7 +53,7 @@ void Shell::showList()
 
 void Shell::askChildMode(QWidget *over)
 {
-    if (const QString error = ChildSettings::setChildMode(true); !error.isEmpty()) {
+    if (const QString error = SettingsFile::setChildMode(true); !error.isEmpty()) {
         Messages::tell(over, u"Tolvani"_s, error);
         return;
     }
@@ -114,11 +114,11 @@ void Shell::serve(Form3 &window)
     });
 }
 
-void Shell::serve(ChildScreen &screen)
+void Shell::serve(ChildModeScreen &screen)
 {
-    connect(&screen, &ChildScreen::maintenanceRequested, this, [this] { openMaintenance(m_board); });
+    connect(&screen, &ChildModeScreen::maintenanceRequested, this, [this] { openMaintenance(m_board); });
     m_actions.serve(screen);
-    connect(&screen, &ChildScreen::progressRequested, this, [this] { openProgress(m_board); });
+    connect(&screen, &ChildModeScreen::progressRequested, this, [this] { openProgress(m_board); });
 }
 
 int Shell::playGame(QWidget *over)
@@ -155,7 +155,7 @@ void Shell::serve(ListeningGameWindow &window, int player)
     // The parent's view from the end screen: on the child who plays, with what went wrong with its
     // memory; child mode is not offered to a child.
     connect(&window, &ListeningGameWindow::progressRequested, this,
-            [this, &window, player] { openProgress(&window, player, window.game().progressProblem(), false); });
+            [this, &window, player] { openProgress(&window, player, window.game().memoryProblem(), false); });
 }
 
 void Shell::run()
@@ -182,7 +182,7 @@ void Shell::run()
 
     for (;;) {
         if (m_childMode) {
-            ChildScreen screen(&board);
+            ChildModeScreen screen(&board);
             // The child's windows, drawn as pages of the child's screen.
             screen.setPageKinds({&PronunciationWindow::staticMetaObject, &Form5::staticMetaObject,
                                  &PinyinBoard::staticMetaObject, &ChildPickerWindow::staticMetaObject,

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 
-class ChildScreen;
+class ChildModeScreen;
 class Form1;
 class Form3;
 class ListeningGameWindow;
@@ -48,7 +48,7 @@ private:
     // The parent's view on child `child`, offering child mode or not; the child shown last.
     int openProgress(QWidget *over, int child, const QString &problem, bool offerChildMode);
     void serve(Form3 &window);
-    void serve(ChildScreen &screen);
+    void serve(ChildModeScreen &screen);
     void showList();
     bool childModeOffered() const { return !m_childMode && !m_childModeAsked; }
 

@@ -4,7 +4,7 @@
 #include "backup/restore.h"
 #include "data/datafiles.h"
 #include "data/listfile.h"
-#include "data/progressfile.h"
+#include "data/memoryfile.h"
 #include "data/soundlibrary.h"
 #include "data/voices.h"
 #include "support/handmadearchive.h"

@@ -3,8 +3,8 @@
 // re-record, delete, start or lay of shipped data writes, moves or deletes through them.
 #include "data/datafolder.h"
 #include "data/listfile.h"
+#include "data/memoryfile.h"
 #include "data/programdirectory.h"
-#include "data/progressfile.h"
 #include "data/shippeddata.h"
 #include "data/soundlibrary.h"
 #include "data/wavefile.h"
@@ -76,11 +76,11 @@ const QMap<QString, Place> &places()
             {u"progress saved"_s,
              {u"Tolvani.progress"_s, false,
               [] {
-                  ProgressFile::write(ProgressFile::path(), {{u"中"_s, ProgressFile::Entry{}}});
+                  MemoryFile::write(MemoryFile::path(), {{u"中"_s, MemoryFile::Entry{}}});
               }}},
             {u"progress loaded"_s,
              {u"Tolvani.progress"_s, false,
-              [] { ProgressFile::load(ProgressFile::path(), QDateTime::currentDateTime()); }}},
+              [] { MemoryFile::load(MemoryFile::path(), QDateTime::currentDateTime()); }}},
             {u"recording added"_s, {u"sound/春.wav"_s, false, [] { WaveFile::write(recording(u"春"_s), tone()); }}},
             {u"new take of an entry"_s,
              {u"sound/.中.wav.new"_s, false,

@@ -1,7 +1,7 @@
 #include "data/datafolder.h"
 #include "data/family.h"
+#include "data/memoryfile.h"
 #include "data/programdirectory.h"
-#include "data/progressfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,9 +144,9 @@ void TestFamily::oldMemoryBecomesTheFirstChildsLineForLine()
     QCOMPARE(settled.children, (Children{{1, Animal::Cat, u"宝宝"_s}}));
     QCOMPARE(bytes(Family::memoryPath(1)), oldMemory);
     QVERIFY(!QFile::exists(file(u"Tolvani.progress"_s)));
-    const ProgressFile::LoadResult loaded = ProgressFile::load(Family::memoryPath(1), now);
+    const MemoryFile::LoadResult loaded = MemoryFile::load(Family::memoryPath(1), now);
     QCOMPARE(loaded.table.size(), 3);
-    QCOMPARE(loaded.table.value(u"中"_s), (ProgressFile::Entry{3, 4, 1, QDate(2024, 5, 1)}));
+    QCOMPARE(loaded.table.value(u"中"_s), (MemoryFile::Entry{3, 4, 1, QDate(2024, 5, 1)}));
     // The next start reads the children file and moves nothing.
     QCOMPARE(Family::settle(now).children, settled.children);
     QCOMPARE(bytes(Family::memoryPath(1)), oldMemory);
@@ -167,7 +167,7 @@ void TestFamily::oldMemoryStaysInUseWhereNothingMayBeWritten()
     QCOMPARE(Family::settle(now).children, (Children{{1, Animal::Cat, u"宝宝"_s}}));
     QCOMPARE(files(), QStringList{u"Tolvani.progress"_s});
     QCOMPARE(Family::memoryPath(1), file(u"Tolvani.progress"_s));
-    QCOMPARE(ProgressFile::peek(Family::memoryPath(1)).table.size(), 3);
+    QCOMPARE(MemoryFile::peek(Family::memoryPath(1)).table.size(), 3);
 }
 
 // Children that cannot be read nor set aside: one child this time, and the parent reads which line
@@ -189,10 +189,10 @@ void TestFamily::childrenKeepSeparateFiles()
 {
     const Children children{{1, Animal::Cat, u"宝宝"_s}, {2, Animal::Dog, u"小明"_s}};
     QCOMPARE(Family::write(children), QString());
-    QCOMPARE(ProgressFile::write(Family::memoryPath(1), {{u"中"_s, {2, 1, 0, now.date()}}}), QString());
-    QCOMPARE(ProgressFile::write(Family::memoryPath(2), {{u"人"_s, {1, 0, 1, now.date()}}}), QString());
-    QCOMPARE(ProgressFile::load(Family::memoryPath(1), now).table.keys(), QStringList{u"中"_s});
-    QCOMPARE(ProgressFile::load(Family::memoryPath(2), now).table.keys(), QStringList{u"人"_s});
+    QCOMPARE(MemoryFile::write(Family::memoryPath(1), {{u"中"_s, {2, 1, 0, now.date()}}}), QString());
+    QCOMPARE(MemoryFile::write(Family::memoryPath(2), {{u"人"_s, {1, 0, 1, now.date()}}}), QString());
+    QCOMPARE(MemoryFile::load(Family::memoryPath(1), now).table.keys(), QStringList{u"中"_s});
+    QCOMPARE(MemoryFile::load(Family::memoryPath(2), now).table.keys(), QStringList{u"人"_s});
     QCOMPARE(Family::freeNumber(children), 3);
 }
 

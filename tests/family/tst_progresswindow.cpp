@@ -1,7 +1,7 @@
 #include "audio/syntheticvoice.h"
 #include "data/family.h"
 #include "data/historyfile.h"
-#include "data/progressfile.h"
+#include "data/memoryfile.h"
 #include "data/readingchoices.h"
 #include "data/soundlibrary.h"
 #include "data/voices.h"
@@ -93,12 +93,12 @@ void TestProgressWindow::parentViewListsWeakestFirst()
     const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, u"二"_s, u"a"_s};
     QVERIFY(m_fixture->writeGameList(list, {u"一"_s, u"三"_s}));
     QCOMPARE(SyntheticVoice().record(u"四"_s, SoundLibrary::characterPath(u"四"_s)), QString());
-    const ProgressFile::Table progress = {{u"一"_s, {3, 5, 1, QDate(2024, 5, 1)}},
-                                          {u"二"_s, {1, 1, 4, QDate(2024, 5, 2)}},
-                                          {u"三"_s, {1, 2, 4, QDate(2024, 5, 3)}},
-                                          {u"五"_s, {5, 9, 0, QDate(2024, 5, 4)}},
-                                          {u"木"_s, {2, 2, 2, QDate(2024, 5, 5)}}};
-    QCOMPARE(ProgressFile::write(Family::memoryPath(1), progress), QString());
+    const MemoryFile::Table progress = {{u"一"_s, {3, 5, 1, QDate(2024, 5, 1)}},
+                                        {u"二"_s, {1, 1, 4, QDate(2024, 5, 2)}},
+                                        {u"三"_s, {1, 2, 4, QDate(2024, 5, 3)}},
+                                        {u"五"_s, {5, 9, 0, QDate(2024, 5, 4)}},
+                                        {u"木"_s, {2, 2, 2, QDate(2024, 5, 5)}}};
+    QCOMPARE(MemoryFile::write(Family::memoryPath(1), progress), QString());
     ProgressWindow view(list, {{1, Family::Animal::Cat, u"宝宝"_s}}, 1, nullptr);
     QCOMPARE(view.windowTitle(), u"Tolvani——学习情况"_s);
     // Characters never asked (四, a) are not weak: 未练习, after every character asked. None was
@@ -220,10 +220,10 @@ void TestProgressWindow::parentViewShowsTheLastWeeks()
     };
     for (const HistoryFile::Answer &a : answers)
         QCOMPARE(HistoryFile::append(Family::historyPath(1), a), QString());
-    QCOMPARE(ProgressFile::write(Family::memoryPath(1),
-                                 {{u"一"_s, {1, 2, 1, at(4, 0).date()}},
-                                  {u"二"_s, {2, 1, 1, at(4, 0).date()}},
-                                  {u"三"_s, {2, 1, 0, today}}}),
+    QCOMPARE(MemoryFile::write(Family::memoryPath(1),
+                               {{u"一"_s, {1, 2, 1, at(4, 0).date()}},
+                                {u"二"_s, {2, 1, 1, at(4, 0).date()}},
+                                {u"三"_s, {2, 1, 0, today}}}),
              QString());
     ProgressWindow view(list, {{1, Family::Animal::Cat, u"宝宝"_s}}, 1, nullptr, {}, today);
     view.show();
@@ -296,7 +296,7 @@ void TestProgressWindow::parentAddsRenamesAndRemovesChildren()
 {
     const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"四"_s};
     QVERIFY(m_fixture->writeGameList(list, list));
-    QCOMPARE(ProgressFile::write(Family::memoryPath(1), {{u"一"_s, {3, 2, 0, today}}}), QString());
+    QCOMPARE(MemoryFile::write(Family::memoryPath(1), {{u"一"_s, {3, 2, 0, today}}}), QString());
     const Family::Children one{{1, Family::Animal::Cat, u"宝宝"_s}};
     QCOMPARE(Family::write(one), QString());
     ProgressWindow view(list, one, 1, nullptr, {}, today);
@@ -358,7 +358,7 @@ void TestProgressWindow::parentAddsRenamesAndRemovesChildren()
     QVERIFY(!QFile::exists(Family::memoryPath(1)));
     const QStringList aside = QDir(m_fixture->path()).entryList({u"Tolvani.child-1.progress.removed-*"_s});
     QCOMPARE(aside.size(), 1);
-    QCOMPARE(ProgressFile::peek(m_fixture->path() + u'/' + aside.first()).table.value(u"一"_s).box, 3);
+    QCOMPARE(MemoryFile::peek(m_fixture->path() + u'/' + aside.first()).table.value(u"一"_s).box, 3);
     QCOMPARE(reported.size(), 3);
     QCOMPARE(reported.last(), view.children());
 }

@@ -26,16 +26,16 @@ void answer(ListeningGame &game, bool miss)
     QCOMPARE(game.choose(q.answer), ListeningGame::Choice::Right);
 }
 
-void putProgress(const ProgressFile::Table &table)
+void putProgress(const MemoryFile::Table &table)
 {
-    const QString error = ProgressFile::write(ProgressFile::path(), table);
+    const QString error = MemoryFile::write(MemoryFile::path(), table);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
-ProgressFile::Table fileTable()
+MemoryFile::Table fileTable()
 {
-    const ProgressFile::LoadResult loaded = ProgressFile::load(ProgressFile::path(), QDateTime::currentDateTime());
-    return loaded.keptAs.isEmpty() ? loaded.table : ProgressFile::Table{{u"?"_s, {}}};
+    const MemoryFile::LoadResult loaded = MemoryFile::load(MemoryFile::path(), QDateTime::currentDateTime());
+    return loaded.keptAs.isEmpty() ? loaded.table : MemoryFile::Table{{u"?"_s, {}}};
 }
 
 }
@@ -67,8 +67,8 @@ private slots:
     void guessesAreNotCounted_data();
     void guessesAreNotCounted();
     void historyHoldsEveryCountedAnswer();
-    void progressProblemIsForTheParent_data();
-    void progressProblemIsForTheParent();
+    void memoryProblemIsForTheParent_data();
+    void memoryProblemIsForTheParent();
     void unreadableProgressStartsFresh();
 
 private:
@@ -77,7 +77,7 @@ private:
     {
         m_time = QDateTime(day, QTime(9, 0));
         return ListeningGame(
-                ListFile::read(ListFile::path()).characters, ProgressFile::path(), Family::historyPath(1),
+                ListFile::read(ListFile::path()).characters, MemoryFile::path(), Family::historyPath(1),
                 [this] { return m_time = m_time.addSecs(2); }, &m_random);
     }
     QDateTime m_time;
@@ -200,17 +200,17 @@ void TestListeningGame::asksLowestDueBoxFirst()
     const QString first = game.nextQuestion().answer;
     QVERIFY2(first == chars[0] || first == chars[1], qPrintable(first));
     answer(game, true);
-    QCOMPARE(game.progress().value(first).box, 1);
+    QCOMPARE(game.memory().value(first).box, 1);
     // Box 1 now holds the character just asked: the other of box 2 comes next.
     const QString second = game.nextQuestion().answer;
     QCOMPARE(second, first == chars[0] ? chars[1] : chars[0]);
     answer(game, false);
-    QCOMPARE(game.progress().value(second).box, 3);
+    QCOMPARE(game.memory().value(second).box, 3);
     // Then C, due in box 3 and not asked today: a known character gets its turn on its day even
     // while weak ones wait in box 1.
     QCOMPARE(game.nextQuestion().answer, chars[2]);
     answer(game, false);
-    QCOMPARE(game.progress().value(chars[2]).box, 4);
+    QCOMPARE(game.memory().value(chars[2]).box, 4);
     // Each due one has been asked today. Those moved up today come again before box 1: into
     // box n, n more times (B to box 3, C to box 4), never the same twice in a row; then the
     // missed one, back in box 1.
@@ -275,34 +275,34 @@ void TestListeningGame::cardsAreTheAnswerAndThreeOtherRecorded()
 
 void TestListeningGame::boxMovesAndCounts_data()
 {
-    QTest::addColumn<ProgressFile::Entry>("before");
+    QTest::addColumn<MemoryFile::Entry>("before");
     QTest::addColumn<int>("wrongCards");
-    QTest::addColumn<ProgressFile::Entry>("after");
+    QTest::addColumn<MemoryFile::Entry>("after");
     const QDate old(2024, 1, 1);
-    QTest::newRow("new, right") << ProgressFile::Entry{} << 0 << ProgressFile::Entry{2, 1, 0, today};
-    QTest::newRow("box 3, right") << ProgressFile::Entry{3, 5, 2, old} << 0 << ProgressFile::Entry{4, 6, 2, today};
-    QTest::newRow("box 5 stays") << ProgressFile::Entry{5, 9, 1, old} << 0 << ProgressFile::Entry{5, 10, 1, today};
-    QTest::newRow("box 4, one miss") << ProgressFile::Entry{4, 7, 0, old} << 1 << ProgressFile::Entry{1, 7, 1, today};
+    QTest::newRow("new, right") << MemoryFile::Entry{} << 0 << MemoryFile::Entry{2, 1, 0, today};
+    QTest::newRow("box 3, right") << MemoryFile::Entry{3, 5, 2, old} << 0 << MemoryFile::Entry{4, 6, 2, today};
+    QTest::newRow("box 5 stays") << MemoryFile::Entry{5, 9, 1, old} << 0 << MemoryFile::Entry{5, 10, 1, today};
+    QTest::newRow("box 4, one miss") << MemoryFile::Entry{4, 7, 0, old} << 1 << MemoryFile::Entry{1, 7, 1, today};
     QTest::newRow("three wrong cards, one miss")
-            << ProgressFile::Entry{5, 7, 3, old} << 3 << ProgressFile::Entry{1, 7, 4, today};
+            << MemoryFile::Entry{5, 7, 3, old} << 3 << MemoryFile::Entry{1, 7, 4, today};
     // Before its day a right answer is counted and moves nothing; a miss still sends it back.
     QTest::newRow("box 2 since today, right")
-            << ProgressFile::Entry{2, 1, 0, today} << 0 << ProgressFile::Entry{2, 2, 0, today};
+            << MemoryFile::Entry{2, 1, 0, today} << 0 << MemoryFile::Entry{2, 2, 0, today};
     QTest::newRow("box 4 since yesterday, right")
-            << ProgressFile::Entry{4, 3, 0, today.addDays(-1)} << 0 << ProgressFile::Entry{4, 4, 0, today.addDays(-1)};
+            << MemoryFile::Entry{4, 3, 0, today.addDays(-1)} << 0 << MemoryFile::Entry{4, 4, 0, today.addDays(-1)};
     QTest::newRow("box 3 since today, one miss")
-            << ProgressFile::Entry{3, 2, 0, today} << 1 << ProgressFile::Entry{1, 2, 1, today};
+            << MemoryFile::Entry{3, 2, 0, today} << 1 << MemoryFile::Entry{1, 2, 1, today};
 }
 
 void TestListeningGame::boxMovesAndCounts()
 {
-    QFETCH(ProgressFile::Entry, before);
+    QFETCH(MemoryFile::Entry, before);
     QFETCH(int, wrongCards);
-    QFETCH(ProgressFile::Entry, after);
+    QFETCH(MemoryFile::Entry, after);
     const QStringList chars = ProgramFolder::characters(4);
     QVERIFY(m_fixture->writeGameList(chars, chars));
     // The other three wait in box 5, so the one under test is the one asked.
-    ProgressFile::Table table;
+    MemoryFile::Table table;
     for (const QString &c : chars)
         table.insert(c, {5, 0, 0, today});
     if (before.last.isValid()) // else it has no line yet
@@ -319,34 +319,34 @@ void TestListeningGame::boxMovesAndCounts()
         if (card != q.answer && wrong++ < wrongCards)
             QCOMPARE(game.choose(card), ListeningGame::Choice::Wrong);
     QCOMPARE(game.choose(q.answer), ListeningGame::Choice::Right);
-    QCOMPARE(game.progress().value(chars[2]), after);
+    QCOMPARE(game.memory().value(chars[2]), after);
     QCOMPARE(game.choose(q.answer), ListeningGame::Choice::NotAsked);
     QCOMPARE(game.marks().first(),
              wrongCards ? ListeningGame::Mark::RightAfterMiss : ListeningGame::Mark::RightFirstTry);
-    QCOMPARE(fileTable(), game.progress());
+    QCOMPARE(fileTable(), game.memory());
 }
 
 void TestListeningGame::savesAfterEveryAnswerKeepingDeletedCharacters()
 {
     const QStringList chars = ProgramFolder::characters(4);
     QVERIFY(m_fixture->writeGameList(chars, chars));
-    const ProgressFile::Entry deleted{3, 4, 5, QDate(2023, 3, 3)};
+    const MemoryFile::Entry deleted{3, 4, 5, QDate(2023, 3, 3)};
     putProgress({{u"木"_s, deleted}});
     ListeningGame game = makeGame();
     const ListeningGame::Question &q = game.nextQuestion();
     game.heard();
     const QString wrong = q.cards.at(q.cards.at(0) == q.answer ? 1 : 0);
     game.choose(wrong);
-    QCOMPARE(fileTable().value(q.answer), (ProgressFile::Entry{1, 0, 1, today}));
+    QCOMPARE(fileTable().value(q.answer), (MemoryFile::Entry{1, 0, 1, today}));
     game.choose(q.answer);
-    QCOMPARE(fileTable(), game.progress());
+    QCOMPARE(fileTable(), game.memory());
     QCOMPARE(fileTable().value(u"木"_s), deleted);
 }
 
 void TestListeningGame::unreadableProgressStartsFresh()
 {
     QVERIFY(m_fixture->writeGameList(ProgramFolder::characters(4), ProgramFolder::characters(4)));
-    QFile file(ProgressFile::path());
+    QFile file(MemoryFile::path());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("this is no progress file\n");
     file.close();
@@ -354,16 +354,16 @@ void TestListeningGame::unreadableProgressStartsFresh()
     ListeningGame game = makeGame();
     QVERIFY2(!game.keptAs().isEmpty(), "the unreadable file was not kept aside");
     QVERIFY(QFile::exists(game.keptAs()));
-    QVERIFY(game.progress().isEmpty());
+    QVERIFY(game.memory().isEmpty());
     game.nextQuestion();
     answer(game, false);
-    QCOMPARE(fileTable(), game.progress());
+    QCOMPARE(fileTable(), game.memory());
     QCOMPARE(fileTable().size(), 1);
 }
 
 // A progress file that cannot be read or saved is told to the parent (the end screen and the
 // parent's view show it), not only on standard error.
-void TestListeningGame::progressProblemIsForTheParent_data()
+void TestListeningGame::memoryProblemIsForTheParent_data()
 {
     QTest::addColumn<QString>("problem");
     QTest::addColumn<QString>("said"); // a word of what the parent reads; empty: nothing
@@ -372,13 +372,13 @@ void TestListeningGame::progressProblemIsForTheParent_data()
     QTest::newRow("cannot be saved") << u"read-only"_s << u"没有保存"_s;
 }
 
-void TestListeningGame::progressProblemIsForTheParent()
+void TestListeningGame::memoryProblemIsForTheParent()
 {
     QFETCH(QString, problem);
     QFETCH(QString, said);
     QVERIFY(m_fixture->writeGameList(ProgramFolder::characters(4), ProgramFolder::characters(4)));
     if (problem == u"garbled") {
-        QFile file(ProgressFile::path());
+        QFile file(MemoryFile::path());
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a progress file\n") > 0);
     }
     ListeningGame game = makeGame();
@@ -389,9 +389,9 @@ void TestListeningGame::progressProblemIsForTheParent()
     game.nextQuestion();
     answer(game, false);
     if (said.isEmpty())
-        QCOMPARE(game.progressProblem(), QString());
+        QCOMPARE(game.memoryProblem(), QString());
     else
-        QVERIFY2(game.progressProblem().contains(said), qPrintable(game.progressProblem()));
+        QVERIFY2(game.memoryProblem().contains(said), qPrintable(game.memoryProblem()));
 }
 
 // Found: five rounds of right answers on one day put every character of a four-character list
@@ -411,8 +411,8 @@ void TestListeningGame::fiveRoundsOnOneDayMoveNothingPastBox2()
     }
     int right = 0;
     for (const QString &c : chars) {
-        QCOMPARE(game.progress().value(c).box, 2);
-        right += game.progress().value(c).right;
+        QCOMPARE(game.memory().value(c).box, 2);
+        right += game.memory().value(c).right;
     }
     QCOMPARE(right, 20);
 }
@@ -422,7 +422,7 @@ void TestListeningGame::boxFiveTakesAWeek()
 {
     const QStringList chars = ProgramFolder::characters(4);
     QVERIFY(m_fixture->writeGameList(chars, chars));
-    QList<int> firstDayInBox(ProgressFile::HighestBox + 1, -1);
+    QList<int> firstDayInBox(MemoryFile::HighestBox + 1, -1);
     for (int day = 0; day < 12; ++day) {
         ListeningGame game = makeGame(today.addDays(day));
         game.startRound();
@@ -430,7 +430,7 @@ void TestListeningGame::boxFiveTakesAWeek()
             game.nextQuestion();
             answer(game, false);
         }
-        const int box = game.progress().value(chars[0]).box;
+        const int box = game.memory().value(chars[0]).box;
         if (firstDayInBox[box] < 0)
             firstDayInBox[box] = day;
     }
@@ -460,7 +460,7 @@ void TestListeningGame::guessesAreNotCounted()
     QVERIFY(m_fixture->writeGameList(chars, chars));
     QDateTime now(today, QTime(9, 0));
     ListeningGame game(
-            chars, ProgressFile::path(), Family::historyPath(1), [&now] { return now; }, &m_random);
+            chars, MemoryFile::path(), Family::historyPath(1), [&now] { return now; }, &m_random);
     // The first question, answered with care.
     game.nextQuestion();
     now = now.addSecs(1);
@@ -470,20 +470,20 @@ void TestListeningGame::guessesAreNotCounted()
     QVERIFY(game.counted());
 
     const ListeningGame::Question &q = game.nextQuestion();
-    const ProgressFile::Entry before = game.progress().value(q.answer);
+    const MemoryFile::Entry before = game.memory().value(q.answer);
     if (heard)
         game.heard();
     now = now.addMSecs(gap);
     const QString wrong = q.cards.at(q.cards.at(0) == q.answer ? 1 : 0);
     QCOMPARE(game.choose(wrong), ListeningGame::Choice::Wrong);
     QCOMPARE(game.counted(), counted);
-    QCOMPARE(game.progress().value(q.answer).missed, before.missed + (counted ? 1 : 0));
+    QCOMPARE(game.memory().value(q.answer).missed, before.missed + (counted ? 1 : 0));
     // Later clicks of the question never count, however slow.
     now = now.addSecs(5);
     game.heard();
     QCOMPARE(game.choose(wrong), ListeningGame::Choice::Tried);
     QCOMPARE(game.choose(q.answer), ListeningGame::Choice::Right);
-    QCOMPARE(game.progress().value(q.answer).right, before.right);
+    QCOMPARE(game.memory().value(q.answer).right, before.right);
     QCOMPARE(game.marks().at(1), ListeningGame::Mark::RightAfterMiss);
     QCOMPARE(game.clicks(), 4);
     QCOMPARE(game.countedAnswers(), counted ? 2 : 1);
@@ -511,7 +511,7 @@ void TestListeningGame::historyHoldsEveryCountedAnswer()
         QCOMPARE(a.right, rights[i]);
         QCOMPARE(a.at.date(), today);
         QCOMPARE(a.milliseconds, 2000); // the clock moves on 2 s from heard() to the click
-        QCOMPARE(a.box, game.progress().value(asked[i]).box);
+        QCOMPARE(a.box, game.memory().value(asked[i]).box);
     }
 }
 

@@ -129,7 +129,7 @@ void TestListeningGameWindow::open(const QStringList &characters)
     QVERIFY(m_fixture->writeGameList(characters, characters));
     // The real clock, on the test's day.
     m_game = std::make_unique<ListeningGame>(
-            characters, ProgressFile::path(), Family::historyPath(1),
+            characters, MemoryFile::path(), Family::historyPath(1),
             [] {
                 const QDateTime now = QDateTime::currentDateTime();
                 return now.addDays(now.date().daysTo(today));
@@ -234,12 +234,12 @@ void TestListeningGameWindow::rightCardLightsCheersAndMovesOn()
     // Clicks while the next question is on its way change nothing.
     clickCard((right + 1) % 4);
     QCOMPARE(m_window->card((right + 1) % 4)->state(), GameCard::State::Plain);
-    QCOMPARE(m_game->progress().value(first).missed, 0);
+    QCOMPARE(m_game->memory().value(first).missed, 0);
     waitForQuestion(3);
     QVERIFY(m_game->question().answer != first);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(m_window->card(i)->state(), GameCard::State::Plain);
-    QVERIFY(QFile::exists(ProgressFile::path()));
+    QVERIFY(QFile::exists(MemoryFile::path()));
 }
 
 // A character whose example word the parent recorded is followed by the word (小猫 after 猫).
@@ -286,8 +286,8 @@ void TestListeningGameWindow::wrongCardDimsSpeaksItselfThenTheQuestion()
     QTRY_COMPARE(played().mid(4), QStringList{answer});
     clickCard(answerIndex());
     QCOMPARE(m_window->starRow()->marks().first(), Mark::RightAfterMiss);
-    QCOMPARE(m_game->progress().value(answer).missed, 1);
-    QCOMPARE(m_game->progress().value(answer).box, 1);
+    QCOMPARE(m_game->memory().value(answer).missed, 1);
+    QCOMPARE(m_game->memory().value(answer).box, 1);
 }
 
 void TestListeningGameWindow::answerSoundsAreTheServersEventSounds_data()
@@ -471,7 +471,7 @@ void TestListeningGameWindow::roundEndsWithStarsAgainAndClose()
     QCOMPARE(m_game->stars(), 4);
     // Found: rounds on one day moved characters up a box each round.
     for (const QString &c : m_game->recorded())
-        QVERIFY2(m_game->progress().value(c).box <= 2, qPrintable(c));
+        QVERIFY2(m_game->memory().value(c).box <= 2, qPrintable(c));
 
     QTest::mouseClick(m_window->closeButton(), Qt::LeftButton);
     QVERIFY(!m_window->isVisible());
@@ -520,7 +520,7 @@ void TestListeningGameWindow::playsOnTheRealEngine()
     playRound(true);
     QTRY_VERIFY_WITH_TIMEOUT(m_window->isAtEnd(), 20000);
     QCOMPARE(m_game->stars(), 3);
-    QCOMPARE(ProgressFile::load(ProgressFile::path(), QDateTime::currentDateTime()).table, m_game->progress());
+    QCOMPARE(MemoryFile::load(MemoryFile::path(), QDateTime::currentDateTime()).table, m_game->memory());
 }
 
 // Found: random clicking in the game counted as answers. A minute of clicks on random cards,
@@ -546,7 +546,7 @@ void TestListeningGameWindow::randomClicksAreNotAnswers()
     click.stop();
     int highest = 0;
     for (const QString &c : m_game->recorded())
-        highest = std::max(highest, m_game->progress().value(c).box);
+        highest = std::max(highest, m_game->memory().value(c).box);
     qInfo("a minute of random clicks: %d clicks, %d counted, highest box %d", m_game->clicks(),
           m_game->countedAnswers(), highest);
     QVERIFY(m_game->clicks() > 60);
@@ -706,7 +706,7 @@ void TestListeningGameWindow::tracingGoesIntoThePlayersHistory()
     };
     const QByteArray memory = memoryBytes();
     QVERIFY(!memory.isEmpty());
-    const ProgressFile::Table boxes = m_game->progress();
+    const MemoryFile::Table boxes = m_game->memory();
     const QList<HistoryFile::Answer> answers = HistoryFile::read(Family::historyPath(2)).answers;
     QCOMPARE(answers.size(), m_game->countedAnswers());
 
@@ -732,6 +732,6 @@ void TestListeningGameWindow::tracingGoesIntoThePlayersHistory()
     QVERIFY(qAbs(history.tracings[0].at.secsTo(QDateTime::currentDateTime())) < 60);
     QCOMPARE(history.answers, answers);
     QCOMPARE(memoryBytes(), memory);
-    QCOMPARE(m_game->progress(), boxes);
+    QCOMPARE(m_game->memory(), boxes);
     QVERIFY2(!QFile::exists(Family::historyPath(1)), "written into another child's history");
 }

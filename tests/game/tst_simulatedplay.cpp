@@ -151,7 +151,7 @@ void TestSimulatedPlay::randomClickerLeavesNoMark()
 
     int highest = 0;
     for (const QString &c : chars)
-        highest = std::max(highest, game.progress().value(c).box);
+        highest = std::max(highest, game.memory().value(c).box);
     const double share = double(game.countedAnswers()) / game.clicks();
     qInfo("random clicker, 10 minutes: %d clicks, %d counted as answers (%.1f %%), highest box %d", game.clicks(),
           game.countedAnswers(), 100 * share, highest);
@@ -175,7 +175,7 @@ void TestSimulatedPlay::childWhoKnowsHalfIsToldApart()
         QDateTime now(QDate(2024, 5, 6).addDays(day), QTime(18, 0));
         ListeningGame game(
                 chars, Family::memoryPath(1), Family::historyPath(1), [&now] { return now; }, &random);
-        QCOMPARE(game.progressProblem(), QString());
+        QCOMPARE(game.memoryProblem(), QString());
         play(game, now, 10, m_timing,
              [&](const ListeningGame::Question &q, const QStringList &tried, bool heard) -> Click {
                  if (tried.contains(q.answer))
@@ -195,7 +195,7 @@ void TestSimulatedPlay::childWhoKnowsHalfIsToldApart()
         clicks += game.clicks();
         counted += game.countedAnswers();
     }
-    const ProgressFile::Table memory = ProgressFile::load(Family::memoryPath(1), QDateTime()).table;
+    const MemoryFile::Table memory = MemoryFile::load(Family::memoryPath(1), QDateTime()).table;
     QStringList boxes;
     for (const QString &c : chars)
         boxes << u"%1:%2"_s.arg(known.contains(c) ? u"known"_s : u"unknown"_s).arg(memory.value(c).box);

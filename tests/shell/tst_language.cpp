@@ -2,19 +2,19 @@
 // asks for it, Chinese (the source texts, as they always were) otherwise; the toolkit's own
 // buttons follow; the child's board looks the same in both.
 #include "backup/backup.h"
+#include "backup/backupdialogs.h"
 #include "backup/cardsheet.h"
 #include "backup/pack.h"
 #include "backup/packdialogs.h"
-#include "backup/takealong.h"
 #include "cards/form1.h"
 #include "cards/form2.h"
-#include "child/childscreen.h"
-#include "child/childsettings.h"
-#include "child/holdcorner.h"
-#include "child/parentgate.h"
-#include "child/parentmenu.h"
+#include "childmode/childmodescreen.h"
+#include "childmode/holdcorner.h"
+#include "childmode/parentgate.h"
+#include "childmode/parentmenu.h"
 #include "data/family.h"
 #include "data/listfile.h"
+#include "data/settingsfile.h"
 #include "data/strokedata.h"
 #include "family/childwindows.h"
 #include "family/progresswindow.h"
@@ -180,7 +180,7 @@ const std::vector<Failure> &failures()
              }},
             {"backup into a missing folder",
              [](const ProgramFolder &, const QString &elsewhere) {
-                 return boxOf([&] { TakeAlong::backupTo(nullptr, elsewhere + u"/no/such/b.tar.gz"_s); });
+                 return boxOf([&] { BackupDialogs::backupTo(nullptr, elsewhere + u"/no/such/b.tar.gz"_s); });
              }},
             {"restore of a file that is no backup",
              [](const ProgramFolder &, const QString &elsewhere) {
@@ -188,11 +188,11 @@ const std::vector<Failure> &failures()
                  if (!file.open(QIODevice::WriteOnly) || file.write("a letter, not a backup\n") < 0)
                      return u"no file"_s;
                  file.close();
-                 return boxOf([&] { TakeAlong::restoreFrom(nullptr, file.fileName()); });
+                 return boxOf([&] { BackupDialogs::restoreFrom(nullptr, file.fileName()); });
              }},
             {"backup under a name too long",
              [](const ProgramFolder &, const QString &elsewhere) {
-                 return boxOf([&] { TakeAlong::backupTo(nullptr, elsewhere + u'/' + QString(300, u'b')); });
+                 return boxOf([&] { BackupDialogs::backupTo(nullptr, elsewhere + u'/' + QString(300, u'b')); });
              }},
             {"cards printed where a file stands for the folder",
              [](const ProgramFolder &, const QString &elsewhere) {
@@ -296,7 +296,7 @@ const std::vector<ChildPage> &childPages()
             {"child screen with the held corner",
              [](const ProgramFolder &folder) {
                  Form1 board(folder.list());
-                 ChildScreen screen(&board, {}, 3000);
+                 ChildModeScreen screen(&board, {}, 3000);
                  screen.resize(1024, 768);
                  QImage image = shown(screen);
                  screen.releaseBoard();
@@ -364,7 +364,7 @@ private slots:
         QFETCH(QString, language);
         setLocale(lang);
         if (!setting.isEmpty())
-            QCOMPARE(ChildSettings::setLanguage(setting), QString());
+            QCOMPARE(SettingsFile::setLanguage(setting), QString());
         QCOMPARE(Language::chosen(), language);
         // The variables' order: LANGUAGE before LANG, as gettext reads them.
         qputenv("LANGUAGE", language == u"en"_s ? "zh_CN" : "en_US");

@@ -1,13 +1,13 @@
 #include "backup/backup.h"
-#include "backup/takealong.h"
+#include "backup/backupdialogs.h"
 #include "cards/form1.h"
-#include "child/childscreen.h"
-#include "child/childsettings.h"
-#include "child/holdcorner.h"
+#include "childmode/childmodescreen.h"
+#include "childmode/holdcorner.h"
 #include "data/datafolder.h"
 #include "data/family.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
+#include "data/settingsfile.h"
 #include "data/soundlibrary.h"
 #include "family/progresswindow.h"
 #include "game/listeninggamewindow.h"
@@ -436,7 +436,7 @@ void TestModule1::childModeRunsOnTheBackdropUntilTheParentQuits()
             menu->button(ParentMenu::Quit)->click();
         } else if (!modal && !holding) {
             for (QWidget *window : QApplication::topLevelWidgets()) {
-                auto *screen = qobject_cast<ChildScreen *>(window);
+                auto *screen = qobject_cast<ChildModeScreen *>(window);
                 if (!screen || !screen->isVisible())
                     continue;
                 auto *board = screen->findChild<Form1 *>();
@@ -460,7 +460,7 @@ void TestModule1::childModeRunsOnTheBackdropUntilTheParentQuits()
     QCOMPARE(seen,
              (QStringList{u"splash"_s, u"child screen"_s, u"gate asks for the hold"_s, u"gate asks the sum"_s,
                           u"menu"_s}));
-    QVERIFY(ChildSettings::childMode());
+    QVERIFY(SettingsFile::childMode());
     QCOMPARE(ListFile::read(ListFile::path()).characters, QStringList{u"中"_s});
 }
 
@@ -469,7 +469,7 @@ void TestModule1::childModeRunsOnTheBackdropUntilTheParentQuits()
 void TestModule1::secondStartInChildModeShowsNothing()
 {
     QVERIFY(ListFile::write(ListFile::path(), {u"中"_s}).isEmpty());
-    QVERIFY(ChildSettings::setChildMode(true).isEmpty());
+    QVERIFY(SettingsFile::setChildMode(true).isEmpty());
     SingleCopy running;
     QVERIFY(!running.otherCopyRuns());
     QCOMPARE(runMainThrough(), QStringList());
@@ -658,7 +658,7 @@ void TestModule1::cardsFromChildModeAndMaintenanceAreTheShellsList()
     QString written;  // where the dialog wrote it
     QStringList printed;
     QStringList cardCounts;
-    ChildScreen *screen = nullptr;
+    ChildModeScreen *screen = nullptr;
     bool gateAsked = false;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
@@ -706,7 +706,7 @@ void TestModule1::cardsFromChildModeAndMaintenanceAreTheShellsList()
             gateAsked = printing.endsWith(u"maintenance.pdf"_s); // child mode's turn ends here
         } else if (!modal && !gateAsked) {
             for (QWidget *window : QApplication::topLevelWidgets()) {
-                if (auto *shown = qobject_cast<ChildScreen *>(window); shown && shown->isVisible())
+                if (auto *shown = qobject_cast<ChildModeScreen *>(window); shown && shown->isVisible())
                     screen = shown;
             }
             if (!screen)
@@ -772,7 +772,7 @@ void TestModule1::restoreFromChildModeShowsOnTheBoard()
             gateAsked = false;
         } else if (!modal && !gateAsked) {
             for (QWidget *window : QApplication::topLevelWidgets()) {
-                auto *screen = qobject_cast<ChildScreen *>(window);
+                auto *screen = qobject_cast<ChildModeScreen *>(window);
                 if (!screen || !screen->isVisible())
                     continue;
                 const auto *board = screen->findChild<Form1 *>();

@@ -1,7 +1,7 @@
 #include "audio/sounddevice.h"
 #include "data/family.h"
 #include "data/historyfile.h"
-#include "data/progressfile.h"
+#include "data/memoryfile.h"
 #include "family/childwindows.h"
 #include "family/progresswindow.h"
 #include "game/gamecard.h"
@@ -212,8 +212,8 @@ void TestShell::twoChildrenPickTheirPictureAndKeepSeparateMemories()
     QCOMPARE(none.count(), 0);
 
     // Each child's answer went to its own memory and history.
-    const ProgressFile::Table first = ProgressFile::peek(Family::memoryPath(1)).table;
-    const ProgressFile::Table second = ProgressFile::peek(Family::memoryPath(2)).table;
+    const MemoryFile::Table first = MemoryFile::peek(Family::memoryPath(1)).table;
+    const MemoryFile::Table second = MemoryFile::peek(Family::memoryPath(2)).table;
     QCOMPARE(first.size(), 1);
     QCOMPARE(second.size(), 1);
     QCOMPARE(HistoryFile::read(Family::historyPath(1)).answers.size(), 1);

@@ -3,8 +3,8 @@
 // parent's window is open, so that a child's name can be typed into 添加孩子, and takes it again
 // when the last one closes; every parent's window lies wholly on the screen.
 #include "cards/form1.h"
-#include "child/childscreen.h"
-#include "child/parentmenu.h"
+#include "childmode/childmodescreen.h"
+#include "childmode/parentmenu.h"
 #include "family/childwindows.h"
 #include "family/progresswindow.h"
 #include "maintenance/bulkadddialog.h"
@@ -41,7 +41,7 @@ void TestChildKeys::parentsWindowTakesTyping()
 {
     ProgramFolder folder({u"一"_s});
     Form1 board(folder.list());
-    ChildScreen screen(&board, {}, 150);
+    ChildModeScreen screen(&board, {}, 150);
     screen.showOnEveryScreen();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     QTRY_VERIFY2(screen.keyboardGrabbed(), "the child's screen did not take the keyboard");
@@ -81,7 +81,7 @@ void TestChildKeys::parentsWindowsLieOnTheScreen()
     QFETCH(QString, window);
     ProgramFolder folder({u"一"_s, u"二"_s});
     Form1 board(folder.list());
-    ChildScreen screen(&board, {}, 150);
+    ChildModeScreen screen(&board, {}, 150);
     screen.showOnEveryScreen();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
 
@@ -132,7 +132,7 @@ void TestChildKeys::pageTakesItsOwnKeys()
     QFETCH(QString, shown);
     ProgramFolder folder({u"一"_s});
     Form1 board(folder.list());
-    ChildScreen screen(&board, {}, 150);
+    ChildModeScreen screen(&board, {}, 150);
     screen.setPageKinds({&PronunciationWindow::staticMetaObject, &PinyinBoard::staticMetaObject});
     screen.showOnEveryScreen();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
@@ -176,7 +176,7 @@ int main(int argc, char *argv[])
         QGuiApplication probe(argc, argv);
         size = QGuiApplication::primaryScreen()->size();
     }
-    qputenv("QT_SCALE_FACTOR", QByteArray::number(ChildScreen::scaleFor(size)));
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(ChildModeScreen::scaleFor(size)));
     QApplication app(argc, argv);
     TestChildKeys test;
     return QTest::qExec(&test, argc, argv);

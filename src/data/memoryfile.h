@@ -14,7 +14,7 @@
 // it came into its box (yyyy-MM-dd, "-" before the first time; in the versions before children,
 // the last day it was asked, which is never earlier). Lines starting with # are notes.
 // Characters deleted from the list keep their lines, so a character added again has its history.
-namespace ProgressFile {
+namespace MemoryFile {
 
 struct Entry
 {

@@ -6,7 +6,7 @@
 //   mode=true     child mode at every start until the parent turns it off
 //   [parent]
 //   language=en   the parent's windows in English ("zh_CN": Chinese; missing: as the system says)
-namespace ChildSettings {
+namespace SettingsFile {
 
 // The settings file in the program directory.
 QString path();

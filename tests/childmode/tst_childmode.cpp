@@ -5,11 +5,11 @@
 #include "backup/packdialogs.h"
 #include "cards/form1.h"
 #include "cards/form2.h"
-#include "child/childscreen.h"
-#include "child/childsettings.h"
-#include "child/holdcorner.h"
-#include "child/parentgate.h"
-#include "child/parentmenu.h"
+#include "childmode/childmodescreen.h"
+#include "childmode/holdcorner.h"
+#include "childmode/parentgate.h"
+#include "childmode/parentmenu.h"
+#include "data/settingsfile.h"
 #include "pinyin/form5.h"
 #include "pinyin/form9.h"
 #include "pinyin/pinyinboard.h"
@@ -196,7 +196,7 @@ void TestChildMode::boardCannotBeLeft()
     QFETCH(QString, route);
     ProgramFolder folder({u"一"_s});
     Form1 board(folder.list());
-    ChildScreen screen(&board, {}, shortHold);
+    ChildModeScreen screen(&board, {}, shortHold);
     screen.showOnEveryScreen();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     if (route == u"board"_s)
@@ -232,7 +232,7 @@ void TestChildMode::parentButtonsOpenTheGate()
     ProgramFolder folder({u"一"_s});
     Form1 board(folder.list());
     QSignalSpy maintenance(&board, &Form1::maintenanceRequested);
-    ChildScreen screen(&board, {}, shortHold);
+    ChildModeScreen screen(&board, {}, shortHold);
     screen.showOnEveryScreen();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
 
@@ -281,15 +281,15 @@ void TestChildMode::heldCornerAndRightSumOpenTheMenu()
     QFETCH(bool, ends);
     QFETCH(QString, opens);
     ProgramFolder folder({u"一"_s});
-    QVERIFY(ChildSettings::setChildMode(true).isEmpty());
+    QVERIFY(SettingsFile::setChildMode(true).isEmpty());
     QStringList opened;
     const QStringList list = folder.list();
     Form1 board(list);
-    ChildScreen screen(&board, {}, shortHold);
+    ChildModeScreen screen(&board, {}, shortHold);
     ParentActions actions(list); // the shell's, as Main wires it
     actions.serve(screen);
-    QSignalSpy maintenance(&screen, &ChildScreen::maintenanceRequested);
-    QSignalSpy progress(&screen, &ChildScreen::progressRequested);
+    QSignalSpy maintenance(&screen, &ChildModeScreen::maintenanceRequested);
+    QSignalSpy progress(&screen, &ChildModeScreen::progressRequested);
     screen.showOnEveryScreen();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
 
@@ -330,7 +330,7 @@ void TestChildMode::heldCornerAndRightSumOpenTheMenu()
         QCOMPARE(maintenance.count(), choice == ParentMenu::Maintenance ? 1 : 0);
         QCOMPARE(progress.count(), choice == ParentMenu::Progress ? 1 : 0);
     }
-    QCOMPARE(ChildSettings::childMode(), choice != ParentMenu::ChildModeOff);
+    QCOMPARE(SettingsFile::childMode(), choice != ParentMenu::ChildModeOff);
 }
 
 // 导入课程包 in the parent's menu: the file, the preview, 导入; the pack's new characters are
@@ -345,13 +345,13 @@ void TestChildMode::packImportedFromTheParentMenu()
         QVERIFY(Pack::write(archive).ok());
     }
     ProgramFolder folder({u"一"_s});
-    QVERIFY(ChildSettings::setChildMode(true).isEmpty());
+    QVERIFY(SettingsFile::setChildMode(true).isEmpty());
     const QStringList list = folder.list();
     Form1 board(list);
-    ChildScreen screen(&board, {}, shortHold);
+    ChildModeScreen screen(&board, {}, shortHold);
     ParentActions actions(list);
     actions.serve(screen);
-    QSignalSpy asked(&screen, &ChildScreen::importPackRequested);
+    QSignalSpy asked(&screen, &ChildModeScreen::importPackRequested);
     QSignalSpy imported(&actions, &ParentActions::imported);
     connect(&actions, &ParentActions::imported, &board,
             [&board, &folder](const QStringList &) { board.Init_Me(folder.list()); });
@@ -414,16 +414,16 @@ void TestChildMode::lockedGateStaysShutAcrossOpenings()
 void TestChildMode::settingSurvivesARestart()
 {
     ProgramFolder folder;
-    QVERIFY(!ChildSettings::childMode());
-    QVERIFY(ChildSettings::setChildMode(true).isEmpty());
-    QVERIFY(ChildSettings::childMode());
-    QFile file(ChildSettings::path());
+    QVERIFY(!SettingsFile::childMode());
+    QVERIFY(SettingsFile::setChildMode(true).isEmpty());
+    QVERIFY(SettingsFile::childMode());
+    QFile file(SettingsFile::path());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     QVERIFY2(text.contains("[child]") && text.contains("mode=true"), text.constData());
     file.close();
-    QVERIFY(ChildSettings::setChildMode(false).isEmpty());
-    QVERIFY(!ChildSettings::childMode());
+    QVERIFY(SettingsFile::setChildMode(false).isEmpty());
+    QVERIFY(!SettingsFile::childMode());
 }
 
 // A folder from elsewhere with a link in the settings file's place: refused, the target untouched.
@@ -431,8 +431,8 @@ void TestChildMode::settingIsNotWrittenThroughALink()
 {
     ProgramFolder folder;
     const OutsideFile notes;
-    QVERIFY(notes.linkFrom(ChildSettings::path()));
-    QVERIFY(!ChildSettings::setChildMode(true).isEmpty());
+    QVERIFY(notes.linkFrom(SettingsFile::path()));
+    QVERIFY(!SettingsFile::setChildMode(true).isEmpty());
     QCOMPARE(notes.bytes(), QByteArray("mine\n"));
 }
 
@@ -452,7 +452,7 @@ void TestChildMode::settingsFileThatIsNoneIsNotRead()
 {
     QFETCH(QString, kind);
     ProgramFolder folder;
-    const QString path = ChildSettings::path();
+    const QString path = SettingsFile::path();
     qint64 size = 0;
     if (kind == u"pipe") {
         QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
@@ -466,9 +466,9 @@ void TestChildMode::settingsFileThatIsNoneIsNotRead()
         size = kind == u"60 MB" ? 60LL * 1024 * 1024 : 64 * 1024 + 1;
         QVERIFY(file.resize(size));
     }
-    QVERIFY2(!ChildSettings::childMode(), "child mode read from it");
-    QVERIFY2(!ChildSettings::setChildMode(true).isEmpty(), "written over");
-    QVERIFY(!ChildSettings::childMode());
+    QVERIFY2(!SettingsFile::childMode(), "child mode read from it");
+    QVERIFY2(!SettingsFile::setChildMode(true).isEmpty(), "written over");
+    QVERIFY(!SettingsFile::childMode());
     if (size > 0)
         QCOMPARE(QFileInfo(path).size(), size);
 }
@@ -482,7 +482,7 @@ void TestChildMode::boardGoesBackAsItWas()
     const QPoint place = board.pos();
     QVERIFY(!board.childMode());
     {
-        ChildScreen screen(&board, {}, shortHold);
+        ChildModeScreen screen(&board, {}, shortHold);
         QVERIFY2(board.childMode(), "the board in the child's screen does not know it is in child mode");
         screen.showOnEveryScreen();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
@@ -511,7 +511,7 @@ void TestChildMode::scaleFillsTheScreen()
     QFETCH(QSize, screen);
     ProgramFolder folder;
     const QSize board = Form1(folder.list()).size();
-    const qreal scale = ChildScreen::scaleFor(screen);
+    const qreal scale = ChildModeScreen::scaleFor(screen);
     QVERIFY(scale >= 1);
     if (scale == 1)
         return; // a small screen: the board as it is
@@ -540,7 +540,7 @@ void TestChildMode::homeButtonEndsEveryPage()
     QFETCH(bool, syllable);
     ProgramFolder folder({u"一"_s});
     Form1 board(folder.list());
-    ChildScreen screen(&board, {}, shortHold);
+    ChildModeScreen screen(&board, {}, shortHold);
     screen.setPageKinds(
             {&PronunciationWindow::staticMetaObject, &Form5::staticMetaObject, &PinyinBoard::staticMetaObject});
     screen.showOnEveryScreen();
@@ -612,9 +612,9 @@ void TestChildMode::characterShowsItsPicture()
     QFETCH(bool, picture);
     ProgramFolder folder({character});
     Form1 board(folder.list());
-    std::unique_ptr<ChildScreen> screen;
+    std::unique_ptr<ChildModeScreen> screen;
     if (childMode) {
-        screen = std::make_unique<ChildScreen>(&board, ParentGate::Clock{}, shortHold);
+        screen = std::make_unique<ChildModeScreen>(&board, ParentGate::Clock{}, shortHold);
         screen->setPageKinds({&PronunciationWindow::staticMetaObject});
         screen->showOnEveryScreen();
         QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
@@ -654,7 +654,7 @@ void TestChildMode::parentWindowLiesOnTheScreen()
     QFETCH(QRect, twips);
     ProgramFolder folder({u"一"_s});
     Form1 board(folder.list());
-    ChildScreen screen(&board, {}, shortHold);
+    ChildModeScreen screen(&board, {}, shortHold);
     screen.setPageKinds({&Form5::staticMetaObject});
     screen.showOnEveryScreen();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
@@ -686,7 +686,7 @@ void TestChildMode::gateGoesBackByItself()
     constexpr int idle = 400;
     ProgramFolder folder({u"一"_s});
     Form1 board(folder.list());
-    ChildScreen screen(&board, {}, shortHold, idle);
+    ChildModeScreen screen(&board, {}, shortHold, idle);
     screen.showOnEveryScreen();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
 

@@ -1,4 +1,4 @@
-#include "child/childsettings.h"
+#include "data/settingsfile.h"
 #include "data/datafiles.h"
 #include "data/datafolder.h"
 
@@ -26,37 +26,37 @@ bool readable(const QString &path)
 
 QString saveSetting(const QString &key, const QVariant &value)
 {
-    if (const QString refusal = DataFolder::refusal(ChildSettings::path()); !refusal.isEmpty())
+    if (const QString refusal = DataFolder::refusal(SettingsFile::path()); !refusal.isEmpty())
         return refusal;
-    if (!readable(ChildSettings::path()))
-        return QCoreApplication::translate("ChildSettings", "无法保存设置文件 %1。").arg(ChildSettings::path());
-    QSettings settings(ChildSettings::path(), QSettings::IniFormat);
+    if (!readable(SettingsFile::path()))
+        return QCoreApplication::translate("SettingsFile", "无法保存设置文件 %1。").arg(SettingsFile::path());
+    QSettings settings(SettingsFile::path(), QSettings::IniFormat);
     settings.setValue(key, value);
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        return QCoreApplication::translate("ChildSettings", "无法保存设置文件 %1。").arg(ChildSettings::path());
+        return QCoreApplication::translate("SettingsFile", "无法保存设置文件 %1。").arg(SettingsFile::path());
     return {};
 }
 
 }
 
-QString ChildSettings::path()
+QString SettingsFile::path()
 {
     return DataFiles::path(DataFiles::Role::Settings);
 }
 
-bool ChildSettings::childMode()
+bool SettingsFile::childMode()
 {
     // A file refused counts as one that cannot be read: the defaults.
     return readable(path()) && QSettings(path(), QSettings::IniFormat).value(childModeKey, false).toBool();
 }
 
-QString ChildSettings::setChildMode(bool on)
+QString SettingsFile::setChildMode(bool on)
 {
     return saveSetting(childModeKey, on);
 }
 
-QString ChildSettings::language()
+QString SettingsFile::language()
 {
     if (!readable(path()))
         return {};
@@ -64,7 +64,7 @@ QString ChildSettings::language()
     return language == u"en"_s || language == u"zh_CN"_s ? language : QString();
 }
 
-QString ChildSettings::setLanguage(const QString &language)
+QString SettingsFile::setLanguage(const QString &language)
 {
     return saveSetting(languageKey, language);
 }

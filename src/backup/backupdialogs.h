@@ -16,7 +16,7 @@ class QWidget;
 // and child mode's parent menu. Each asks for a file, works with a progress bar and tells the
 // parent how it went (Messages::tell). The windows never reach into the shell: the one that
 // offers them reports the choice, and the shell calls these.
-namespace TakeAlong {
+namespace BackupDialogs {
 
 // Asks where, then backs up. True when a backup was written.
 bool backup(QWidget *parent);

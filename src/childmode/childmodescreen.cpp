@@ -1,7 +1,7 @@
-#include "child/childscreen.h"
+#include "childmode/childmodescreen.h"
 #include "cards/form1.h"
-#include "child/childsettings.h"
-#include "child/holdcorner.h"
+#include "childmode/holdcorner.h"
+#include "data/settingsfile.h"
 #include "widgets/fixedwindow.h"
 #include "widgets/look.h"
 #include "widgets/messages.h"
@@ -98,7 +98,7 @@ QSize boardSize()
 
 }
 
-qreal ChildScreen::scaleFor(const QSize &screen)
+qreal ChildModeScreen::scaleFor(const QSize &screen)
 {
     // The board as large as it goes with the parent's corner (80 px and a margin, at the same
     // scale) beside it on a wide screen or above it on a tall one, so the two never overlap.
@@ -111,7 +111,7 @@ qreal ChildScreen::scaleFor(const QSize &screen)
     return std::max<qreal>(1, std::floor(std::max(beside, above) * 20) / 20);
 }
 
-ChildScreen::ChildScreen(Form1 *board, ParentGate::Clock clock, int holdMilliseconds, int idleMilliseconds)
+ChildModeScreen::ChildModeScreen(Form1 *board, ParentGate::Clock clock, int holdMilliseconds, int idleMilliseconds)
     : QWidget(nullptr, Qt::FramelessWindowHint)
     , m_board(board)
     , m_boardFlags(board->windowFlags())
@@ -152,13 +152,13 @@ ChildScreen::ChildScreen(Form1 *board, ParentGate::Clock clock, int holdMillisec
     home->setFocusPolicy(Qt::NoFocus);
     home->setAccessibleName(tr("回到卡片"));
     m_home = home;
-    connect(m_home, &QAbstractButton::clicked, this, &ChildScreen::goHome);
+    connect(m_home, &QAbstractButton::clicked, this, &ChildModeScreen::goHome);
 
     FixedWindow::setPresenter([this](FixedWindow *window) { present(window); });
     qApp->installEventFilter(this);
 }
 
-ChildScreen::~ChildScreen()
+ChildModeScreen::~ChildModeScreen()
 {
     qApp->removeEventFilter(this);
     FixedWindow::setPresenter({});
@@ -180,7 +180,7 @@ ChildScreen::~ChildScreen()
         releaseBoard();
 }
 
-void ChildScreen::releaseBoard()
+void ChildModeScreen::releaseBoard()
 {
     m_board->removeEventFilter(this);
     m_board->setChildMode(false);
@@ -190,7 +190,7 @@ void ChildScreen::releaseBoard()
         button->removeEventFilter(this); // they work the board's way again
 }
 
-void ChildScreen::showOnEveryScreen()
+void ChildModeScreen::showOnEveryScreen()
 {
     const QList<QScreen *> screens = QApplication::screens();
     QScreen *first = QApplication::primaryScreen();
@@ -209,13 +209,13 @@ void ChildScreen::showOnEveryScreen()
     grabKeys();
 }
 
-ParentMenu::Choice ChildScreen::run()
+ParentMenu::Choice ChildModeScreen::run()
 {
     m_loop.exec();
     return m_choice;
 }
 
-void ChildScreen::grabKeys()
+void ChildModeScreen::grabKeys()
 {
     // Only X11 lets a program take the whole keyboard; the grab needs the window on screen.
     if (QApplication::platformName() != u"xcb"_s || !isVisible())
@@ -225,14 +225,14 @@ void ChildScreen::grabKeys()
     m_grabWorks = m_grabbed;
 }
 
-void ChildScreen::releaseKeys()
+void ChildModeScreen::releaseKeys()
 {
     if (m_grabbed)
         releaseKeyboard();
     m_grabbed = false;
 }
 
-QString ChildScreen::liveKeys() const
+QString ChildModeScreen::liveKeys() const
 {
     if (m_grabWorks)
         return tr("键盘已锁定：Alt+Tab、Alt+F4、Super 键在孩子模式里不起作用。"
@@ -241,12 +241,12 @@ QString ChildScreen::liveKeys() const
               "孩子按到它们时可能离开 Tolvani。想完全锁定，请在登录时选择“Tolvani 孩子模式”会话。");
 }
 
-void ChildScreen::openGate(ParentGateDialog::Start start)
+void ChildModeScreen::openGate(ParentGateDialog::Start start)
 {
     // The parent's turn: the parent types (characters, answers) in these windows.
     releaseKeys();
-    const auto regrab
-            = qScopeGuard([this] { QMetaObject::invokeMethod(this, &ChildScreen::updateGrab, Qt::QueuedConnection); });
+    const auto regrab = qScopeGuard(
+            [this] { QMetaObject::invokeMethod(this, &ChildModeScreen::updateGrab, Qt::QueuedConnection); });
     {
         ParentGateDialog gate(m_gate, start, this, m_holdMilliseconds, m_idleMilliseconds);
         // The hold page is the child's to meet: no title bar a window manager would let it drag by.
@@ -262,7 +262,7 @@ void ChildScreen::openGate(ParentGateDialog::Start start)
     case ParentMenu::Progress: emit progressRequested(); return;
     case ParentMenu::Quit: leave(ParentMenu::Quit); return;
     case ParentMenu::ChildModeOff:
-        if (const QString error = ChildSettings::setChildMode(false); !error.isEmpty()) {
+        if (const QString error = SettingsFile::setChildMode(false); !error.isEmpty()) {
             Messages::tell(this, u"Tolvani"_s, error);
             return;
         }
@@ -277,7 +277,7 @@ void ChildScreen::openGate(ParentGateDialog::Start start)
     }
 }
 
-void ChildScreen::leave(ParentMenu::Choice choice)
+void ChildModeScreen::leave(ParentMenu::Choice choice)
 {
     m_leaving = true;
     m_choice = choice;
@@ -288,26 +288,26 @@ void ChildScreen::leave(ParentMenu::Choice choice)
     m_loop.exit();
 }
 
-void ChildScreen::closeEvent(QCloseEvent *event)
+void ChildModeScreen::closeEvent(QCloseEvent *event)
 {
     // Alt+F4 or a window manager's close: only the parent leaves, through the gate.
     if (!m_leaving)
         event->ignore();
 }
 
-void ChildScreen::keyPressEvent(QKeyEvent *event)
+void ChildModeScreen::keyPressEvent(QKeyEvent *event)
 {
     passToPage(event);
     event->accept(); // the grabbed keyboard's keys end here, whatever they are
 }
 
-void ChildScreen::keyReleaseEvent(QKeyEvent *event)
+void ChildModeScreen::keyReleaseEvent(QKeyEvent *event)
 {
     passToPage(event); // Space clicks a button as it is let go
     event->accept();
 }
 
-void ChildScreen::passToPage(QKeyEvent *event)
+void ChildModeScreen::passToPage(QKeyEvent *event)
 {
     // Only what the grab took: without it the keys reach the page's focus first, and what the
     // page leaves comes up here; a key handed on and left by the page comes back up here too.
@@ -324,7 +324,7 @@ void ChildScreen::passToPage(QKeyEvent *event)
     QCoreApplication::sendEvent(focus, &key);
 }
 
-void ChildScreen::resizeEvent(QResizeEvent *)
+void ChildModeScreen::resizeEvent(QResizeEvent *)
 {
     m_board->move((width() - m_board->width()) / 2, (height() - m_board->height()) / 2);
     for (const Page &page : std::as_const(m_pages)) {
@@ -337,12 +337,12 @@ void ChildScreen::resizeEvent(QResizeEvent *)
     m_home->move(8, 8);
 }
 
-void ChildScreen::setPageKinds(const QList<const QMetaObject *> &kinds)
+void ChildModeScreen::setPageKinds(const QList<const QMetaObject *> &kinds)
 {
     m_pageKinds = kinds;
 }
 
-QWidget *ChildScreen::currentPage() const
+QWidget *ChildModeScreen::currentPage() const
 {
     for (auto page = m_pages.crbegin(); page != m_pages.crend(); ++page) {
         if (page->window)
@@ -351,7 +351,7 @@ QWidget *ChildScreen::currentPage() const
     return nullptr;
 }
 
-void ChildScreen::present(FixedWindow *window)
+void ChildModeScreen::present(FixedWindow *window)
 {
     if (m_leaving)
         return;
@@ -363,7 +363,7 @@ void ChildScreen::present(FixedWindow *window)
         placeParentWindow(window);
 }
 
-void ChildScreen::adopt(FixedWindow *window)
+void ChildModeScreen::adopt(FixedWindow *window)
 {
     if (window->parentWidget() && window->parentWidget()->parentWidget() == this && !window->isWindow())
         return; // already a page
@@ -386,14 +386,14 @@ void ChildScreen::adopt(FixedWindow *window)
     showTitle();
 }
 
-void ChildScreen::showTitle()
+void ChildModeScreen::showTitle()
 {
     // The screen carries the caption of what it shows, for task lists and screen readers.
     const QWidget *page = currentPage();
     setWindowTitle(page ? page->windowTitle() : m_board->windowTitle());
 }
 
-void ChildScreen::dropPage(QWidget *window)
+void ChildModeScreen::dropPage(QWidget *window)
 {
     for (qsizetype i = m_pages.size() - 1; i >= 0; --i) {
         Page page = m_pages.at(i);
@@ -412,7 +412,7 @@ void ChildScreen::dropPage(QWidget *window)
     showTitle();
 }
 
-void ChildScreen::goHome()
+void ChildModeScreen::goHome()
 {
     // Innermost first: each window's own ending runs (a pronunciation stops, a round ends
     // without the question asked); the loops of the windows under it end as they unwind.
@@ -422,16 +422,16 @@ void ChildScreen::goHome()
     }
     // A window that opened another as its own closed: that one goes too.
     if (currentPage())
-        QMetaObject::invokeMethod(this, &ChildScreen::goHome, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &ChildModeScreen::goHome, Qt::QueuedConnection);
 }
 
-void ChildScreen::keepOnTop()
+void ChildModeScreen::keepOnTop()
 {
     m_home->raise();
     m_corner->raise();
 }
 
-void ChildScreen::placeParentWindow(QWidget *window)
+void ChildModeScreen::placeParentWindow(QWidget *window)
 {
     // Wholly on the screen the child plays on, centred, below a window manager's title bar.
     const QRect room = screen() ? screen()->availableGeometry() : QApplication::primaryScreen()->availableGeometry();
@@ -446,7 +446,7 @@ void ChildScreen::placeParentWindow(QWidget *window)
     window->move(place.topLeft());
 }
 
-void ChildScreen::frame(QWidget *window, const QRect &inside)
+void ChildModeScreen::frame(QWidget *window, const QRect &inside)
 {
     auto *frame = new QScrollArea(this); // a window over the child's screen, kept above it
     frame->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -464,7 +464,7 @@ void ChildScreen::frame(QWidget *window, const QRect &inside)
     frame->show();
 }
 
-void ChildScreen::dropFrame(QWidget *window)
+void ChildModeScreen::dropFrame(QWidget *window)
 {
     for (qsizetype i = m_frames.size() - 1; i >= 0; --i) {
         const Page frame = m_frames.at(i);
@@ -481,7 +481,7 @@ void ChildScreen::dropFrame(QWidget *window)
     }
 }
 
-bool ChildScreen::parentWindowOpen() const
+bool ChildModeScreen::parentWindowOpen() const
 {
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     return std::any_of(windows.cbegin(), windows.cend(), [this](QWidget *window) {
@@ -492,7 +492,7 @@ bool ChildScreen::parentWindowOpen() const
     });
 }
 
-void ChildScreen::updateGrab()
+void ChildModeScreen::updateGrab()
 {
     // The parent types in the parent's windows; the child's keys end at the screen.
     if (m_leaving || !isVisible())
@@ -503,12 +503,12 @@ void ChildScreen::updateGrab()
         grabKeys();
 }
 
-bool ChildScreen::eventFilter(QObject *watched, QEvent *event)
+bool ChildModeScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget->isWindow())
-            QMetaObject::invokeMethod(this, &ChildScreen::updateGrab, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &ChildModeScreen::updateGrab, Qt::QueuedConnection);
         const auto holds = [widget](const Page &page) { return page.window == widget; };
         if (event->type() == QEvent::Hide && widget && std::any_of(m_pages.cbegin(), m_pages.cend(), holds))
             QMetaObject::invokeMethod(

@@ -1,4 +1,4 @@
-#include "data/progressfile.h"
+#include "data/memoryfile.h"
 #include "data/datafiles.h"
 #include "data/datafolder.h"
 #include "data/linefile.h"
@@ -12,9 +12,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Far more than a line for every 16-bit character (about 2 MB); anything larger is not a
-// progress file this program wrote.
-constexpr qint64 MaxProgressBytes = DataFiles::entry(DataFiles::Role::Memory).mostBytes;
-static_assert(DataFiles::entry(DataFiles::Role::OldMemory).mostBytes == MaxProgressBytes);
+// memory file this program wrote.
+constexpr qint64 MaxMemoryBytes = DataFiles::entry(DataFiles::Role::Memory).mostBytes;
+static_assert(DataFiles::entry(DataFiles::Role::OldMemory).mostBytes == MaxMemoryBytes);
 
 constexpr char header[] = "# Tolvani progress: code box right missed last-day\n";
 
@@ -26,7 +26,7 @@ bool readCount(const QByteArray &text, int *value)
 }
 
 // One line's entry, or an empty text telling what is wrong with it.
-QString parseLine(const QList<QByteArray> &fields, QString *character, ProgressFile::Entry *entry)
+QString parseLine(const QList<QByteArray> &fields, QString *character, MemoryFile::Entry *entry)
 {
     if (fields.size() != 5)
         return QCoreApplication::translate("LineFile", "有 %1 项，不是 5 项").arg(fields.size());
@@ -38,8 +38,7 @@ QString parseLine(const QList<QByteArray> &fields, QString *character, ProgressF
     if (unit.isSurrogate())
         return QCoreApplication::translate("LineFile", "代码 %1 是半个代理对").arg(code);
     *character = QString(unit);
-    if (!readCount(fields[1], &entry->box) || entry->box < ProgressFile::LowestBox
-        || entry->box > ProgressFile::HighestBox)
+    if (!readCount(fields[1], &entry->box) || entry->box < MemoryFile::LowestBox || entry->box > MemoryFile::HighestBox)
         return QCoreApplication::translate("LineFile", "盒子“%1”不在 1 到 5 之间").arg(QString::fromLatin1(fields[1]));
     if (!readCount(fields[2], &entry->right) || !readCount(fields[3], &entry->missed))
         return QCoreApplication::translate("LineFile", "次数不是 0 或更大的数");
@@ -54,12 +53,12 @@ QString parseLine(const QList<QByteArray> &fields, QString *character, ProgressF
 
 }
 
-QString ProgressFile::path()
+QString MemoryFile::path()
 {
     return DataFiles::path(DataFiles::Role::OldMemory);
 }
 
-ProgressFile::ParseResult ProgressFile::parse(const QByteArray &bytes, const QString &file)
+MemoryFile::ParseResult MemoryFile::parse(const QByteArray &bytes, const QString &file)
 {
     ParseResult result;
     const std::optional<LineFile::RefusedLine> refused
@@ -78,7 +77,7 @@ ProgressFile::ParseResult ProgressFile::parse(const QByteArray &bytes, const QSt
     return result;
 }
 
-QByteArray ProgressFile::format(const Table &table)
+QByteArray MemoryFile::format(const Table &table)
 {
     QByteArray bytes(header);
     for (auto it = table.cbegin(); it != table.cend(); ++it) {
@@ -91,7 +90,7 @@ QByteArray ProgressFile::format(const Table &table)
     return bytes;
 }
 
-QString ProgressFile::write(const QString &path, const Table &table)
+QString MemoryFile::write(const QString &path, const Table &table)
 {
     const QString why = SaveFile::write(path, format(table));
     if (why.isEmpty())
@@ -99,11 +98,11 @@ QString ProgressFile::write(const QString &path, const Table &table)
     return why;
 }
 
-ProgressFile::LoadResult ProgressFile::load(const QString &path, const QDateTime &now)
+MemoryFile::LoadResult MemoryFile::load(const QString &path, const QDateTime &now)
 {
     // Read through a link, the memory could never be written back: it is set aside like a file
     // that cannot be read.
-    const LineFile::Contents file = LineFile::readFile(path, MaxProgressBytes);
+    const LineFile::Contents file = LineFile::readFile(path, MaxMemoryBytes);
     if (file.missing)
         return {};
     QString why = file.error;
@@ -121,9 +120,9 @@ ProgressFile::LoadResult ProgressFile::load(const QString &path, const QDateTime
     return {{}, aside, {}};
 }
 
-ProgressFile::ParseResult ProgressFile::peek(const QString &path)
+MemoryFile::ParseResult MemoryFile::peek(const QString &path)
 {
-    const LineFile::Contents file = LineFile::readFile(path, MaxProgressBytes);
+    const LineFile::Contents file = LineFile::readFile(path, MaxMemoryBytes);
     if (!file.ok())
         return {{}, file.error};
     return parse(file.bytes, path);

@@ -1,4 +1,4 @@
-#include "child/holdcorner.h"
+#include "childmode/holdcorner.h"
 #include "widgets/look.h"
 
 #include <QApplication>

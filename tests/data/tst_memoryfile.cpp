@@ -1,5 +1,5 @@
+#include "data/memoryfile.h"
 #include "data/programdirectory.h"
-#include "data/progressfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,8 +14,8 @@
 
 using namespace Qt::StringLiterals;
 
-using Table = ProgressFile::Table;
-using Entry = ProgressFile::Entry;
+using Table = MemoryFile::Table;
+using Entry = MemoryFile::Entry;
 
 namespace {
 
@@ -32,7 +32,7 @@ Table sample()
 
 }
 
-class TestProgressFile : public QObject
+class TestMemoryFile : public QObject
 {
     Q_OBJECT
 
@@ -49,8 +49,8 @@ private slots:
     void unreadableFileIsKeptAside();
     void refusedLineIsNamedInTheParentsWords_data();
     void refusedLineIsNamedInTheParentsWords();
-    void noProgressFileIsKeptAside_data();
-    void noProgressFileIsKeptAside();
+    void noMemoryFileIsKeptAside_data();
+    void noMemoryFileIsKeptAside();
     void linkIsSetAsideUnfollowed();
     void secondBadFileOnTheSameSecondGetsItsOwnName();
     void saveRemovesLeftTemporaries();
@@ -64,40 +64,40 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-void TestProgressFile::init()
+void TestMemoryFile::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY2(m_dir->isValid(), "no temporary folder");
     ProgramDirectory::setForTesting(m_dir->path());
 }
 
-void TestProgressFile::cleanup()
+void TestMemoryFile::cleanup()
 {
     ProgramDirectory::setForTesting({});
     m_dir.reset();
 }
 
-void TestProgressFile::putFile(const QByteArray &bytes) const
+void TestMemoryFile::putFile(const QByteArray &bytes) const
 {
     QFile file(progressPath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QByteArray TestProgressFile::fileBytes(const QString &path) const
+QByteArray TestMemoryFile::fileBytes(const QString &path) const
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-void TestProgressFile::pathLiesBesideListFile()
+void TestMemoryFile::pathLiesBesideListFile()
 {
-    QCOMPARE(ProgressFile::path(), m_dir->path() + u"/Tolvani.progress"_s);
+    QCOMPARE(MemoryFile::path(), m_dir->path() + u"/Tolvani.progress"_s);
 }
 
-void TestProgressFile::formatsOneLineACharacter()
+void TestMemoryFile::formatsOneLineACharacter()
 {
-    const QByteArray bytes = ProgressFile::format(sample());
+    const QByteArray bytes = MemoryFile::format(sample());
     const QList<QByteArray> lines = bytes.split('\n');
     QVERIFY2(lines.first().startsWith('#'), bytes.constData());
     QCOMPARE(lines.mid(1),
@@ -105,33 +105,33 @@ void TestProgressFile::formatsOneLineACharacter()
                                 "-29715 1 0 2 2024-05-06", ""}));
 }
 
-void TestProgressFile::roundTripsThroughFile()
+void TestMemoryFile::roundTripsThroughFile()
 {
-    QCOMPARE(ProgressFile::write(progressPath(), sample()), QString());
-    const ProgressFile::LoadResult loaded = ProgressFile::load(progressPath(), now);
+    QCOMPARE(MemoryFile::write(progressPath(), sample()), QString());
+    const MemoryFile::LoadResult loaded = MemoryFile::load(progressPath(), now);
     QVERIFY2(loaded.mayWrite() && loaded.keptAs.isEmpty(), qPrintable(loaded.error + loaded.keptAs));
     QCOMPARE(loaded.table, sample());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{u"Tolvani.progress"_s});
 }
 
-void TestProgressFile::missingFileIsAFreshStart()
+void TestMemoryFile::missingFileIsAFreshStart()
 {
-    const ProgressFile::LoadResult loaded = ProgressFile::load(progressPath(), now);
+    const MemoryFile::LoadResult loaded = MemoryFile::load(progressPath(), now);
     QVERIFY(loaded.table.isEmpty());
     QVERIFY(loaded.mayWrite());
     QVERIFY(loaded.keptAs.isEmpty());
 }
 
-void TestProgressFile::readsWhatAParentMayEdit()
+void TestMemoryFile::readsWhatAParentMayEdit()
 {
     putFile("# notes\r\n\r\n  20013   3 4 1 2024-05-01  \r\n\t-29715 1 0 2 2024-05-06\r\n97 5 12 0 2023-12-31\n"
             "20154 1 0 0 -");
-    const ProgressFile::LoadResult loaded = ProgressFile::load(progressPath(), now);
+    const MemoryFile::LoadResult loaded = MemoryFile::load(progressPath(), now);
     QVERIFY2(loaded.keptAs.isEmpty(), qPrintable(loaded.keptAs));
     QCOMPARE(loaded.table, sample());
 }
 
-void TestProgressFile::unreadableFileIsKeptAside_data()
+void TestMemoryFile::unreadableFileIsKeptAside_data()
 {
     QTest::addColumn<QByteArray>("bytes");
 
@@ -149,12 +149,12 @@ void TestProgressFile::unreadableFileIsKeptAside_data()
                                           10);
 }
 
-void TestProgressFile::unreadableFileIsKeptAside()
+void TestMemoryFile::unreadableFileIsKeptAside()
 {
     QFETCH(QByteArray, bytes);
     putFile(bytes);
 
-    const ProgressFile::LoadResult loaded = ProgressFile::load(progressPath(), now);
+    const MemoryFile::LoadResult loaded = MemoryFile::load(progressPath(), now);
     QVERIFY(loaded.table.isEmpty());
     QVERIFY2(loaded.mayWrite(), qPrintable(loaded.error));
     QCOMPARE(loaded.keptAs, progressPath() + u".bad-20240506-070809"_s);
@@ -164,7 +164,7 @@ void TestProgressFile::unreadableFileIsKeptAside()
 
 // The parent reads which line of which file is refused and why, in Chinese, never an English
 // reason inside a Chinese sentence.
-void TestProgressFile::refusedLineIsNamedInTheParentsWords_data()
+void TestMemoryFile::refusedLineIsNamedInTheParentsWords_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("line");
@@ -180,19 +180,19 @@ void TestProgressFile::refusedLineIsNamedInTheParentsWords_data()
     QTest::newRow("twice") << first + "20013 1 0 0 -\n" << 3 << u"字“中”出现了两次"_s;
 }
 
-void TestProgressFile::refusedLineIsNamedInTheParentsWords()
+void TestMemoryFile::refusedLineIsNamedInTheParentsWords()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, line);
     QFETCH(QString, reason);
     putFile(bytes);
     const QString expected = QDir::toNativeSeparators(progressPath()) + u" 第 %1 行："_s.arg(line) + reason;
-    QCOMPARE(ProgressFile::peek(progressPath()).error, expected);
-    QCOMPARE(ProgressFile::parse(bytes).error, u"第 %1 行："_s.arg(line) + reason);
+    QCOMPARE(MemoryFile::peek(progressPath()).error, expected);
+    QCOMPARE(MemoryFile::parse(bytes).error, u"第 %1 行："_s.arg(line) + reason);
 }
 
 // What stands at the file's place but is no progress file is moved aside without reading it.
-void TestProgressFile::noProgressFileIsKeptAside_data()
+void TestMemoryFile::noMemoryFileIsKeptAside_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("pipe") << u"fifo"_s;
@@ -201,7 +201,7 @@ void TestProgressFile::noProgressFileIsKeptAside_data()
     QTest::newRow("one byte over the limit") << u"4 MB + 1"_s;
 }
 
-void TestProgressFile::noProgressFileIsKeptAside()
+void TestMemoryFile::noMemoryFileIsKeptAside()
 {
     QFETCH(QString, kind);
     if (kind == u"fifo")
@@ -215,41 +215,41 @@ void TestProgressFile::noProgressFileIsKeptAside()
         QVERIFY(file.resize(kind == u"200 MB" ? 200 * 1024 * 1024 : 4 * 1024 * 1024 + 1));
     }
 
-    const ProgressFile::LoadResult loaded = ProgressFile::load(progressPath(), now);
+    const MemoryFile::LoadResult loaded = MemoryFile::load(progressPath(), now);
     QVERIFY(loaded.table.isEmpty());
     QVERIFY2(loaded.mayWrite(), qPrintable(loaded.error));
     QCOMPARE(loaded.keptAs, progressPath() + u".bad-20240506-070809"_s);
     const QFileInfo kept(loaded.keptAs);
     QVERIFY2(kept.isSymLink() || kept.exists(), "nothing lies under the name it was kept as");
     QVERIFY2(!QFileInfo(progressPath()).isSymLink() && !QFileInfo::exists(progressPath()), "it is still in the way");
-    QCOMPARE(ProgressFile::write(progressPath(), sample()), QString());
-    QCOMPARE(ProgressFile::load(progressPath(), now).table, sample());
+    QCOMPARE(MemoryFile::write(progressPath(), sample()), QString());
+    QCOMPARE(MemoryFile::load(progressPath(), now).table, sample());
 }
 
 // Saves never write through a link, so a memory read through one could never be kept: the link
 // is set aside unfollowed, what it leads to stays as it was, and the next save is a file of its own.
-void TestProgressFile::linkIsSetAsideUnfollowed()
+void TestMemoryFile::linkIsSetAsideUnfollowed()
 {
     QTemporaryDir elsewhere;
     const QString real = elsewhere.filePath(u"elsewhere.progress"_s);
     QFile file(real);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(ProgressFile::format(sample())) > 0);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(MemoryFile::format(sample())) > 0);
     file.close();
     QVERIFY(QFile::link(real, progressPath()));
-    const ProgressFile::LoadResult loaded = ProgressFile::load(progressPath(), now);
+    const MemoryFile::LoadResult loaded = MemoryFile::load(progressPath(), now);
     QVERIFY2(QFileInfo(loaded.keptAs).isSymLink(), qPrintable(loaded.keptAs));
     QVERIFY(loaded.table.isEmpty());
-    QCOMPARE(ProgressFile::write(progressPath(), {}), QString());
+    QCOMPARE(MemoryFile::write(progressPath(), {}), QString());
     QVERIFY(!QFileInfo(progressPath()).isSymLink());
-    QCOMPARE(fileBytes(real), ProgressFile::format(sample()));
+    QCOMPARE(fileBytes(real), MemoryFile::format(sample()));
 }
 
-void TestProgressFile::secondBadFileOnTheSameSecondGetsItsOwnName()
+void TestMemoryFile::secondBadFileOnTheSameSecondGetsItsOwnName()
 {
     putFile("first");
-    const QString first = ProgressFile::load(progressPath(), now).keptAs;
+    const QString first = MemoryFile::load(progressPath(), now).keptAs;
     putFile("second");
-    const QString second = ProgressFile::load(progressPath(), now).keptAs;
+    const QString second = MemoryFile::load(progressPath(), now).keptAs;
     QCOMPARE(second, first + u"-2"_s);
     QCOMPARE(fileBytes(first), QByteArray("first"));
     QCOMPARE(fileBytes(second), QByteArray("second"));
@@ -257,7 +257,7 @@ void TestProgressFile::secondBadFileOnTheSameSecondGetsItsOwnName()
 
 // Saves killed before their rename leave their marked temporary files; the next save removes
 // them, and nothing else: a parent's Tolvani.progress.backup stays.
-void TestProgressFile::saveRemovesLeftTemporaries()
+void TestMemoryFile::saveRemovesLeftTemporaries()
 {
     const QStringList others{u"Tolvani.progress.bad-20240506-070809"_s,
                              u"Tolvani.progress.abc1234"_s,
@@ -271,7 +271,7 @@ void TestProgressFile::saveRemovesLeftTemporaries()
         QFile file(m_dir->filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    QCOMPARE(ProgressFile::write(progressPath(), sample()), QString());
+    QCOMPARE(MemoryFile::write(progressPath(), sample()), QString());
     QStringList expected = others + QStringList{u"Tolvani.progress"_s};
     expected.sort();
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
@@ -279,14 +279,14 @@ void TestProgressFile::saveRemovesLeftTemporaries()
 
 // A child process saves two tables in turn as fast as it can and is killed at some point of a
 // save; what lies on disk is always one of the two whole.
-void TestProgressFile::killDuringSaveLeavesOldOrNew()
+void TestMemoryFile::killDuringSaveLeavesOldOrNew()
 {
     Table other = sample();
     other[u"中"_s].box = 4;
     for (int i = 0; i < 400; ++i) // long enough that a kill often lands inside the write
         other.insert(QString(QChar(char16_t(0x4e00 + i))), {2, i, 1, QDate(2024, 1, 1).addDays(i)});
     const Table tables[] = {sample(), other};
-    QCOMPARE(ProgressFile::write(progressPath(), tables[0]), QString());
+    QCOMPARE(MemoryFile::write(progressPath(), tables[0]), QString());
 
     for (int round = 0; round < 25; ++round) {
         int pipeEnds[2];
@@ -296,7 +296,7 @@ void TestProgressFile::killDuringSaveLeavesOldOrNew()
         if (child == 0) {
             close(pipeEnds[0]);
             for (int n = 0;; ++n) {
-                ProgressFile::write(progressPath(), tables[n % 2]);
+                MemoryFile::write(progressPath(), tables[n % 2]);
                 (void)!write(pipeEnds[1], "s", 1);
             }
         }
@@ -310,12 +310,12 @@ void TestProgressFile::killDuringSaveLeavesOldOrNew()
         waitpid(child, &status, 0);
         close(pipeEnds[0]);
 
-        const ProgressFile::LoadResult loaded = ProgressFile::load(progressPath(), now);
+        const MemoryFile::LoadResult loaded = MemoryFile::load(progressPath(), now);
         QVERIFY2(loaded.keptAs.isEmpty(), qPrintable(u"round %1: a mixed file: %2"_s.arg(round).arg(loaded.keptAs)));
         QVERIFY2(loaded.table == tables[0] || loaded.table == tables[1],
                  qPrintable(u"round %1: neither the old nor the new table"_s.arg(round)));
     }
 }
 
-QTEST_GUILESS_MAIN(TestProgressFile)
-#include "tst_progressfile.moc"
+QTEST_GUILESS_MAIN(TestMemoryFile)
+#include "tst_memoryfile.moc"

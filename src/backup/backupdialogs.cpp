@@ -1,4 +1,4 @@
-#include "backup/takealong.h"
+#include "backup/backupdialogs.h"
 #include "backup/backup.h"
 #include "backup/cardsheet.h"
 #include "data/listfile.h"
@@ -60,29 +60,30 @@ private:
 
 }
 
-bool TakeAlong::backup(QWidget *parent)
+bool BackupDialogs::backup(QWidget *parent)
 {
     const QString archive
-            = QFileDialog::getSaveFileName(parent, QCoreApplication::translate("TakeAlong", "备份到一个文件"),
+            = QFileDialog::getSaveFileName(parent, QCoreApplication::translate("BackupDialogs", "备份到一个文件"),
                                            documents() + u'/' + Backup::suggestedName(),
-                                           QCoreApplication::translate("TakeAlong", "备份文件 (*.tar.gz)"));
+                                           QCoreApplication::translate("BackupDialogs", "备份文件 (*.tar.gz)"));
     return !archive.isEmpty() && backupTo(parent, archive);
 }
 
-bool TakeAlong::backupTo(QWidget *parent, const QString &archive)
+bool BackupDialogs::backupTo(QWidget *parent, const QString &archive)
 {
     Backup::Result result;
     {
-        Progress progress(parent, QCoreApplication::translate("TakeAlong", "正在备份……"));
+        Progress progress(parent, QCoreApplication::translate("BackupDialogs", "正在备份……"));
         result = Backup::write(archive, {}, std::ref(progress));
     }
     if (!result.ok()) {
-        Messages::tell(parent, title, QCoreApplication::translate("TakeAlong", "备份没有完成：%1").arg(result.error),
+        Messages::tell(parent, title,
+                       QCoreApplication::translate("BackupDialogs", "备份没有完成：%1").arg(result.error),
                        QMessageBox::Warning);
         return false;
     }
     Messages::tell(parent, title,
-                   QCoreApplication::translate("TakeAlong",
+                   QCoreApplication::translate("BackupDialogs",
                                                "已备份到 %1：\n%2 个字，%3 个字的录音，共 %4 个文件。\n"
                                                "请把这个文件存到另一个地方（U 盘、网盘），电脑坏了也不会丢。")
                            .arg(QDir::toNativeSeparators(archive))
@@ -92,26 +93,26 @@ bool TakeAlong::backupTo(QWidget *parent, const QString &archive)
     return true;
 }
 
-std::optional<QStringList> TakeAlong::restore(QWidget *parent)
+std::optional<QStringList> BackupDialogs::restore(QWidget *parent)
 {
     const QString archive = QFileDialog::getOpenFileName(
-            parent, QCoreApplication::translate("TakeAlong", "从备份文件恢复"), documents(),
-            QCoreApplication::translate("TakeAlong", "备份文件 (*.tar.gz)"));
+            parent, QCoreApplication::translate("BackupDialogs", "从备份文件恢复"), documents(),
+            QCoreApplication::translate("BackupDialogs", "备份文件 (*.tar.gz)"));
     if (archive.isEmpty())
         return std::nullopt;
     return restoreFrom(parent, archive);
 }
 
-std::optional<QStringList> TakeAlong::restoreFrom(QWidget *parent, const QString &archive)
+std::optional<QStringList> BackupDialogs::restoreFrom(QWidget *parent, const QString &archive)
 {
     Restore::Preview preview;
     {
-        Progress progress(parent, QCoreApplication::translate("TakeAlong", "正在检查备份……"));
+        Progress progress(parent, QCoreApplication::translate("BackupDialogs", "正在检查备份……"));
         preview = Restore::inspect(archive, {}, std::ref(progress));
     }
     if (!preview.ok()) {
         Messages::tell(parent, title,
-                       QCoreApplication::translate("TakeAlong", "没有恢复，数据没有改动：%1").arg(preview.refusal),
+                       QCoreApplication::translate("BackupDialogs", "没有恢复，数据没有改动：%1").arg(preview.refusal),
                        QMessageBox::Warning);
         return std::nullopt;
     }
@@ -120,34 +121,35 @@ std::optional<QStringList> TakeAlong::restoreFrom(QWidget *parent, const QString
         return std::nullopt;
     Restore::Result result;
     {
-        Progress progress(parent, QCoreApplication::translate("TakeAlong", "正在恢复……"));
+        Progress progress(parent, QCoreApplication::translate("BackupDialogs", "正在恢复……"));
         result = Restore::restore(archive, {}, std::ref(progress));
     }
     if (!result.ok()) {
         Messages::tell(parent, title,
-                       QCoreApplication::translate("TakeAlong", "没有恢复，原来的数据还在：%1").arg(result.error),
+                       QCoreApplication::translate("BackupDialogs", "没有恢复，原来的数据还在：%1").arg(result.error),
                        QMessageBox::Warning);
         return std::nullopt;
     }
     const ListFile::ReadResult list = ListFile::read(ListFile::path());
     Messages::tell(parent, title,
-                   QCoreApplication::translate("TakeAlong", "已恢复：%1 个字，%2 个字的录音。")
+                   QCoreApplication::translate("BackupDialogs", "已恢复：%1 个字，%2 个字的录音。")
                            .arg(result.counts.characters)
                            .arg(result.counts.recordings));
     return list.characters;
 }
 
-bool TakeAlong::printCards(QWidget *parent, const QStringList &characters)
+bool BackupDialogs::printCards(QWidget *parent, const QStringList &characters)
 {
     if (characters.isEmpty()) {
-        Messages::tell(parent, title, QCoreApplication::translate("TakeAlong", "字表是空的，没有卡片可印。"));
+        Messages::tell(parent, title, QCoreApplication::translate("BackupDialogs", "字表是空的，没有卡片可印。"));
         return false;
     }
     CardSheetOptions options(int(characters.size()), parent);
     if (options.exec() != QDialog::Accepted)
         return false;
-    const QString pdf = QFileDialog::getSaveFileName(parent, QCoreApplication::translate("TakeAlong", "打印生字卡片"),
-                                                     documents() + u"/tolvani-cards.pdf"_s, u"PDF (*.pdf)"_s);
+    const QString pdf
+            = QFileDialog::getSaveFileName(parent, QCoreApplication::translate("BackupDialogs", "打印生字卡片"),
+                                           documents() + u"/tolvani-cards.pdf"_s, u"PDF (*.pdf)"_s);
     if (pdf.isEmpty())
         return false;
     if (const QString error
@@ -157,7 +159,7 @@ bool TakeAlong::printCards(QWidget *parent, const QStringList &characters)
         return false;
     }
     Messages::tell(parent, title,
-                   QCoreApplication::translate("TakeAlong", "已把 %1 张卡片存成 %2，用 A4 纸打印，沿虚线剪开。")
+                   QCoreApplication::translate("BackupDialogs", "已把 %1 张卡片存成 %2，用 A4 纸打印，沿虚线剪开。")
                            .arg(characters.size())
                            .arg(QDir::toNativeSeparators(pdf)));
     return true;

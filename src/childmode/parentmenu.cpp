@@ -1,4 +1,4 @@
-#include "child/parentmenu.h"
+#include "childmode/parentmenu.h"
 #include "widgets/look.h"
 
 #include <QGridLayout>

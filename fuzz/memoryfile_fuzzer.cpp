@@ -6,7 +6,7 @@
 // children file likewise.
 #include "data/family.h"
 #include "data/historyfile.h"
-#include "data/progressfile.h"
+#include "data/memoryfile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,9 +17,9 @@
 
 namespace {
 
-[[noreturn]] void fault(const char *what, const ProgressFile::ParseResult &result)
+[[noreturn]] void fault(const char *what, const MemoryFile::ParseResult &result)
 {
-    std::fprintf(stderr, "progress file fuzzer: %s (%lld characters, error \"%s\")\n", what,
+    std::fprintf(stderr, "memory file fuzzer: %s (%lld characters, error \"%s\")\n", what,
                  static_cast<long long>(result.table.size()), qPrintable(result.error));
     std::abort();
 }
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             = QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     checkHistory(bytes);
     checkChildren(bytes);
-    const ProgressFile::ParseResult result = ProgressFile::parse(bytes);
+    const MemoryFile::ParseResult result = MemoryFile::parse(bytes);
     if (!result.ok()) {
         if (!result.table.isEmpty())
             fault("a refused file still yields entries", result);
@@ -77,12 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (auto it = result.table.cbegin(); it != result.table.cend(); ++it) {
         if (it.key().size() != 1 || it.key().at(0).isSurrogate())
             fault("a key is not one whole character", result);
-        const ProgressFile::Entry &e = it.value();
-        if (e.box < ProgressFile::LowestBox || e.box > ProgressFile::HighestBox || e.right < 0 || e.missed < 0)
+        const MemoryFile::Entry &e = it.value();
+        if (e.box < MemoryFile::LowestBox || e.box > MemoryFile::HighestBox || e.right < 0 || e.missed < 0)
             fault("an entry is out of its range", result);
     }
 
-    const ProgressFile::ParseResult again = ProgressFile::parse(ProgressFile::format(result.table));
+    const MemoryFile::ParseResult again = MemoryFile::parse(MemoryFile::format(result.table));
     if (!again.ok() || again.table != result.table)
         fault("a written table does not read back the same", again);
     return 0;

@@ -1,6 +1,6 @@
 #pragma once
-#include "child/parentgate.h"
-#include "child/parentmenu.h"
+#include "childmode/parentgate.h"
+#include "childmode/parentmenu.h"
 
 #include <QEventLoop>
 #include <QList>
@@ -21,7 +21,7 @@ class QAbstractButton;
 // the backdrop by any other route is refused, and on X11 the keyboard is grabbed, so the
 // desktop's own keys (Alt+Tab, Alt+F4, Super) reach the program as ordinary keys and do nothing;
 // the keys a page works itself (Esc, Enter, Space, Tab, the arrows) are handed to the page on top.
-class ChildScreen : public QWidget
+class ChildModeScreen : public QWidget
 {
     Q_OBJECT
 public:
@@ -30,9 +30,9 @@ public:
     static qreal scaleFor(const QSize &screen);
 
     // Takes the board in; give it back with releaseBoard().
-    explicit ChildScreen(Form1 *board, ParentGate::Clock clock = {}, int holdMilliseconds = 3000,
-                         int idleMilliseconds = ParentGateDialog::IdleMilliseconds);
-    ~ChildScreen() override;
+    explicit ChildModeScreen(Form1 *board, ParentGate::Clock clock = {}, int holdMilliseconds = 3000,
+                             int idleMilliseconds = ParentGateDialog::IdleMilliseconds);
+    ~ChildModeScreen() override;
 
     // Covers every screen and grabs the keyboard where the platform allows.
     void showOnEveryScreen();

@@ -1,6 +1,6 @@
-#include "child/parentgate.h"
+#include "childmode/parentgate.h"
 
-#include "child/holdcorner.h"
+#include "childmode/holdcorner.h"
 #include "widgets/look.h"
 #include <QApplication>
 

@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-class TestForm3TakeAlong : public QObject
+class TestForm3ListMenu : public QObject
 {
     Q_OBJECT
 
@@ -92,5 +92,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForm3TakeAlong)
-#include "tst_form3takealong.moc"
+QTEST_MAIN(TestForm3ListMenu)
+#include "tst_form3listmenu.moc"

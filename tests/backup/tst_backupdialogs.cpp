@@ -1,8 +1,8 @@
 // The parent's restore: the preview shows what the backup holds before anything changes; 取消
 // and a refused archive leave the data as it was; 恢复 replaces it and gives the restored list.
 #include "backup/backup.h"
+#include "backup/backupdialogs.h"
 #include "backup/packdialogs.h"
-#include "backup/takealong.h"
 #include "support/handmadearchive.h"
 #include "support/modalwatcher.h"
 #include "support/programfolder.h"
@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-class TestTakeAlong : public QObject
+class TestBackupDialogs : public QObject
 {
     Q_OBJECT
 
@@ -58,7 +58,7 @@ private slots:
                 window->close();
             }
         });
-        const std::optional<QStringList> restored = TakeAlong::restoreFrom(nullptr, archive);
+        const std::optional<QStringList> restored = BackupDialogs::restoreFrom(nullptr, archive);
         QVERIFY2(shown.contains(u"3 个字"_s) && shown.contains(u"2 个字的录音"_s), qPrintable(shown));
         if (accept) {
             QCOMPARE(restored, (QStringList{u"人"_s, u"口"_s, u"手"_s}));
@@ -159,7 +159,7 @@ private slots:
                 window->close();
             }
         });
-        QCOMPARE(TakeAlong::restoreFrom(nullptr, archive), QStringList{u"一"_s});
+        QCOMPARE(BackupDialogs::restoreFrom(nullptr, archive), QStringList{u"一"_s});
         QVERIFY2(shown.contains(u"1 个字，0 个字的录音，0 个孩子"_s), qPrintable(shown));
         QCOMPARE(told, QStringList{u"已恢复：1 个字，0 个字的录音。"_s});
     }
@@ -176,7 +176,7 @@ private slots:
             seen << QString::fromLatin1(window->metaObject()->className());
             window->close();
         });
-        QVERIFY(!TakeAlong::restoreFrom(nullptr, notABackup.fileName()));
+        QVERIFY(!BackupDialogs::restoreFrom(nullptr, notABackup.fileName()));
         QCOMPARE(seen, QStringList{u"QMessageBox"_s});
         QCOMPARE(folder.list(), QStringList{u"一"_s});
     }
@@ -208,9 +208,9 @@ private slots:
             seen << dialog->directory().absolutePath() + u" | "_s + dialog->selectedFiles().join(u',');
             dialog->reject();
         });
-        TakeAlong::backup(nullptr);
-        TakeAlong::restore(nullptr);
-        TakeAlong::printCards(nullptr, {u"一"_s});
+        BackupDialogs::backup(nullptr);
+        BackupDialogs::restore(nullptr);
+        BackupDialogs::printCards(nullptr, {u"一"_s});
         qputenv("HOME", oldHome);
         qunsetenv("XDG_CONFIG_HOME");
         QCOMPARE(seen.size(), 3);
@@ -221,5 +221,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTakeAlong)
-#include "tst_takealong.moc"
+QTEST_MAIN(TestBackupDialogs)
+#include "tst_backupdialogs.moc"
