@@ -6,7 +6,7 @@
 #include "data/historyfile.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
-#include "game/progresswindow.h"
+#include "family/progresswindow.h"
 #include "measure.h"
 
 #include <QApplication>

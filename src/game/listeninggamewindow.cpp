@@ -5,22 +5,18 @@
 #include "data/readingchoices.h"
 #include "data/soundlibrary.h"
 #include "data/voices.h"
-#include "game/childwindows.h"
 #include "game/gamecard.h"
 #include "game/gamepictures.h"
 #include "game/holdbutton.h"
-#include "game/progresswindow.h"
 #include "game/speaker.h"
 #include "game/starrow.h"
 #include "tracing/tracinggamewindow.h"
 #include "widgets/look.h"
-#include "widgets/messages.h"
 #include "widgets/strokeview.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimer>
@@ -28,8 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString caption = u"Tolvani——听音找字"_s;
 
 // Pixels inside the window (742 × 503, the card board's place and size).
 constexpr int cardSide = 150;
@@ -80,28 +74,9 @@ QPushButton *pictureButton(const QIcon &icon, const QRect &place, QWidget *paren
 
 }
 
-int ListeningGameWindow::play(const QStringList &characters, Family::Children &children, QWidget *parent)
+QString ListeningGameWindow::caption()
 {
-    if (ListeningGame::recordedOf(characters).size() < ListeningGame::MinimumCharacters) {
-        Messages::tell(parent, caption, tooFewMessage());
-        return 0;
-    }
-    int child = children.isEmpty() ? 1 : children.first().number;
-    if (children.size() > 1) {
-        ChildPickerWindow picker(children, parent);
-        if (picker.exec() != QDialog::Accepted)
-            return 0;
-        child = picker.chosen();
-    }
-    ListeningGame game(characters, Family::memoryPath(child), Family::historyPath(child), &QDateTime::currentDateTime,
-                       QRandomGenerator::global());
-    ListeningGameWindow window(game, parent, children, child);
-    if (children.size() > 1)
-        window.chosenJustNow();
-    connect(&window, &ListeningGameWindow::childrenChanged, &window,
-            [&children](const Family::Children &changed) { children = changed; });
-    window.exec();
-    return child;
+    return u"Tolvani——听音找字"_s;
 }
 
 QString ListeningGameWindow::tooFewMessage()
@@ -109,13 +84,11 @@ QString ListeningGameWindow::tooFewMessage()
     return u"听音找字至少需要四个已录音的生字。\n请先在“系统维护”中添加生字并录音。"_s;
 }
 
-ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent, const Family::Children &children,
-                                         int child)
-    : FixedWindow(caption, {480, 555, 11130, 7545}, parent)
+ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent,
+                                         const std::optional<Family::Child> &player)
+    : FixedWindow(caption(), {480, 555, 11130, 7545}, parent)
     , MMControl1(new SoundDevice(this))
     , m_game(game)
-    , m_children(children)
-    , m_child(child)
     , m_eventSounds(EventSounds::make())
     , m_speaker(new Speaker(MMControl1, m_eventSounds.get()))
     , m_next(new QTimer(this))
@@ -131,14 +104,12 @@ ListeningGameWindow::ListeningGameWindow(ListeningGame &game, QWidget *parent, c
     m_stars = new StarRow(questionPage);
     m_stars->setGeometry(121, 14, 500, 50);
     // Whose round it is: the child's picture, left of the stars.
-    for (const Family::Child &c : children) {
-        if (c.number != child)
-            continue;
+    if (player) {
         auto *who = new QLabel(questionPage);
-        who->setPixmap(GamePictures::animal(c.animal).pixmap(56, 56));
+        who->setPixmap(GamePictures::animal(player->animal).pixmap(56, 56));
         who->setGeometry(40, 10, 60, 60);
-        who->setAccessibleName(c.name);
-        who->setToolTip(c.name);
+        who->setAccessibleName(player->name);
+        who->setToolTip(player->name);
     }
     m_listen = pictureButton(GamePictures::loudspeaker(), {311, 76, 120, 100}, questionPage);
     connect(m_listen, &QPushButton::clicked, this, &ListeningGameWindow::listenAgain);
@@ -426,12 +397,7 @@ void ListeningGameWindow::again()
 void ListeningGameWindow::showProgress()
 {
     m_speaker->hush();
-    ProgressWindow window(m_game.list(), m_children, m_child, this, m_game.memoryProblem());
-    connect(&window, &ProgressWindow::childrenChanged, this, [this](const Family::Children &changed) {
-        m_children = changed;
-        emit childrenChanged(changed);
-    });
-    window.exec();
+    emit progressRequested();
 }
 
 void ListeningGameWindow::trace()

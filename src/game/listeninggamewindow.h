@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class GameCard;
 class HoldButton;
@@ -46,16 +47,14 @@ public:
     // After this many wrong cards in one question the right card glows.
     static constexpr int MissesBeforeGlow = 2;
 
-    // The way in from the card board: the game on the recorded characters of the list, or, with
-    // fewer than four of them, a message for the parent and no game. With two or more children
-    // the child picks its picture first (ChildPickerWindow); the game keeps that child's memory.
-    // `children` follows what the parent changes in the parent's view. Returns the number of the
-    // child who played, 0 when no game was played.
-    static int play(const QStringList &characters, Family::Children &children, QWidget *parent);
+    // The game needs this many recorded characters; with fewer, the parent is told so and no game
+    // is played.
     static QString tooFewMessage();
+    // The window's caption, also that of the message for the parent.
+    static QString caption();
 
-    // `children` and `child`: whose memory the game keeps, for the parent's view.
-    ListeningGameWindow(ListeningGame &game, QWidget *parent, const Family::Children &children = {}, int child = 1);
+    // `player`: the child whose memory the game keeps, shown by its picture.
+    ListeningGameWindow(ListeningGame &game, QWidget *parent, const std::optional<Family::Child> &player = {});
     ~ListeningGameWindow() override;
 
     GameCard *card(int index) const { return m_cards.at(index); }
@@ -81,13 +80,14 @@ public:
     // The found character writing itself above the cards, after a right answer (when it has strokes).
     StrokeView *writingView() const { return m_writing; }
     HoldButton *parentButton() const { return m_parent; }
+    const ListeningGame &game() const { return m_game; }
     SoundDevice *MMControl1 = nullptr; // the window's wave-audio device, with no control shown
 
     void done(int result) override;
 
 signals:
-    // The parent changed the children in the parent's view.
-    void childrenChanged(const Family::Children &children);
+    // The parent held the end screen's button: the parent's view of what the children have learned.
+    void progressRequested();
 
 protected:
     void cancelKey() override { close(); }
@@ -112,8 +112,6 @@ private:
     void idleEnd();
 
     ListeningGame &m_game;
-    Family::Children m_children;
-    int m_child = 1;
     // The answer's sounds, played by the sound server as soon as a card is clicked.
     std::unique_ptr<EventSounds> m_eventSounds;
     Speaker *m_speaker = nullptr;

@@ -1,36 +1,23 @@
 #include "shell/module1.h"
-#include "audio/sdlaudioengine.h"
 #include "backup/pack.h"
 #include "backup/restore.h"
-#include "cards/form1.h"
-#include "childmode/childmodescreen.h"
 #include "data/datafolder.h"
 #include "data/family.h"
 #include "data/listfile.h"
 #include "data/programdirectory.h"
 #include "data/settingsfile.h"
 #include "data/soundlibrary.h"
-#include "data/wavefile.h"
-#include "game/childwindows.h"
-#include "game/listeninggamewindow.h"
-#include "game/progresswindow.h"
-#include "maintenance/form3.h"
-#include "pinyin/form5.h"
-#include "pinyin/pinyinboard.h"
 #include "shell/fatal.h"
 #include "shell/frmsplash.h"
-#include "shell/parentactions.h"
+#include "shell/shell.h"
 #include "shell/singlecopy.h"
-#include "tracing/tracinggamewindow.h"
 #include "widgets/messages.h"
-#include "widgets/pronunciationwindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 
@@ -120,9 +107,9 @@ void Main(const QStringList &arguments)
     if (const QString notReady = ProgramDirectory::prepare(); !notReady.isEmpty())
         Fatal::fail(nullptr, notReady);
 
-    // The list is read once here; the windows are handed it and report what they saved.
+    // The list is read once here; the shell is handed it and keeps it as the windows save it.
     const ListFile::ReadResult read = ListFile::read(ListFile::path());
-    QStringList list = read.characters;
+    const QStringList &list = read.characters;
 
     // Recordings a killed copy kept aside go back to their places; what a take left half-written
     // is set aside. A recording the list does not name stays where it is.
@@ -134,8 +121,8 @@ void Main(const QStringList &arguments)
     // The children, each with a memory; the first start of this version gives the one memory
     // there was to the first child.
     const Family::SettleResult family = Family::settle(QDateTime::currentDateTime());
-    Family::Children children = family.children;
-    int lastChild = children.first().number;
+    const Family::Children &children = family.children;
+    const int lastChild = children.first().number;
 
     {
         frmSplash splash;
@@ -151,118 +138,9 @@ void Main(const QStringList &arguments)
         if (const QString error = SettingsFile::setChildMode(true); !error.isEmpty())
             tell(error);
     }
-    bool childMode = arguments.contains(u"--child"_s) || SettingsFile::childMode();
-    // Turned on from a parent's window: kept at once, and the child's screen comes when the
-    // parent's windows have closed.
-    bool childModeAsked = false;
-    const auto askChildMode = [&](QWidget *window) {
-        if (const QString error = SettingsFile::setChildMode(true); !error.isEmpty()) {
-            Messages::tell(window, u"Tolvani"_s, error);
-            return;
-        }
-        childModeAsked = true;
-        Messages::tell(window, u"Tolvani"_s,
-                       QCoreApplication::translate("Main",
-                                                   "孩子模式已经打开：关上这个窗口，卡片就会铺满屏幕。"
-                                                   "以后每次打开 Tolvani 都是孩子模式；"
-                                                   "家长按住右上角的圆圈三秒，才能把它关掉。"));
-    };
+    const bool childMode = arguments.contains(u"--child"_s) || SettingsFile::childMode();
 
-    Form1 board(list);
-    const auto enterIfAsked = [&] {
-        if (childModeAsked && !childMode)
-            board.done(QDialog::Accepted);
-    };
-    QObject::connect(&board, &Form1::pinyinRequested, &board, [&board] {
-        Form5 window(&board);
-        window.exec();
-    });
-    // The parent's view of what the children have learned, over `parent`.
-    const auto openProgress = [&](QWidget *parent) {
-        ProgressWindow view(list, children, lastChild, parent);
-        view.offerChildMode(!childMode && !childModeAsked);
-        QObject::connect(&view, &ProgressWindow::childModeRequested, &view, [&] {
-            askChildMode(&view);
-            view.offerChildMode(false);
-        });
-        QObject::connect(&view, &ProgressWindow::childrenChanged, &view,
-                         [&children](const Family::Children &changed) { children = changed; });
-        view.exec();
-        lastChild = view.child();
-    };
-    // The backup, the restore, lesson packs, the cards and the language, asked for in the
-    // maintenance window or child mode's parent menu.
-    ParentActions actions(list);
-    // A restore replaced the family's data: the list and the children as they now are.
-    QObject::connect(&actions, &ParentActions::restored, &board, [&](const QStringList &restored) {
-        list = restored;
-        children = Family::settle(QDateTime::currentDateTime()).children;
-        lastChild = children.first().number;
-        board.Init_Me(list);
-    });
-    // A lesson pack appended characters to the list.
-    QObject::connect(&actions, &ParentActions::imported, &board, [&](const QStringList &added) {
-        list += added;
-        board.Init_Me(list);
-    });
-    const auto openMaintenance = [&] {
-        if (!DataFolder::readOnlyReason().isEmpty()) {
-            tell(DataFolder::readOnlyReason());
-            return;
-        }
-        Form3 window(list, &board);
-        QObject::connect(&window, &Form3::listSaved, &board, [&](const QStringList &saved) {
-            list = saved;
-            board.Init_Me(list);
-        });
-        // The parent's view without a round played, over the maintenance window.
-        QObject::connect(&window, &Form3::progressRequested, &window, [&] { openProgress(&window); });
-        actions.serve(window);
-        window.childModeAction()->setVisible(!childMode && !childModeAsked);
-        QObject::connect(&window, &Form3::childModeRequested, &window, [&] {
-            askChildMode(&window);
-            window.childModeAction()->setVisible(false);
-        });
-        window.exec();
-        enterIfAsked();
-    };
-    QObject::connect(&board, &Form1::maintenanceRequested, &board, openMaintenance);
-    QObject::connect(&board, &Form1::gameRequested, &board, [&] {
-        if (const int played = ListeningGameWindow::play(list, children, &board))
-            lastChild = played;
-    });
-    // The shared libraries for sound are opened at their first use; once the board is up, they are
-    // opened in the background, so that the first card clicked does not wait for them either.
-    QObject::connect(
-            &board, &Form1::pagePainted, &board,
-            [] {
-                QThreadPool::globalInstance()->start([] {
-                    WaveFile::openLibrary();
-                    SdlAudioEngine::openLibrary();
-                });
-            },
-            Qt::SingleShotConnection);
-
-    for (;;) {
-        if (childMode) {
-            ChildModeScreen screen(&board);
-            // The child's windows, drawn as pages of the child's screen.
-            screen.setPageKinds({&PronunciationWindow::staticMetaObject, &Form5::staticMetaObject,
-                                 &PinyinBoard::staticMetaObject, &ChildPickerWindow::staticMetaObject,
-                                 &ListeningGameWindow::staticMetaObject, &TracingGameWindow::staticMetaObject});
-            QObject::connect(&screen, &ChildModeScreen::maintenanceRequested, &board, openMaintenance);
-            actions.serve(screen);
-            QObject::connect(&screen, &ChildModeScreen::progressRequested, &board, [&] { openProgress(&board); });
-            screen.showOnEveryScreen();
-            if (screen.run() == ParentMenu::Quit)
-                return;
-            // Child mode turned off: the board goes on as a window of its own.
-            screen.releaseBoard();
-            childMode = childModeAsked = false;
-        }
-        board.exec();
-        if (!childModeAsked)
-            return;
-        childMode = true; // turned on in a parent's window: the board goes into the child's screen
-    }
+    // From here the shell owns the family's data and opens every window.
+    Shell shell(list, children, lastChild, childMode);
+    shell.run();
 }

@@ -2,8 +2,8 @@
 #include "backup/backupdialogs.h"
 #include "backup/packdialogs.h"
 #include "childmode/childmodescreen.h"
-#include "childmode/languagedialog.h"
 #include "maintenance/form3.h"
+#include "shell/languagedialog.h"
 
 ParentActions::ParentActions(const QStringList &list, QObject *parent)
     : QObject(parent)

@@ -6,16 +6,15 @@
 #include "data/soundlibrary.h"
 #include "data/voices.h"
 #include "data/wavefile.h"
-#include "game/childwindows.h"
 #include "game/gamecard.h"
 #include "game/holdbutton.h"
 #include "game/listeninggame.h"
 #include "game/listeninggamewindow.h"
-#include "game/progresswindow.h"
 #include "game/starrow.h"
 #include "support/fakeaudioengine.h"
 #include "support/fakeeventsounds.h"
 #include "support/modalwatcher.h"
+#include "support/ownstrokes.h"
 #include "support/programfolder.h"
 #include "tracing/tracingboard.h"
 #include "tracing/tracinggamewindow.h"
@@ -23,17 +22,13 @@
 #include "widgets/strokeview.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QTableWidget>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,26 +73,11 @@ private slots:
     void questionIsSaidAgainWhenNobodyClicks();
     void rightCardGlowsAfterTwoMisses();
     void idleRoundEndsWithWhatWasFound();
-    void firstQuestionWaitsASecondAfterThePick();
     void roundEndsWithStarsAgainAndClose();
     void parentViewOpensOnlyAfterAHold();
     void escapeEndsTheGame();
-    void boardWayInNeedsFourRecordings_data();
-    void boardWayInNeedsFourRecordings();
     void playsOnTheRealEngine();
-    void parentViewListsWeakestFirst();
-    void parentChoosesAReadingInTheParentView();
-    void parentViewShowsStrokeOrder_data();
-    void parentViewShowsStrokeOrder();
-    void parentViewNamesTheVoices();
     void questionTakesTurnsBetweenVoices();
-    void parentViewGivesMissingVoices();
-    void parentViewShowsTheLastWeeks();
-    void parentViewShowsWhatWasWritten();
-    void oneChildIsNotAsked();
-    void twoChildrenPickTheirPictureAndKeepSeparateMemories();
-    void pickerSaysItsQuestionAndEachName();
-    void parentAddsRenamesAndRemovesChildren();
     void randomClicksAreNotAnswers();
     void foundCharacterWritesItself_data();
     void foundCharacterWritesItself();
@@ -460,36 +440,6 @@ void TestListeningGameWindow::idleRoundEndsWithWhatWasFound()
     QVERIFY(m_window->foundPicturesLabel()->isVisible());
 }
 
-// The child has just picked its picture: the first question waits a second, for the child to
-// look at the cards (and comes at once without a choice).
-void TestListeningGameWindow::firstQuestionWaitsASecondAfterThePick()
-{
-    const QStringList chars = ProgramFolder::characters(4);
-    QVERIFY(m_fixture->writeGameList(chars, chars));
-    Family::Children children{{1, Family::Animal::Cat, u"宝宝"_s}, {2, Family::Animal::Panda, u"小明"_s}};
-    QElapsedTimer clock;
-    ModalWatcher<ChildPickerWindow> pickers([&clock](ChildPickerWindow *picker) {
-        clock.start();
-        QTest::mouseClick(picker->childButton(1), Qt::LeftButton);
-    });
-    qint64 asked = -1;
-    ModalWatcher<ListeningGameWindow> windows([this, &clock, &asked](ListeningGameWindow *window) {
-        auto *poll = new QTimer(window);
-        const qsizetype before = played().size(); // the picker's question and names
-        connect(poll, &QTimer::timeout, window, [this, window, &clock, &asked, before] {
-            if (played().size() <= before)
-                return;
-            asked = clock.elapsed();
-            window->close();
-        });
-        poll->start(10);
-    });
-    ListeningGameWindow::play(chars, children, nullptr);
-    // A coarse timer may fire 5 % early.
-    QVERIFY2(asked >= ListeningGameWindow::AfterChoosingDelay * 9 / 10, qPrintable(QString::number(asked)));
-    QVERIFY2(asked < ListeningGameWindow::AfterChoosingDelay + 2000, qPrintable(QString::number(asked)));
-}
-
 void TestListeningGameWindow::playRound(bool missFirst)
 {
     for (int q = 0; q < m_game->roundLength(); ++q) {
@@ -534,24 +484,21 @@ void TestListeningGameWindow::parentViewOpensOnlyAfterAHold()
     QTRY_VERIFY(m_window->isAtEnd());
     HoldButton *gate = m_window->parentButton();
     QVERIFY(gate->isVisible());
+    // The game asks the shell for the parent's view (tst_shell has the view it opens).
+    QSignalSpy asked(m_window.get(), &ListeningGameWindow::progressRequested);
 
-    // Clicks, however many, do not open it.
-    ModalWatcher<ProgressWindow> watcher([](ProgressWindow *view) {
-        view->close();
-        QCOMPARE(view->windowTitle(), u"Tolvani——学习情况"_s);
-        QCOMPARE(view->table()->rowCount(), 4);
-    });
+    // Clicks, however many, do not ask for it.
     for (int i = 0; i < 5; ++i)
         QTest::mouseClick(gate, Qt::LeftButton);
     QVERIFY(!gate->isHolding());
-    QCOMPARE(watcher.count(), 0);
+    QCOMPARE(asked.count(), 0);
 
     QElapsedTimer held;
     held.start();
     QTest::mousePress(gate, Qt::LeftButton);
     QVERIFY(gate->isHolding());
-    QTRY_COMPARE_WITH_TIMEOUT(watcher.count(), 1, 10000);
-    qInfo("the parent's view opened after %lld ms of holding", held.elapsed());
+    QTRY_COMPARE_WITH_TIMEOUT(asked.count(), 1, 10000);
+    qInfo("the parent's view was asked for after %lld ms of holding", held.elapsed());
     QVERIFY(m_window->isVisible());
 }
 
@@ -564,35 +511,6 @@ void TestListeningGameWindow::escapeEndsTheGame()
     QTRY_VERIFY(m_log.endsWith(u"Command=close"_s));
 }
 
-void TestListeningGameWindow::boardWayInNeedsFourRecordings_data()
-{
-    QTest::addColumn<int>("recorded");
-    QTest::addColumn<bool>("game");
-    QTest::newRow("3 of 8 recorded") << 3 << false;
-    QTest::newRow("4 of 8 recorded") << 4 << true;
-}
-
-void TestListeningGameWindow::boardWayInNeedsFourRecordings()
-{
-    QFETCH(int, recorded);
-    QFETCH(bool, game);
-    QVERIFY(m_fixture->writeGameList(ProgramFolder::characters(8), ProgramFolder::characters(recorded)));
-    QString message;
-    ModalWatcher<QMessageBox> boxes([&](QMessageBox *box) {
-        box->close();
-        message = box->text();
-        QCOMPARE(box->windowTitle(), u"Tolvani——听音找字"_s);
-        QCOMPARE(box->icon(), QMessageBox::Information);
-        QCOMPARE(box->buttons().size(), 1);
-    });
-    ModalWatcher<ListeningGameWindow> windows([](ListeningGameWindow *) { return true; });
-    Family::Children children{{1, Family::Animal::Cat, u"宝宝"_s}};
-    ListeningGameWindow::play(ProgramFolder::characters(8), children, nullptr);
-    QCOMPARE(windows.count(), game ? 1 : 0);
-    QCOMPARE(message, game ? QString() : ListeningGameWindow::tooFewMessage());
-    QVERIFY(ListeningGameWindow::tooFewMessage().contains(u"四个"_s));
-}
-
 // The SDL engine on its dummy driver: the sounds take their real time.
 void TestListeningGameWindow::playsOnTheRealEngine()
 {
@@ -603,370 +521,6 @@ void TestListeningGameWindow::playsOnTheRealEngine()
     QTRY_VERIFY_WITH_TIMEOUT(m_window->isAtEnd(), 20000);
     QCOMPARE(m_game->stars(), 3);
     QCOMPARE(MemoryFile::load(MemoryFile::path(), QDateTime::currentDateTime()).table, m_game->memory());
-}
-
-// 只 shows zhī with a picture-less cell; the parent picks zhǐ with a right-click on its row, and
-// the view, the file of choices and the game from then on show zhǐ. 水 shows its picture.
-void TestListeningGameWindow::parentChoosesAReadingInTheParentView()
-{
-    const QStringList list = {u"只"_s, u"水"_s};
-    QVERIFY(m_fixture->writeGameList(list, list));
-    ProgressWindow view(list, {{1, Family::Animal::Cat, u"宝宝"_s}}, 1, nullptr);
-    const auto pinyinOf = [&](const QString &character) {
-        for (int r = 0; r < view.table()->rowCount(); ++r) {
-            if (view.table()->item(r, 0)->text() == character)
-                return std::pair{r, view.table()->item(r, 1)->text()};
-        }
-        return std::pair{-1, QString()};
-    };
-    QCOMPARE(pinyinOf(u"只"_s).second, u"zhī"_s);
-    QCOMPARE(pinyinOf(u"水"_s).second, u"shuǐ 💧"_s);
-    QTimer::singleShot(0, &view, [] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        for (QAction *action : menu->actions()) { // picked as the parent picks it
-            if (action->text() == u"zhǐ"_s)
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        }
-    });
-    view.chooseReading(pinyinOf(u"只"_s).first, QPoint(100, 100));
-    QCOMPARE(pinyinOf(u"只"_s).second, u"zhǐ"_s);
-    QCOMPARE(ReadingChoices::shown(u"只"_s), u"zhǐ"_s);
-}
-
-void TestListeningGameWindow::parentViewListsWeakestFirst()
-{
-    const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, u"二"_s, u"a"_s};
-    QVERIFY(m_fixture->writeGameList(list, {u"一"_s, u"三"_s}));
-    QCOMPARE(SyntheticVoice().record(u"四"_s, SoundLibrary::characterPath(u"四"_s)), QString());
-    const MemoryFile::Table progress = {{u"一"_s, {3, 5, 1, QDate(2024, 5, 1)}},
-                                        {u"二"_s, {1, 1, 4, QDate(2024, 5, 2)}},
-                                        {u"三"_s, {1, 2, 4, QDate(2024, 5, 3)}},
-                                        {u"五"_s, {5, 9, 0, QDate(2024, 5, 4)}},
-                                        {u"木"_s, {2, 2, 2, QDate(2024, 5, 5)}}};
-    QCOMPARE(MemoryFile::write(Family::memoryPath(1), progress), QString());
-    ProgressWindow view(list, {{1, Family::Animal::Cat, u"宝宝"_s}}, 1, nullptr);
-    QCOMPARE(view.windowTitle(), u"Tolvani——学习情况"_s);
-    // Characters never asked (四, a) are not weak: 未练习, after every character asked. None was
-    // written in 写一写.
-    const QStringList expected[] = {
-            {u"二"_s, u"èr"_s, u"★☆☆☆☆"_s, u"1"_s, u"4"_s, u"2024-05-02"_s, u"无"_s, u"—"_s, u"—"_s},
-            {u"三"_s, u"sān"_s, u"★☆☆☆☆"_s, u"2"_s, u"4"_s, u"2024-05-03"_s, u"有"_s, u"—"_s, u"—"_s},
-            {u"一"_s, u"yī"_s, u"★★★☆☆"_s, u"5"_s, u"1"_s, u"2024-05-01"_s, u"有"_s, u"—"_s, u"—"_s},
-            {u"五"_s, u"wǔ"_s, u"★★★★★"_s, u"9"_s, u"0"_s, u"2024-05-04"_s, u"无"_s, u"—"_s, u"—"_s},
-            {u"四"_s, u"sì"_s, u"未练习"_s, u"0"_s, u"0"_s, u"—"_s, u"合成"_s, u"—"_s, u"—"_s},
-            {u"a"_s, u""_s, u"未练习"_s, u"0"_s, u"0"_s, u"—"_s, u"无"_s, u"—"_s, u"—"_s},
-    };
-    QCOMPARE(view.table()->rowCount(), 6);
-    for (int r = 0; r < 6; ++r) {
-        QStringList cells;
-        for (int c = 0; c <= ProgressWindow::LastTraced; ++c)
-            cells << view.table()->item(r, c)->text();
-        QCOMPARE(cells, expected[r]);
-    }
-    // When 找一找 asks each again (days from today's date: tst_progressnext has them by the day).
-    QCOMPARE(view.table()->item(4, ProgressWindow::Due)->text(), u"—"_s);
-    QVERIFY(view.table()->item(0, ProgressWindow::Due)->text().startsWith(u"过了"_s));
-    view.show();
-    QTest::keyClick(&view, Qt::Key_Escape);
-    QVERIFY(!view.isVisible());
-}
-
-// A character recorded in several voices says which in the parent's view; one with its own
-// recording alone says 有 as before.
-void TestListeningGameWindow::parentViewNamesTheVoices()
-{
-    const QStringList list = {u"一"_s, u"三"_s};
-    QVERIFY(m_fixture->writeGameList(list, list));
-    QVERIFY(QFile::copy(SoundLibrary::characterPath(u"三"_s), Voices::path(u"三"_s, 2)));
-    QVERIFY(Voices::save({{{1, u"妈妈"_s}, {2, u"奶奶"_s}}, Voices::TakeTurns}).isEmpty());
-    ProgressWindow view(list, {}, 1, nullptr);
-    QStringList cells;
-    for (int r = 0; r < view.table()->rowCount(); ++r)
-        cells << view.table()->item(r, 0)->text() + view.table()->item(r, ProgressWindow::Recording)->text();
-    cells.sort();
-    QCOMPARE(cells, (QStringList{u"一有"_s, u"三有（妈妈、奶奶）"_s}));
-}
-
-// One button gives every listed character without a recording the real synthetic voice; the
-// parent's own recordings stay as they are.
-void TestListeningGameWindow::parentViewGivesMissingVoices()
-{
-    const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"四"_s};
-    QVERIFY(m_fixture->writeGameList(list, {u"一"_s, u"三"_s}));
-    ProgressWindow view(list, {}, 1, nullptr);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    const auto recordingColumn = [&view] {
-        QStringList cells;
-        for (int r = 0; r < view.table()->rowCount(); ++r)
-            cells << view.table()->item(r, 0)->text() + view.table()->item(r, 6)->text();
-        return cells;
-    };
-    QCOMPARE(recordingColumn(), (QStringList{u"一有"_s, u"二无"_s, u"三有"_s, u"四无"_s}));
-    QVERIFY(view.voiceButton()->isEnabled());
-
-    QString summary;
-    ModalWatcher<QMessageBox> boxes([&summary](QMessageBox *box) {
-        summary = box->text();
-        return true;
-    });
-    QTest::mouseClick(view.voiceButton(), Qt::LeftButton);
-    QTRY_COMPARE(boxes.count(), 1);
-    QVERIFY2(summary.contains(u"二 四"_s), qPrintable(summary));
-    QCOMPARE(recordingColumn(), (QStringList{u"一有"_s, u"二合成"_s, u"三有"_s, u"四合成"_s}));
-    for (const QString &character : list)
-        QCOMPARE(SoundLibrary::isSynthetic(SoundLibrary::characterPath(character)),
-                 character == u"二" || character == u"四");
-    QVERIFY2(!view.voiceButton()->isEnabled(), "the button still offers voices when none is missing");
-}
-
-// The history's last weeks and the day each character was last found.
-void TestListeningGameWindow::parentViewShowsTheLastWeeks()
-{
-    const QStringList list = {u"一"_s, u"二"_s, u"三"_s};
-    QVERIFY(m_fixture->writeGameList(list, list));
-    const auto at = [](int daysBack, int hour) { return QDateTime(today.addDays(-daysBack), QTime(hour, 0)); };
-    // today is a Monday: this week has one day, the week before three.
-    const QList<HistoryFile::Answer> answers = {
-            {at(7, 18), u"一"_s, true, 1500, 2}, {at(7, 18), u"二"_s, false, 1500, 1},
-            {at(6, 18), u"一"_s, true, 1500, 3}, {at(4, 18), u"二"_s, true, 1500, 2},
-            {at(4, 19), u"一"_s, false, 900, 1}, {at(0, 9), u"三"_s, true, 2100, 2},
-    };
-    for (const HistoryFile::Answer &a : answers)
-        QCOMPARE(HistoryFile::append(Family::historyPath(1), a), QString());
-    QCOMPARE(MemoryFile::write(Family::memoryPath(1),
-                               {{u"一"_s, {1, 2, 1, at(4, 0).date()}},
-                                {u"二"_s, {2, 1, 1, at(4, 0).date()}},
-                                {u"三"_s, {2, 1, 0, today}}}),
-             QString());
-    ProgressWindow view(list, {{1, Family::Animal::Cat, u"宝宝"_s}}, 1, nullptr, {}, today);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-
-    const QList<LearningHistory::Week> weeks = view.weekChart()->weeks();
-    QCOMPARE(weeks.size(), ProgressWindow::WeekCount);
-    QCOMPARE(weeks.last(), (LearningHistory::Week{today, 1, 1, 0}));
-    QCOMPARE(weeks.at(weeks.size() - 2), (LearningHistory::Week{today.addDays(-7), 3, 2, 1}));
-    QCOMPARE(weeks.first().daysPlayed, 0);
-    QCOMPARE(view.weekTable()->rowCount(), ProgressWindow::WeekCount);
-    QCOMPARE(view.weekTable()->item(1, 0)->text(), u"2024-04-29"_s);
-    QCOMPARE(view.weekTable()->item(1, 3)->text(), u"1"_s);
-
-    QMap<QString, QString> lastRight;
-    for (int r = 0; r < view.table()->rowCount(); ++r)
-        lastRight[view.table()->item(r, 0)->text()] = view.table()->item(r, ProgressWindow::LastRight)->text();
-    QCOMPARE(lastRight.value(u"一"_s), u"2024-04-30"_s);
-    QCOMPARE(lastRight.value(u"二"_s), u"2024-05-02"_s);
-    QCOMPARE(lastRight.value(u"三"_s), u"2024-05-06"_s);
-    QVERIFY(!view.weekChart()->grab().isNull());
-}
-
-// The characters written in 写一写 beside the weeks and each character, after what was there.
-void TestListeningGameWindow::parentViewShowsWhatWasWritten()
-{
-    const QStringList list = {u"一"_s, u"二"_s, u"三"_s};
-    QVERIFY(m_fixture->writeGameList(list, list));
-    const auto at = [](int daysBack, int hour) { return QDateTime(today.addDays(-daysBack), QTime(hour, 0)); };
-    QCOMPARE(HistoryFile::append(Family::historyPath(1), HistoryFile::Answer{at(7, 18), u"一"_s, true, 1500, 2}),
-             QString());
-    // today is a Monday: 一 written last week and today, 二 last Sunday, 三 never.
-    for (const HistoryFile::Tracing &t : QList<HistoryFile::Tracing>{{at(6, 18), u"一"_s, 1, 0, 0},
-                                                                     {at(1, 18), u"二"_s, 2, 1, 3},
-                                                                     {at(1, 19), u"二"_s, 2, 0, 0},
-                                                                     {at(0, 9), u"一"_s, 1, 0, 1}})
-        QCOMPARE(HistoryFile::append(Family::historyPath(1), t), QString());
-    ProgressWindow view(list, {{1, Family::Animal::Cat, u"宝宝"_s}}, 1, nullptr, {}, today);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-
-    QTableWidget *weeks = view.weekTable();
-    QStringList weekHeaders;
-    for (int c = 0; c < weeks->columnCount(); ++c)
-        weekHeaders << weeks->horizontalHeaderItem(c)->text();
-    QCOMPARE(weekHeaders, (QStringList{u"周一"_s, u"玩了几天"_s, u"练习的字"_s, u"新学会"_s, u"写的字"_s}));
-    QCOMPARE(weeks->item(0, ProgressWindow::Traced)->text(), u"1"_s);
-    QCOMPARE(weeks->item(1, ProgressWindow::Traced)->text(), u"2"_s);
-    QCOMPARE(weeks->item(2, ProgressWindow::Traced)->text(), u"0"_s);
-    QCOMPARE(weeks->item(1, ProgressWindow::DaysPlayed)->text(), u"1"_s); // writing is no day of 找一找
-    QCOMPARE(view.weekChart()->weeks().last().traced, 1);
-    const QHeaderView *header = weeks->horizontalHeader();
-    QVERIFY2(header->sectionViewportPosition(ProgressWindow::Traced) + header->sectionSize(ProgressWindow::Traced)
-                     <= weeks->viewport()->width(),
-             "the column of characters written is cut off");
-
-    QTableWidget *table = view.table();
-    QCOMPARE(table->columnCount(), ProgressWindow::Due + 1);
-    QCOMPARE(table->horizontalHeaderItem(ProgressWindow::LastRight)->text(), u"最近答对"_s);
-    QCOMPARE(table->horizontalHeaderItem(ProgressWindow::LastTraced)->text(), u"最近写过"_s);
-    QMap<QString, QString> lastTraced;
-    for (int r = 0; r < table->rowCount(); ++r)
-        lastTraced[table->item(r, 0)->text()] = table->item(r, ProgressWindow::LastTraced)->text();
-    QCOMPARE(lastTraced,
-             (QMap<QString, QString>{{u"一"_s, u"2024-05-06"_s}, {u"二"_s, u"2024-05-05"_s}, {u"三"_s, u"—"_s}}));
-    QCOMPARE(view.problemLabel()->text(), QString());
-}
-
-void TestListeningGameWindow::oneChildIsNotAsked()
-{
-    QVERIFY(m_fixture->writeGameList(ProgramFolder::characters(4), ProgramFolder::characters(4)));
-    ModalWatcher<ChildPickerWindow> pickers([](ChildPickerWindow *) { return true; });
-    ModalWatcher<ListeningGameWindow> windows([](ListeningGameWindow *) { return true; });
-    Family::Children children{{1, Family::Animal::Cat, u"宝宝"_s}};
-    QCOMPARE(ListeningGameWindow::play(ProgramFolder::characters(4), children, nullptr), 1);
-    QCOMPARE(pickers.count(), 0);
-    QCOMPARE(windows.count(), 1);
-}
-
-// Found: a family with two children had one memory for both.
-void TestListeningGameWindow::twoChildrenPickTheirPictureAndKeepSeparateMemories()
-{
-    const QStringList chars = ProgramFolder::characters(4);
-    QVERIFY(m_fixture->writeGameList(chars, chars));
-    Family::Children children{{1, Family::Animal::Cat, u"宝宝"_s}, {2, Family::Animal::Panda, u"小明"_s}};
-    for (int pick : {1, 0}) {
-        ModalWatcher<ChildPickerWindow> pickers([pick](ChildPickerWindow *picker) {
-            QCOMPARE(picker->windowTitle(), u"Tolvani——谁来玩？"_s);
-            QVERIFY2(picker->childButton(0)->width() >= 140, "the pictures are small");
-            QVERIFY(!picker->childButton(0)->icon().isNull());
-            QTest::mouseClick(picker->childButton(pick), Qt::LeftButton);
-        });
-        // The child answers the first question right once it has been heard, then closes.
-        ModalWatcher<ListeningGameWindow> windows([this, name = children.at(pick).name](ListeningGameWindow *window) {
-            auto *poll = new QTimer(window);
-            connect(poll, &QTimer::timeout, window, [this, window, poll, name] {
-                if (window->card(0)->text().isEmpty() || played().isEmpty() || !m_log.endsWith(u"Command=close"_s))
-                    return;
-                poll->stop();
-                // Whose round it is stays in sight: the chosen child's picture.
-                const QList<QLabel *> labels = window->findChildren<QLabel *>();
-                QVERIFY2(std::any_of(labels.cbegin(), labels.cend(),
-                                     [&name](const QLabel *label) {
-                                         return label->accessibleName() == name && label->isVisible()
-                                                 && !label->pixmap().isNull();
-                                     }),
-                         "the game does not show whose round it is");
-                for (int i = 0; i < ListeningGame::CardCount; ++i)
-                    if (window->card(i)->text() == played().last())
-                        QTest::mouseClick(window->card(i), Qt::LeftButton);
-                QCOMPARE(window->starRow()->marks().first(), Mark::RightFirstTry);
-                window->close();
-            });
-            poll->start(20);
-        });
-        QCOMPARE(ListeningGameWindow::play(chars, children, nullptr), children.at(pick).number);
-        QCOMPARE(pickers.count(), 1);
-        QCOMPARE(windows.count(), 1);
-    }
-    // Esc on the pictures plays no game.
-    ModalWatcher<ChildPickerWindow> escape([](ChildPickerWindow *picker) { QTest::keyClick(picker, Qt::Key_Escape); });
-    ModalWatcher<ListeningGameWindow> none([](ListeningGameWindow *) { return true; });
-    QCOMPARE(ListeningGameWindow::play(chars, children, nullptr), 0);
-    QCOMPARE(none.count(), 0);
-
-    // Each child's answer went to its own memory and history.
-    const MemoryFile::Table first = MemoryFile::peek(Family::memoryPath(1)).table;
-    const MemoryFile::Table second = MemoryFile::peek(Family::memoryPath(2)).table;
-    QCOMPARE(first.size(), 1);
-    QCOMPARE(second.size(), 1);
-    QCOMPARE(HistoryFile::read(Family::historyPath(1)).answers.size(), 1);
-    QCOMPARE(HistoryFile::read(Family::historyPath(2)).answers.size(), 1);
-}
-
-// The children's pictures speak to a child who cannot read: the question as the window opens,
-// then a child's name as its picture is pointed at or reached with the keyboard.
-void TestListeningGameWindow::pickerSaysItsQuestionAndEachName()
-{
-    const QStringList chars = ProgramFolder::characters(4);
-    QVERIFY(m_fixture->writeGameList(chars, chars));
-    Family::Children children{{1, Family::Animal::Cat, u"宝宝"_s}, {2, Family::Animal::Panda, u"小明"_s}};
-    QStringList heard;
-    ModalWatcher<ChildPickerWindow> pickers([this, &heard](ChildPickerWindow *picker) {
-        QTRY_COMPARE(played(), QStringList{u"who"_s});
-        QVERIFY2(picker->findChildren<MMControl *>().isEmpty(), "a media control on the picker");
-        QVERIFY(picker->findChild<SoundDevice *>(u"MMControl1"_s));
-        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
-        QApplication::sendEvent(picker->childButton(0), &enter);
-        QTRY_COMPARE(played().size(), 2);
-        picker->childButton(1)->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(played().size(), 3);
-        heard = played();
-        QTest::keyClick(picker, Qt::Key_Escape);
-    });
-    QCOMPARE(ListeningGameWindow::play(chars, children, nullptr), 0);
-    QCOMPARE(heard,
-             (QStringList{u"who"_s, ChildPickerWindow::nameVoice(u"宝宝"_s), ChildPickerWindow::nameVoice(u"小明"_s)}));
-}
-
-void TestListeningGameWindow::parentAddsRenamesAndRemovesChildren()
-{
-    const QStringList list = {u"一"_s, u"二"_s, u"三"_s, u"四"_s};
-    QVERIFY(m_fixture->writeGameList(list, list));
-    QCOMPARE(MemoryFile::write(Family::memoryPath(1), {{u"一"_s, {3, 2, 0, today}}}), QString());
-    const Family::Children one{{1, Family::Animal::Cat, u"宝宝"_s}};
-    QCOMPARE(Family::write(one), QString());
-    ProgressWindow view(list, one, 1, nullptr, {}, today);
-    QList<Family::Children> reported;
-    connect(&view, &ProgressWindow::childrenChanged, this, [&reported](const Family::Children &c) { reported << c; });
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QVERIFY2(!view.removeChildButton()->isEnabled(), "the only child can be removed");
-
-    // Add: a name and a picture.
-    {
-        ModalWatcher<ChildDialog> dialogs([](ChildDialog *dialog) {
-            QCOMPARE(dialog->windowTitle(), u"Tolvani——添加孩子"_s);
-            dialog->nameEdit()->clear();
-            QVERIFY2(!dialog->okButton()->isEnabled(), "a child without a name can be added");
-            dialog->nameEdit()->insert(u"小明"_s);
-            QTest::mouseClick(dialog->animalButton(int(Family::Animal::Tiger)), Qt::LeftButton);
-            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
-        });
-        QTest::mouseClick(view.addChildButton(), Qt::LeftButton);
-        QCOMPARE(dialogs.count(), 1);
-    }
-    const Family::Children two{{1, Family::Animal::Cat, u"宝宝"_s}, {2, Family::Animal::Tiger, u"小明"_s}};
-    QCOMPARE(view.children(), two);
-    QCOMPARE(Family::settle(QDateTime::currentDateTime()).children, two);
-    QCOMPARE(view.child(), 2);
-    QCOMPARE(view.childBox()->count(), 2);
-    // The new child has asked nothing yet.
-    for (int r = 0; r < view.table()->rowCount(); ++r)
-        QCOMPARE(view.table()->item(r, ProgressWindow::Box)->text(), u"未练习"_s);
-    view.childBox()->setCurrentIndex(0);
-    QCOMPARE(view.table()->item(0, ProgressWindow::Box)->text(), u"★★★☆☆"_s);
-
-    // Rename the first.
-    {
-        ModalWatcher<ChildDialog> dialogs([](ChildDialog *dialog) {
-            QCOMPARE(dialog->nameEdit()->text(), u"宝宝"_s);
-            dialog->nameEdit()->setText(u"大宝"_s);
-            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
-        });
-        QTest::mouseClick(view.renameChildButton(), Qt::LeftButton);
-    }
-    QCOMPARE(view.children().first().name, u"大宝"_s);
-    QCOMPARE(view.childBox()->itemText(0), u"大宝"_s);
-
-    // Remove it: asked first; "取消" keeps it, "移除" takes it out and keeps its memory aside.
-    for (const QString &answer : {u"取消"_s, u"移除"_s}) {
-        QString asked;
-        ModalWatcher<QMessageBox> boxes([&](QMessageBox *box) {
-            asked = box->text();
-            for (QAbstractButton *b : box->buttons())
-                if (b->text() == answer)
-                    b->click();
-        });
-        QTest::mouseClick(view.removeChildButton(), Qt::LeftButton);
-        QVERIFY2(asked.contains(u"大宝"_s), qPrintable(asked));
-    }
-    QCOMPARE(view.children(), (Family::Children{{2, Family::Animal::Tiger, u"小明"_s}}));
-    QVERIFY(!QFile::exists(Family::memoryPath(1)));
-    const QStringList aside = QDir(m_fixture->path()).entryList({u"Tolvani.child-1.progress.removed-*"_s});
-    QCOMPARE(aside.size(), 1);
-    QCOMPARE(MemoryFile::peek(m_fixture->path() + u'/' + aside.first()).table.value(u"一"_s).box, 3);
-    QCOMPARE(reported.size(), 3);
-    QCOMPARE(reported.last(), view.children());
 }
 
 // Found: random clicking in the game counted as answers. A minute of clicks on random cards,
@@ -999,30 +553,6 @@ void TestListeningGameWindow::randomClicksAreNotAnswers()
     QVERIFY2(m_game->countedAnswers() * 4 < m_game->clicks(), "a quarter or more of random clicks counted");
     QVERIFY(highest <= 2);
 }
-
-// Stroke data of the test's own in the place of the program's while it lives: one bar each for
-// the first `count` characters; with none, no file at all (a build without stroke data).
-class OwnStrokes
-{
-public:
-    OwnStrokes(const QStringList &characters, int count)
-    {
-        const QString file = m_dir.filePath(u"strokes.txt"_s);
-        StrokeData::shared().setFile(file);
-        if (count == 0)
-            return;
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        for (int i = 0; i < count; ++i)
-            out.write(characters[i].toUtf8() + "\t\tM 100 400 L 900 400 L 900 360 L 100 360 Z\t100,380 900,380\n");
-    }
-    ~OwnStrokes() { StrokeData::shared().setFile(StrokeData::programFile()); }
-    OwnStrokes(const OwnStrokes &) = delete;
-    OwnStrokes &operator=(const OwnStrokes &) = delete;
-
-private:
-    QTemporaryDir m_dir;
-};
 
 // After a right answer the found character writes itself, then is spoken once more, then the
 // next question comes; a tap on it skips to the next question at once, unspoken.
@@ -1150,37 +680,6 @@ void TestListeningGameWindow::tracingSoundsAreTheServersEventSounds()
     QCOMPARE(heard, (QStringList{u"gentle"_s, u"happy"_s}));
 }
 
-void TestListeningGameWindow::parentViewShowsStrokeOrder_data()
-{
-    QTest::addColumn<bool>("strokeData");
-    QTest::newRow("with stroke data") << true;
-    QTest::newRow("a build without it") << false;
-}
-
-// A click on a row writes its character stroke by stroke in a window of its own; without stroke
-// data nothing opens.
-void TestListeningGameWindow::parentViewShowsStrokeOrder()
-{
-    QFETCH(bool, strokeData);
-    const QStringList list = ProgramFolder::characters(4);
-    QVERIFY(m_fixture->writeGameList(list, list));
-    const OwnStrokes strokes(list, strokeData ? 4 : 0);
-
-    ProgressWindow view(list, {{1, Family::Animal::Cat, u"宝宝"_s}}, 1, nullptr);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    const QRect cell = view.table()->visualItemRect(view.table()->item(0, 0));
-    QTest::mouseClick(view.table()->viewport(), Qt::LeftButton, {}, cell.center());
-    if (!strokeData) {
-        QVERIFY(!view.strokeOrder());
-        return;
-    }
-    QVERIFY(view.strokeOrder());
-    QVERIFY(view.strokeOrder()->windowTitle().endsWith(view.table()->item(0, 0)->text()));
-    auto *writing = view.strokeOrder()->findChild<StrokeView *>();
-    QVERIFY(writing && writing->isAnimating());
-}
-
 QTEST_MAIN(TestListeningGameWindow)
 #include "tst_listeninggamewindow.moc"
 
@@ -1195,7 +694,7 @@ void TestListeningGameWindow::tracingGoesIntoThePlayersHistory()
     m_game = std::make_unique<ListeningGame>(characters, Family::memoryPath(2), Family::historyPath(2),
                                              &QDateTime::currentDateTime, &m_random);
     const Family::Children children{{1, Family::Animal::Cat, u"宝宝"_s}, {2, Family::Animal::Panda, u"小明"_s}};
-    m_window = std::make_unique<ListeningGameWindow>(*m_game, nullptr, children, 2);
+    m_window = std::make_unique<ListeningGameWindow>(*m_game, nullptr, children.at(1));
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     playRound(true);

@@ -2,7 +2,7 @@
 #include "data/family.h"
 #include "data/historyfile.h"
 #include "data/memoryfile.h"
-#include "game/learninghistory.h"
+#include "family/learninghistory.h"
 #include "widgets/fixedwindow.h"
 #include <QPointer>
 

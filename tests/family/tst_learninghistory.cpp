@@ -1,6 +1,6 @@
 // What the parent's view reads from a history: the weeks and the last days, with the characters
 // written in 写一写 counted beside the answers of 找一找 and changing none of their figures.
-#include "game/learninghistory.h"
+#include "family/learninghistory.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // What the parent's view says to teach next: the next batch, and per character whether 找一找
 // asks it today, is overdue or rests until a later day.
 #include "data/pinyintable.h"
-#include "game/progresswindow.h"
+#include "family/progresswindow.h"
 
 #include <QLabel>
 #include <QTableWidget>

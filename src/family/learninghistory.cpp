@@ -1,4 +1,4 @@
-#include "game/learninghistory.h"
+#include "family/learninghistory.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/childwindows.h"
+#include "family/childwindows.h"
 #include "audio/sounddevice.h"
 #include "audio/syntheticvoice.h"
 #include "data/soundlibrary.h"
