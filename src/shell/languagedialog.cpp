@@ -1,8 +1,4 @@
-<<<<<<<< HEAD:src/childmode/languagedialog.cpp
-#include "childmode/languagedialog.h"
-========
 #include "shell/languagedialog.h"
->>>>>>>> shell:src/shell/languagedialog.cpp
 #include "data/settingsfile.h"
 #include "widgets/look.h"
 #include "widgets/messages.h"
