@@ -1,7 +1,6 @@
 #include "backup/backupdialogs.h"
 #include "backup/backup.h"
 #include "backup/cardsheet.h"
-#include "data/listfile.h"
 #include "data/programdirectory.h"
 #include "widgets/look.h"
 #include "widgets/messages.h"
@@ -93,17 +92,17 @@ bool BackupDialogs::backupTo(QWidget *parent, const QString &archive)
     return true;
 }
 
-std::optional<QStringList> BackupDialogs::restore(QWidget *parent)
+bool BackupDialogs::restore(QWidget *parent)
 {
     const QString archive = QFileDialog::getOpenFileName(
             parent, QCoreApplication::translate("BackupDialogs", "从备份文件恢复"), documents(),
             QCoreApplication::translate("BackupDialogs", "备份文件 (*.tar.gz)"));
     if (archive.isEmpty())
-        return std::nullopt;
+        return false;
     return restoreFrom(parent, archive);
 }
 
-std::optional<QStringList> BackupDialogs::restoreFrom(QWidget *parent, const QString &archive)
+bool BackupDialogs::restoreFrom(QWidget *parent, const QString &archive)
 {
     Restore::Preview preview;
     {
@@ -114,11 +113,11 @@ std::optional<QStringList> BackupDialogs::restoreFrom(QWidget *parent, const QSt
         Messages::tell(parent, title,
                        QCoreApplication::translate("BackupDialogs", "没有恢复，数据没有改动：%1").arg(preview.refusal),
                        QMessageBox::Warning);
-        return std::nullopt;
+        return false;
     }
     RestorePreview ask(archive, preview, parent);
     if (ask.exec() != QDialog::Accepted)
-        return std::nullopt;
+        return false;
     Restore::Result result;
     {
         Progress progress(parent, QCoreApplication::translate("BackupDialogs", "正在恢复……"));
@@ -128,14 +127,13 @@ std::optional<QStringList> BackupDialogs::restoreFrom(QWidget *parent, const QSt
         Messages::tell(parent, title,
                        QCoreApplication::translate("BackupDialogs", "没有恢复，原来的数据还在：%1").arg(result.error),
                        QMessageBox::Warning);
-        return std::nullopt;
+        return false;
     }
-    const ListFile::ReadResult list = ListFile::read(ListFile::path());
     Messages::tell(parent, title,
                    QCoreApplication::translate("BackupDialogs", "已恢复：%1 个字，%2 个字的录音。")
                            .arg(result.counts.characters)
                            .arg(result.counts.recordings));
-    return list.characters;
+    return true;
 }
 
 bool BackupDialogs::printCards(QWidget *parent, const QStringList &characters)

@@ -4,8 +4,6 @@
 #include <QDialog>
 #include <QStringList>
 
-#include <optional>
-
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -22,10 +20,10 @@ namespace BackupDialogs {
 bool backup(QWidget *parent);
 bool backupTo(QWidget *parent, const QString &archive);
 
-// Asks for the file, shows what it holds, and on the parent's word replaces the data. The
-// restored list when the data was replaced, nothing otherwise.
-std::optional<QStringList> restore(QWidget *parent);
-std::optional<QStringList> restoreFrom(QWidget *parent, const QString &archive);
+// Asks for the file, shows what it holds, and on the parent's word replaces the data. True when
+// the data was replaced: the list is then the backup's, for the shell to read.
+bool restore(QWidget *parent);
+bool restoreFrom(QWidget *parent, const QString &archive);
 
 // Asks for the PDF and how to print, then prints the cards of `characters`.
 bool printCards(QWidget *parent, const QStringList &characters);

@@ -1,5 +1,4 @@
 #include "backup/packdialogs.h"
-#include "data/listfile.h"
 #include "widgets/look.h"
 #include "widgets/messages.h"
 
@@ -25,14 +24,13 @@ QString documents()
 
 }
 
-bool PackDialogs::exportPack(QWidget *parent)
+bool PackDialogs::exportPack(QWidget *parent, const QStringList &list)
 {
-    const ListFile::ReadResult list = ListFile::read(ListFile::path());
-    if (!list.ok() || list.characters.isEmpty()) {
-        Messages::tell(parent, title, list.ok() ? PackPreview::tr("字表是空的，没有可以放进课程包的字。") : list.error);
+    if (list.isEmpty()) {
+        Messages::tell(parent, title, PackPreview::tr("字表是空的，没有可以放进课程包的字。"));
         return false;
     }
-    PackChooser choose(list.characters, parent);
+    PackChooser choose(list, parent);
     if (choose.exec() != QDialog::Accepted || choose.chosen().isEmpty())
         return false;
     const QString archive = QFileDialog::getSaveFileName(parent, PackPreview::tr("导出课程包"),

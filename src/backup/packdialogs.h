@@ -15,9 +15,9 @@ class QWidget;
 // menu: each asks for a file and tells the parent how it went (Messages::tell).
 namespace PackDialogs {
 
-// Asks which characters of the saved list (PackChooser) and where, then writes them into a
-// pack. True when one was written.
-bool exportPack(QWidget *parent);
+// Asks which characters of `list`, the saved list, go in (PackChooser) and where, then writes
+// them into a pack. True when one was written.
+bool exportPack(QWidget *parent, const QStringList &list);
 bool exportPackTo(QWidget *parent, const QString &archive, const QStringList &chosen = {});
 
 // Asks for the pack, shows what it would add, and on the parent's word merges it. The characters

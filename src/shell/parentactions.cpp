@@ -2,6 +2,7 @@
 #include "backup/backupdialogs.h"
 #include "backup/packdialogs.h"
 #include "childmode/childmodescreen.h"
+#include "data/listfile.h"
 #include "maintenance/form3.h"
 #include "shell/languagedialog.h"
 
@@ -47,15 +48,15 @@ bool ParentActions::backup(QWidget *over)
 
 bool ParentActions::restore(QWidget *over)
 {
-    const auto restored = BackupDialogs::restore(over);
-    if (restored)
-        emit this->restored(*restored);
-    return restored.has_value();
+    if (!BackupDialogs::restore(over))
+        return false;
+    emit restored(ListFile::read(ListFile::path()).characters);
+    return true;
 }
 
 bool ParentActions::exportPack(QWidget *over)
 {
-    return PackDialogs::exportPack(over);
+    return PackDialogs::exportPack(over, m_list);
 }
 
 std::optional<QStringList> ParentActions::importPack(QWidget *over)

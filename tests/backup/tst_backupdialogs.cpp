@@ -1,5 +1,5 @@
 // The parent's restore: the preview shows what the backup holds before anything changes; 取消
-// and a refused archive leave the data as it was; 恢复 replaces it and gives the restored list.
+// and a refused archive leave the data as it was; 恢复 replaces it and says so.
 #include "backup/backup.h"
 #include "backup/backupdialogs.h"
 #include "backup/packdialogs.h"
@@ -58,11 +58,11 @@ private slots:
                 window->close();
             }
         });
-        const std::optional<QStringList> restored = BackupDialogs::restoreFrom(nullptr, archive);
+        const bool restored = BackupDialogs::restoreFrom(nullptr, archive);
         QVERIFY2(shown.contains(u"3 个字"_s) && shown.contains(u"2 个字的录音"_s), qPrintable(shown));
         if (accept) {
-            QCOMPARE(restored, (QStringList{u"人"_s, u"口"_s, u"手"_s}));
-            QCOMPARE(folder.list(), *restored);
+            QVERIFY(restored);
+            QCOMPARE(folder.list(), (QStringList{u"人"_s, u"口"_s, u"手"_s}));
             QCOMPARE(folder.soundFiles(), (QStringList{u"人.wav"_s, u"口.wav"_s}));
             QCOMPARE(told.size(), 1);
         } else {
@@ -159,7 +159,8 @@ private slots:
                 window->close();
             }
         });
-        QCOMPARE(BackupDialogs::restoreFrom(nullptr, archive), QStringList{u"一"_s});
+        QVERIFY(BackupDialogs::restoreFrom(nullptr, archive));
+        QCOMPARE(folder.list(), QStringList{u"一"_s});
         QVERIFY2(shown.contains(u"1 个字，0 个字的录音，0 个孩子"_s), qPrintable(shown));
         QCOMPARE(told, QStringList{u"已恢复：1 个字，0 个字的录音。"_s});
     }
